@@ -1,0 +1,38 @@
+#include "core/KitLog.h"
+
+#include "headless.h"
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace kit {
+
+namespace {
+std::mutex gMutex; // decoders may run on the sound thread
+std::vector<std::string>& Kept() {
+    static std::vector<std::string> v;
+    return v;
+}
+} // namespace
+
+void KitLog(const std::string& message) {
+    std::lock_guard lock(gMutex);
+    std::fprintf(stderr, "kit: %s\n", message.c_str());
+    if (Kept().size() < 10000) {
+        Kept().push_back(message);
+    }
+}
+
+} // namespace kit
+
+namespace kit::headless {
+
+std::vector<std::string> TakeKitLog() {
+    std::lock_guard lock(kit::gMutex);
+    std::vector<std::string> out;
+    out.swap(kit::Kept());
+    return out;
+}
+
+} // namespace kit::headless

@@ -1,0 +1,98 @@
+// Pictures, sound and text until their decoders and renderers exist: every load fails.
+#include "core/KitState.h"
+#include "core/Trace.h"
+#include "kit.h"
+
+namespace kit {
+bool ReleaseTarget(int handle);
+void ReleaseMedia() {}
+} // namespace kit
+
+int LoadImageFile(const char16_t* fileName) {
+    KIT_ENTER("LoadImageFile", fileName);
+    return -1;
+}
+int LoadDivGraph(const char16_t* fileName, int, int, int, int, int, int*) {
+    KIT_ENTER("LoadDivGraph", fileName);
+    return -1;
+}
+int GetGraphSize(int, int*, int*) {
+    return -1;
+}
+int SetTransColor(int red, int green, int blue) {
+    KIT_ENTER("SetTransColor", red, green, blue);
+    return 0;
+}
+int ReleaseHandle(int handle) {
+    KIT_ENTER("ReleaseHandle", handle);
+    kit::ReleaseTarget(handle);
+    return 0;
+}
+int DrawImageRotated(int, int, double, double, int, int, int) {
+    return -1;
+}
+int DrawImageRotatedAbout(int, int, int, int, double, double, int, int, int) {
+    return -1;
+}
+int DrawImagePartRotated(int, int, int, int, int, int, double, double, int, int, int) {
+    return -1;
+}
+int DrawExtendGraph(int, int, int, int, int, int) {
+    return -1;
+}
+int DrawImagePartStretched(int, int, int, int, int, int, int, int, int, int) {
+    return -1;
+}
+int LoadSoundMem(const char16_t* fileName) {
+    KIT_ENTER("LoadSoundMem", fileName);
+    return -1;
+}
+int DuplicateSoundMem(int) {
+    return -1;
+}
+int ChangeVolumeSoundMem(int, int) {
+    return -1;
+}
+int PlaySoundMem(int, int, int) {
+    return -1;
+}
+int StopSoundMem(int) {
+    return -1;
+}
+int ReleaseAllSounds() {
+    return 0;
+}
+int CreateFontToHandle(const char16_t*, int, int, int, int, int, int, int) {
+    return -1;
+}
+int DrawTextWithFont(int, int, const char16_t*, unsigned int, int, unsigned int, int) {
+    return -1;
+}
+int ReleaseFontHandle(int) {
+    return 0;
+}
+int DrawFormattedText(int, int, unsigned int, const char16_t*, ...) {
+    return 0;
+}
+int DrawTextAt(int, int, const char16_t*, unsigned int, unsigned int) {
+    return 0;
+}
+namespace {
+int gDefaultFontSize = 16;
+}
+int QueryDefaultFontSize() {
+    return gDefaultFontSize;
+}
+int ChangeDefaultFontSize(int size) {
+    KIT_ENTER("ChangeDefaultFontSize", size);
+    gDefaultFontSize = size;
+    return 0;
+}
+int ChangeFont(const char16_t* fontName, int charSet) {
+    KIT_ENTER("ChangeFont", fontName, charSet);
+    return 0;
+}
+int ChangeFontType(int fontType) {
+    KIT_ENTER("ChangeFontType", fontType);
+    return 0;
+}

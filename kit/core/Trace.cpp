@@ -1,0 +1,109 @@
+#include "core/Trace.h"
+
+#include "core/Utf.h"
+#include "headless.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace kit::trace {
+
+bool gActive = false;
+
+namespace {
+struct Failure {
+    int remaining; // -1: for ever
+};
+std::map<std::string, Failure>& Failures() {
+    static std::map<std::string, Failure> m;
+    return m;
+}
+std::set<std::string>& Recorded() {
+    static std::set<std::string> s;
+    return s;
+}
+bool& RecordAll() {
+    static bool all = false;
+    return all;
+}
+std::vector<std::string>& Log() {
+    static std::vector<std::string> v;
+    return v;
+}
+void Refresh() {
+    gActive = !Failures().empty() || !Recorded().empty() || RecordAll();
+}
+} // namespace
+
+bool ShouldFail(const char* name) {
+    auto it = Failures().find(name);
+    if (it == Failures().end()) {
+        return false;
+    }
+    if (it->second.remaining > 0 && --it->second.remaining == 0) {
+        Failures().erase(it);
+        Refresh();
+    }
+    return true;
+}
+
+bool IsRecorded(const char* name) {
+    return RecordAll() || Recorded().count(name) != 0;
+}
+
+void Record(std::string line) {
+    Log().push_back(std::move(line));
+}
+
+std::string FormatArg(const char16_t* s) {
+    return s ? "\"" + ToUtf8(s) + "\"" : "null";
+}
+std::string FormatArg(const char* s) {
+    return s ? "\"" + std::string(s) + "\"" : "null";
+}
+std::string FormatArg(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+} // namespace kit::trace
+
+namespace kit::headless {
+
+void FailCall(const std::string& name, int times) {
+    kit::trace::Failures()[name] = {times <= 0 ? -1 : times};
+    kit::trace::Refresh();
+}
+
+void ClearFailures() {
+    kit::trace::Failures().clear();
+    kit::trace::Refresh();
+}
+
+void RecordCalls(const std::vector<std::string>& names) {
+    for (const auto& n : names) {
+        if (n == "*") {
+            kit::trace::RecordAll() = true;
+        } else {
+            kit::trace::Recorded().insert(n);
+        }
+    }
+    kit::trace::Refresh();
+}
+
+void StopRecording() {
+    kit::trace::Recorded().clear();
+    kit::trace::RecordAll() = false;
+    kit::trace::Refresh();
+}
+
+std::vector<std::string> TakeCallLog() {
+    std::vector<std::string> out;
+    out.swap(kit::trace::Log());
+    return out;
+}
+
+} // namespace kit::headless

@@ -1,0 +1,50 @@
+// Control of the kit from tests and tools: the headless backend and its hooks.
+// The game's own code never includes this header.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kit::headless {
+
+// Selects the headless backend for the next DxLib_Init: no window, no audio device, and a
+// virtual clock that starts at startMs and that WaitMilliseconds advances at once. The random
+// numbers are seeded from startMs, so a run repeats for the same start time.
+void Use(uint32_t startMs = 0);
+// Back to the real (SDL) backend for the next DxLib_Init.
+void UseReal();
+bool Active();
+
+// Input held until changed.
+void SetKey(int scanCode, bool down);
+void ReleaseAllKeys();
+void SetPad(int bits);
+void SetMouse(int x, int y, int buttons);
+// The window's close button, as the user would press it.
+void RequestClose();
+
+// Moves the virtual clock without a wait.
+void AdvanceClock(uint32_t milliseconds);
+
+// Called at the start of every WaitMilliseconds and after every PresentFrame.
+void OnWait(std::function<void(int milliseconds)> hook);
+void OnPresent(std::function<void()> hook);
+
+// Pixels of a screen (kScreenBack, kScreenFront or an off-screen target) as 0xRRGGBB, row by row.
+std::vector<uint32_t> ReadScreen(int screen, int* width = nullptr, int* height = nullptr);
+bool SaveScreenPng(int screen, const std::string& path);
+
+// Makes the named operation return -1 (times <= 0: until cleared).
+void FailCall(const std::string& name, int times = 0);
+void ClearFailures();
+// Records the calls of the named operations ("*" for all) as "Name(arg,arg)".
+void RecordCalls(const std::vector<std::string>& names);
+void StopRecording();
+std::vector<std::string> TakeCallLog();
+
+// The kit's own messages since the last call (also written to stderr).
+std::vector<std::string> TakeKitLog();
+
+} // namespace kit::headless

@@ -1,0 +1,122 @@
+// The game kit: window, screens, drawing, pictures, sound, text, input, clock and random numbers.
+// The game reaches the host only through these functions. Handles are ints; every operation
+// that can fail returns -1.
+#pragma once
+
+#include <cstdint>
+
+// Draw targets for SetDrawScreen.
+constexpr int kScreenBack = -2;
+constexpr int kScreenFront = -4;
+
+// Blend modes for SetDrawBlendMode.
+constexpr int kBlendNone = 0;
+constexpr int kBlendAlpha = 1;
+constexpr int kBlendAdd = 2;
+constexpr int kBlendSub = 3;
+
+// ReadPadState sources.
+constexpr int kPadJoypad1 = 1;
+constexpr int kPadKeyboardAndJoypad1 = 0x1001;
+
+// ReadMouseButtons bits.
+constexpr int kMouseLeft = 1;
+constexpr int kMouseRight = 2;
+constexpr int kMouseMiddle = 4;
+
+// ---- start-up and shut-down ----
+int SetWindowIconResource(int resourceId);
+int ChangeWindowMode(int windowed);
+int SetGraphMode(int width, int height, int colorDepth, int refreshRate = 60);
+int SetMainWindowText(const char16_t* caption);
+int DxLib_Init();
+// 0: the window's close button only reports a request (PollCloseRequest);
+// 1 (the default): it ends the process.
+int SetWindowUserCloseEnableFlag(int enable);
+int DxLib_End();
+
+// ---- frames ----
+int SetDrawScreen(int screen);
+int ClearDrawScreen();
+// Copies the back screen to the front screen and shows it.
+int PresentFrame();
+// Waits, keeping the window's events flowing.
+int WaitMilliseconds(int milliseconds);
+// Milliseconds since an arbitrary start; wraps at 2^31.
+int GetElapsedMilliseconds();
+// 1 when the window's close button was pressed since the last poll; a non-zero argument consumes
+// it.
+int PollCloseRequest(int consume);
+int GetScreenState(int* width, int* height, int* colorDepth);
+
+// ---- drawing state and shapes (right and bottom edges are exclusive) ----
+int GetDrawBlendMode(int* mode, int* param);
+int SetDrawBlendMode(int mode, int param);
+int SetDrawBright(int red, int green, int blue);
+int QueryClipRect(int* x1, int* y1, int* x2, int* y2);
+int SetClipRect(int x1, int y1, int x2, int y2);
+int DrawRectangle(int x1, int y1, int x2, int y2, unsigned int color);
+int FillRectangle(int x1, int y1, int x2, int y2, unsigned int color);
+int DrawCircleShape(int x, int y, int radius, unsigned int color, int fill = 1);
+int DrawSegment(int x1, int y1, int x2, int y2, unsigned int color);
+unsigned int PackColor(int red, int green, int blue);
+// An off-screen picture that SetDrawScreen can select and the image calls can draw.
+int CreateOffscreenTarget(int width, int height, int useAlpha = 0);
+int QueryDrawTarget();
+
+// ---- pictures ----
+int LoadImageFile(const char16_t* fileName);
+// Cuts one picture into count cells of width x height, xCount to a row; the handles go to
+// handles[0..count-1].
+int LoadDivGraph(const char16_t* fileName, int count, int xCount, int yCount, int width, int height,
+                 int* handles);
+int GetGraphSize(int handle, int* width, int* height);
+// Pictures loaded after this call treat this colour as transparent.
+int SetTransColor(int red, int green, int blue);
+// Deletes a picture, sound or screen; unknown handles are ignored.
+int ReleaseHandle(int handle);
+int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent,
+                     int turn = 0);
+int DrawImageRotatedAbout(int x, int y, int centerX, int centerY, double scale, double angle,
+                          int handle, int transparent, int turn = 0);
+int DrawImagePartRotated(int x, int y, int srcX, int srcY, int width, int height, double scale,
+                         double angle, int handle, int transparent, int turn = 0);
+int DrawExtendGraph(int x1, int y1, int x2, int y2, int handle, int transparent);
+int DrawImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int width,
+                           int height, int handle, int transparent);
+
+// ---- sound ----
+int LoadSoundMem(const char16_t* fileName);
+int DuplicateSoundMem(int handle);
+int ChangeVolumeSoundMem(int volume, int handle);
+constexpr int kPlayBackground = 1;
+constexpr int kPlayLoop = 3;
+int PlaySoundMem(int handle, int playType, int fromTop = 1);
+int StopSoundMem(int handle);
+int ReleaseAllSounds();
+
+// ---- text ----
+int CreateFontToHandle(const char16_t* fontName, int size, int thickness, int fontType,
+                       int charSet = -1, int edgeSize = -1, int italic = 0, int handle = -1);
+int DrawTextWithFont(int x, int y, const char16_t* text, unsigned int color, int fontHandle,
+                     unsigned int edgeColor = 0, int vertical = 0);
+int ReleaseFontHandle(int fontHandle);
+// printf-style: %d %u %x %c %f %e %g %s (a const char16_t*), %%.
+int DrawFormattedText(int x, int y, unsigned int color, const char16_t* format, ...);
+int DrawTextAt(int x, int y, const char16_t* text, unsigned int color, unsigned int edgeColor = 0);
+int QueryDefaultFontSize();
+int ChangeDefaultFontSize(int size);
+int ChangeFont(const char16_t* fontName, int charSet = -1);
+int ChangeFontType(int fontType);
+
+// ---- input ----
+// Keyboard state by PC set-1 scan code (0x01 Escape, 0x1C Enter, 0x2C Z ...): 1 held, 0 not.
+int IsKeyDown(int scanCode);
+// Bits: 1 down, 2 left, 4 right, 8 up, buttons from 0x10 up.
+int ReadPadState(int source);
+int ReadMouseButtons();
+int ReadMousePosition(int* x, int* y);
+
+// ---- random numbers ----
+// A uniform integer from 0 to max, both included.
+int GetRandomUpTo(int max);

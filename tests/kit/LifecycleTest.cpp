@@ -1,0 +1,72 @@
+#include "HeadlessKit.h"
+
+TEST(KitLifecycle, StartsAndEndsRepeatedly) {
+    kit::headless::Use(0);
+    ASSERT_EQ(SetGraphMode(800, 600, 32, 60), 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(DxLib_Init(), 0);
+        EXPECT_EQ(DxLib_Init(), -1) << "already started";
+        ASSERT_EQ(DxLib_End(), 0);
+    }
+    EXPECT_EQ(DxLib_End(), -1) << "not started";
+    EXPECT_EQ(ReleaseHandle(12345), 0) << "harmless after the end";
+    EXPECT_EQ(SetGraphMode(800, 600, 16, 60), -1) << "only 32-bit colour";
+}
+
+using KitCalls = HeadlessKit;
+
+TEST_F(KitCalls, InjectedFailuresReachTheCaller) {
+    const char* names[] = {"SetDrawScreen",
+                           "ClearDrawScreen",
+                           "SetDrawBlendMode",
+                           "GetDrawBlendMode",
+                           "SetMainWindowText",
+                           "ChangeFont",
+                           "SetWindowUserCloseEnableFlag"};
+    for (const char* name : names) {
+        kit::headless::FailCall(name, 1);
+    }
+    EXPECT_EQ(SetDrawScreen(kScreenBack), -1);
+    EXPECT_EQ(SetDrawScreen(kScreenBack), 0) << "failed once, as asked";
+    EXPECT_EQ(ClearDrawScreen(), -1);
+    EXPECT_EQ(SetDrawBlendMode(1, 10), -1);
+    EXPECT_EQ(GetDrawBlendMode(nullptr, nullptr), -1);
+    EXPECT_EQ(SetMainWindowText(u"x"), -1);
+    EXPECT_EQ(ChangeFont(u"メイリオ", -1), -1);
+    EXPECT_EQ(SetWindowUserCloseEnableFlag(0), -1);
+
+    kit::headless::FailCall("PresentFrame");
+    EXPECT_EQ(PresentFrame(), -1);
+    EXPECT_EQ(PresentFrame(), -1) << "until cleared";
+    kit::headless::ClearFailures();
+    EXPECT_EQ(PresentFrame(), 0);
+}
+
+TEST(KitStart, FailingInitLeavesTheKitStopped) {
+    kit::headless::Use(0);
+    kit::headless::FailCall("DxLib_Init", 1);
+    EXPECT_EQ(DxLib_Init(), -1);
+    EXPECT_EQ(SetDrawScreen(kScreenBack), -1) << "nothing runs before a good start";
+    ASSERT_EQ(DxLib_Init(), 0);
+    EXPECT_EQ(DxLib_End(), 0);
+}
+
+TEST_F(KitCalls, RecordedCallsKeepTheirArguments) {
+    kit::headless::RecordCalls({"SetDrawBlendMode", "ChangeFont"});
+    SetDrawBlendMode(kBlendAlpha, 100);
+    SetDrawBright(1, 2, 3); // not recorded
+    ChangeFont(u"メイリオ", -1);
+    auto log = kit::headless::TakeCallLog();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"SetDrawBlendMode(1,100)", "ChangeFont(\"メイリオ\",-1)"}));
+}
+
+TEST_F(KitCalls, ScreenStateAndCaption) {
+    int w = 0, h = 0, d = 0;
+    EXPECT_EQ(GetScreenState(&w, &h, &d), 0);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_EQ(d, 32);
+    EXPECT_EQ(SetMainWindowText(u"Quillmarsh ver1.3.1"), 0);
+    EXPECT_EQ(SetMainWindowText(nullptr), -1);
+}
