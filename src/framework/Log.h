@@ -1,0 +1,24 @@
+// The game's error log, "gamelog.txt" in the working directory: one time-stamped UTF-8 line per
+// message, the file opened and closed for each line.
+#pragma once
+
+#include <cstdarg>
+#include <functional>
+#include <string>
+
+// Notices are written only when this is on; nothing in the game turns it on.
+extern bool LogNoticeEnabled;
+
+// printf-style over char16_t (see framework/WideFormat.h), "error: " in front.
+void LogError(const char16_t* format, ...);
+void LogNotice(const char16_t* format, ...);
+// The message as a fixed 256-unit buffer holds it: longer text is cut to 255 units.
+std::u16string FormatLogText(const char16_t* format, va_list args);
+// Appends "[YYYY/MM/DD hh:mm:ss] text\n"; a file that cannot be opened drops the line silently.
+void AppendGameLog(const std::u16string& text);
+
+// For conditions the game cannot continue from: logs like LogError, then EndProcess().
+[[noreturn]] void LogFatal(const char16_t* format, ...);
+// Ends the process at once. A hook, when set, runs first; tests install one that throws.
+[[noreturn]] void EndProcess();
+void SetEndProcessHook(std::function<void()> hook);

@@ -1,0 +1,252 @@
+#include "framework/WideFormat.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+void AppendAscii(std::u16string& out, const char* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        out += static_cast<char16_t>(static_cast<unsigned char>(s[i]));
+    }
+}
+
+// Formats one numeric conversion with the narrow C library (the text it makes is ASCII).
+template <class T> void AppendNumber(std::u16string& out, const std::string& spec, T value) {
+    char small[64];
+    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    if (n < 0) {
+        return;
+    }
+    if (static_cast<size_t>(n) < sizeof small) {
+        AppendAscii(out, small, static_cast<size_t>(n));
+        return;
+    }
+    std::vector<char> big(static_cast<size_t>(n) + 1);
+    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    AppendAscii(out, big.data(), static_cast<size_t>(n));
+}
+
+void AppendPadded(std::u16string& out, std::u16string_view text, int width, bool left) {
+    size_t pad = width > 0 && static_cast<size_t>(width) > text.size() ? width - text.size() : 0;
+    if (!left) {
+        out.append(pad, u' ');
+    }
+    out += text;
+    if (left) {
+        out.append(pad, u' ');
+    }
+}
+
+bool IsFlag(char16_t c) {
+    return c == u'-' || c == u'+' || c == u' ' || c == u'#' || c == u'0';
+}
+
+} // namespace
+
+std::u16string FormatWide(const char16_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::u16string out = FormatWideV(format, args);
+    va_end(args);
+    return out;
+}
+
+std::u16string FormatWideV(const char16_t* format, va_list args) {
+    std::u16string out;
+    if (!format) {
+        return out;
+    }
+    va_list ap;
+    va_copy(ap, args);
+    const char16_t* p = format;
+    while (*p) {
+        if (*p != u'%') {
+            out += *p++;
+            continue;
+        }
+        const char16_t* start = p++;
+        std::string flags;
+        while (IsFlag(*p)) {
+            flags += static_cast<char>(*p++);
+        }
+        int width = -1;
+        if (*p == u'*') {
+            width = va_arg(ap, int);
+            if (width < 0) {
+                flags += '-';
+                width = width == INT32_MIN ? INT32_MAX : -width;
+            }
+            ++p;
+        } else if (*p >= u'0' && *p <= u'9') {
+            width = 0;
+            while (*p >= u'0' && *p <= u'9') {
+                width = width < 100000 ? width * 10 + (*p - u'0') : width;
+                ++p;
+            }
+        }
+        int precision = -1;
+        if (*p == u'.') {
+            ++p;
+            precision = 0;
+            if (*p == u'*') {
+                precision = va_arg(ap, int);
+                ++p;
+            } else {
+                while (*p >= u'0' && *p <= u'9') {
+                    precision = precision < 100000 ? precision * 10 + (*p - u'0') : precision;
+                    ++p;
+                }
+            }
+        }
+        std::string length;
+        while (*p == u'h' || *p == u'l' || *p == u'j' || *p == u'z' || *p == u't' || *p == u'L') {
+            length += static_cast<char>(*p++);
+        }
+        char16_t conv = *p;
+        if (conv == 0) {
+            out.append(start, p); // a lone '%' at the end stays as it is
+            break;
+        }
+        ++p;
+        std::string spec = "%" + flags;
+        if (width >= 0) {
+            spec += std::to_string(width);
+        }
+        if (precision >= 0) {
+            spec += "." + std::to_string(precision);
+        }
+        bool left = flags.find('-') != std::string::npos;
+        switch (conv) {
+        case u'%':
+            out += u'%';
+            break;
+        case u'c':
+            AppendPadded(out, std::u16string(1, static_cast<char16_t>(va_arg(ap, int))), width,
+                         left);
+            break;
+        case u's': {
+            const char16_t* s = va_arg(ap, const char16_t*);
+            std::u16string_view text = s ? std::u16string_view(s) : u"(null)";
+            if (precision >= 0 && static_cast<size_t>(precision) < text.size()) {
+                text = text.substr(0, precision);
+            }
+            AppendPadded(out, text, width, left);
+            break;
+        }
+        case u'd':
+        case u'i':
+        case u'u':
+        case u'o':
+        case u'x':
+        case u'X': {
+            spec += length + static_cast<char>(conv);
+            if (length == "ll" || length == "j") {
+                AppendNumber(out, spec, va_arg(ap, long long));
+            } else if (length == "l" || length == "z" || length == "t") {
+                AppendNumber(out, spec, va_arg(ap, long));
+            } else {
+                AppendNumber(out, spec, va_arg(ap, int)); // hh and h are promoted to int
+            }
+            break;
+        }
+        case u'f':
+        case u'F':
+        case u'e':
+        case u'E':
+        case u'g':
+        case u'G':
+        case u'a':
+        case u'A':
+            if (length == "L") {
+                AppendNumber(out, spec + "L" + static_cast<char>(conv), va_arg(ap, long double));
+            } else {
+                AppendNumber(out, spec + static_cast<char>(conv), va_arg(ap, double));
+            }
+            break;
+        case u'p':
+            AppendNumber(out, spec + "p", va_arg(ap, void*));
+            break;
+        default:
+            out.append(start, p);
+            break;
+        }
+    }
+    va_end(ap);
+    return out;
+}
+
+void TruncateUnits(std::u16string& text, size_t maxUnits) {
+    if (text.size() <= maxUnits) {
+        return;
+    }
+    size_t n = maxUnits;
+    if (n > 0 && text[n - 1] >= 0xD800 && text[n - 1] < 0xDC00) {
+        --n; // keep no half of a pair
+    }
+    text.resize(n);
+}
+
+std::string ToUtf8(std::u16string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string FromUtf8(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        char32_t c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
+        bool ok = extra >= 0 && i + extra < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char t = static_cast<unsigned char>(s[i + k]);
+            ok = (t & 0xC0) == 0x80;
+            c = (c << 6) | (t & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        i += static_cast<size_t>(extra) + 1;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,110 @@
+#include "framework/Log.h"
+
+#include "TempDir.h"
+
+#include <clocale>
+#include <stdexcept>
+
+namespace {
+
+struct Ended : std::runtime_error {
+    Ended() : std::runtime_error("EndProcess") {}
+};
+
+// Each "[YYYY/MM/DD hh:mm:ss] " at a line start becomes "[T] "; a malformed stamp stays as it is.
+std::string MaskStamps(const std::string& text) {
+    const std::string shape = "[0000/00/00 00:00:00] ";
+    std::string out;
+    size_t p = 0;
+    while (p < text.size()) {
+        bool stamp = text.size() - p >= shape.size();
+        for (size_t i = 0; stamp && i < shape.size(); ++i) {
+            char c = text[p + i];
+            stamp = shape[i] == '0' ? c >= '0' && c <= '9' : c == shape[i];
+        }
+        if (stamp) {
+            out += "[T] ";
+            p += shape.size();
+        }
+        size_t end = text.find('\n', p);
+        end = end == std::string::npos ? text.size() : end + 1;
+        out += text.substr(p, end - p);
+        p = end;
+    }
+    return out;
+}
+
+std::u16string Format(const char16_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::u16string s = FormatLogText(format, args);
+    va_end(args);
+    return s;
+}
+
+} // namespace
+
+TEST(Log, ErrorLineFormat) {
+    TempDir dir;
+    LogError(u"WinMain  SetGraphMode エラー %d", 3);
+    EXPECT_EQ(MaskStamps(TempDir::Read("gamelog.txt")),
+              "[T] error: WinMain  SetGraphMode \xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC 3\n");
+}
+
+TEST(Log, LinesAppendInCallOrder) {
+    TempDir dir;
+    std::ofstream("gamelog.txt") << "old line\n";
+    LogError(u"first");
+    LogError(u"second %s", u"x");
+    LogNotice(u"never written");
+    EXPECT_EQ(MaskStamps(TempDir::Read("gamelog.txt")),
+              "old line\n[T] error: first\n[T] error: second x\n");
+}
+
+TEST(Log, NoticesOnlyWhenSwitchedOn) {
+    TempDir dir;
+    LogNoticeEnabled = true;
+    LogNotice(u"note %d", 1);
+    LogNoticeEnabled = false;
+    EXPECT_NE(TempDir::Read("gamelog.txt").find("] notice: note 1\n"), std::string::npos);
+}
+
+TEST(Log, LongMessagesAreCutTo255Units) {
+    std::u16string longText(300, u'あ');
+    EXPECT_EQ(Format(u"%s", longText.c_str()), longText.substr(0, 255));
+    EXPECT_EQ(Format(u"%s", longText.substr(0, 255).c_str()).size(), 255u);
+
+    TempDir dir;
+    LogError(u"%s", longText.c_str());
+    std::string text = TempDir::Read("gamelog.txt");
+    size_t start = text.find("error: ") + 7;
+    EXPECT_EQ(text.size() - start - 1, 255u * 3) << "255 three-byte characters and a line feed";
+}
+
+TEST(Log, LocaleIsNeverChanged) {
+    TempDir dir;
+    std::string before = std::setlocale(LC_ALL, nullptr);
+    LogError(u"x");
+    EXPECT_EQ(before, std::setlocale(LC_ALL, nullptr));
+}
+
+TEST(Log, UnopenableFileDropsTheLine) {
+    TempDir dir;
+    std::filesystem::create_directory("gamelog.txt");
+    LogError(u"lost"); // no crash, nothing reported
+    EXPECT_TRUE(std::filesystem::is_directory("gamelog.txt"));
+}
+
+TEST(Log, FatalLogsThenEndsThroughTheHook) {
+    TempDir dir;
+    SetEndProcessHook([] { throw Ended(); });
+    EXPECT_THROW(LogFatal(u"AddItem 所持アイテムへの追加に失敗"), Ended);
+    SetEndProcessHook(nullptr);
+    EXPECT_NE(TempDir::Read("gamelog.txt").find("] error: AddItem "), std::string::npos);
+}
+
+TEST(LogDeathTest, FatalWithoutHookEndsTheProcess) {
+    TempDir dir;
+    EXPECT_DEATH(LogFatal(u"DxLib_Init エラー"), "");
+    EXPECT_NE(TempDir::Read("gamelog.txt").find("DxLib_Init"), std::string::npos);
+}
