@@ -1,0 +1,157 @@
+#include "data/DXLCache.h"
+
+#include "framework/Log.h"
+#include "framework/RefObjCleaner.h"
+#include "framework/StringUtility.h"
+#include "framework/WideFormat.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <list>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr char16_t kDirectory[] = u"dxlcsh";
+// Each name had a fixed buffer of 256 units, terminator included.
+constexpr size_t kMaxUnits = 255;
+
+struct CacheState {
+    std::list<DXLCacheEntry> entries;
+    std::mutex mutex;
+};
+
+CacheState& State() {
+    static CacheState state;
+    return state;
+}
+
+std::list<DXLCacheEntry>::iterator FindEntry(const std::u16string& cacheName) {
+    auto& entries = State().entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->cacheName == cacheName) {
+            return it;
+        }
+    }
+    return entries.end();
+}
+
+bool WriteFile(const std::u16string& path, const void* data, size_t size) {
+    std::FILE* f = std::fopen(HostPath(path).c_str(), "wb");
+    if (!f) {
+        LogError(u"DXLCache::Set fopen error path=\"%s\"", path.c_str());
+        return false;
+    }
+    bool written = size == 0 || std::fwrite(data, 1, size, f) == size;
+    bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        LogError(u"DXLCache::Set fwrite error path=\"%s\"", path.c_str());
+        std::remove(HostPath(path).c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void DXLCache::InitDirectory() {
+    if (mkdir(HostPath(MakePath(u"")).c_str(), 0777) != 0 && errno == EEXIST) {
+        WipeDirectory();
+    }
+}
+
+void DXLCache::Set(const std::u16string& cacheName, const std::u16string& extension,
+                   const void* data, size_t size) {
+    std::lock_guard lock(State().mutex);
+    if (FindEntry(cacheName) != State().entries.end()) {
+        LogError(u"DXLCache::Set 同じキャッシュ名が存在する  cacheName=\"%s\"", cacheName.c_str());
+        throw CacheNameDuplicateException();
+    }
+    DXLCacheEntry entry;
+    entry.cacheName = cacheName;
+    entry.baseName =
+        FormatWide(u"%s_%llu", kDirectory,
+                   static_cast<unsigned long long>(RefObjCleaner::MakeId().AsUint64()));
+    entry.fileName = entry.baseName + extension;
+    std::u16string path = MakePath(entry.fileName);
+    if (cacheName.size() > kMaxUnits || path.size() > kMaxUnits) {
+        LogError(u"DXLCache::Set name too long error cacheName=\"%s\"", cacheName.c_str());
+        return;
+    }
+    if (size > 0 && !data) {
+        LogError(u"DXLCache::Set no data error cacheName=\"%s\"", cacheName.c_str());
+        return;
+    }
+    if (WriteFile(path, data, size)) {
+        State().entries.push_back(std::move(entry));
+    }
+}
+
+bool DXLCache::Exists(const std::u16string& cacheName) {
+    return FindEntry(cacheName) != State().entries.end();
+}
+
+std::optional<DXLCacheEntry> DXLCache::Find(const std::u16string& cacheName) {
+    auto it = FindEntry(cacheName);
+    if (it == State().entries.end()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+std::u16string DXLCache::GetPath(const std::u16string& cacheName) {
+    auto it = FindEntry(cacheName);
+    return it == State().entries.end() ? std::u16string() : MakePath(it->fileName);
+}
+
+void DXLCache::Remove(const std::u16string& cacheName) {
+    std::lock_guard lock(State().mutex);
+    auto it = FindEntry(cacheName);
+    if (it == State().entries.end()) {
+        return; // nothing to delete: the empty path never names a file
+    }
+    if (unlink(HostPath(MakePath(it->fileName)).c_str()) == 0) {
+        State().entries.erase(it);
+    }
+}
+
+void DXLCache::Clear() {
+    std::vector<std::u16string> names;
+    for (const auto& entry : State().entries) {
+        names.push_back(entry.cacheName);
+    }
+    for (const auto& name : names) {
+        Remove(name);
+    }
+    WipeDirectory();
+}
+
+std::u16string DXLCache::MakePath(const std::u16string& fileName) {
+    return FormatWide(u"%s\\%s", kDirectory, fileName.c_str());
+}
+
+void DXLCache::WipeDirectory() {
+    std::string directory = HostPath(kDirectory);
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) {
+        return;
+    }
+    std::vector<std::string> names;
+    while (dirent* e = readdir(dir)) {
+        names.emplace_back(e->d_name);
+    }
+    closedir(dir);
+    for (const auto& name : names) {
+        if (name != "." && name != "..") {
+            unlink((directory + "/" + name).c_str()); // a subdirectory stays
+        }
+    }
+}
+
+size_t DXLCache::Count() {
+    return State().entries.size();
+}

@@ -1,0 +1,134 @@
+#include "data/DXLCache.h"
+
+#include "framework/RefObjCleaner.h"
+
+#include "../framework/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int64_t fakeSeconds = 0;
+int64_t FakeClock() {
+    return fakeSeconds;
+}
+
+class Cache : public ::testing::Test {
+protected:
+    void SetUp() override { DXLCache::InitDirectory(); }
+    void TearDown() override {
+        DXLCache::Clear();
+        RefObjCleaner::SetSecondsSource(nullptr);
+    }
+    static std::string HostFile(const std::u16string& path) {
+        std::string s(path.begin(), path.end()); // cache paths are ASCII
+        for (char& c : s) {
+            c = c == '\\' ? '/' : c;
+        }
+        return s;
+    }
+    TempDir dir_; // built before SetUp, removed after TearDown
+};
+
+} // namespace
+
+TEST(CacheDirectory, StartingEmptiesOldFilesButKeepsDirectories) {
+    TempDir dir;
+    DXLCache::InitDirectory();
+    ASSERT_TRUE(fs::is_directory("dxlcsh"));
+    EXPECT_TRUE(fs::is_empty("dxlcsh"));
+
+    std::ofstream("dxlcsh/dxlcsh_1.dxa") << "old";
+    std::ofstream("dxlcsh/other") << "old";
+    fs::create_directory("dxlcsh/sub");
+    std::ofstream("dxlcsh/sub/inner") << "kept";
+    DXLCache::InitDirectory();
+    EXPECT_FALSE(fs::exists("dxlcsh/dxlcsh_1.dxa"));
+    EXPECT_FALSE(fs::exists("dxlcsh/other"));
+    EXPECT_TRUE(fs::exists("dxlcsh/sub/inner"));
+}
+
+TEST_F(Cache, SetWritesAFileNamedByTheIdAndFindsItByName) {
+    RefObjCleaner::SetSecondsSource(&FakeClock);
+    fakeSeconds = 2100000000;
+    const char bytes[] = "DX\x06\x00archive";
+    DXLCache::Set(u"chara\\zivoz.fci", u".dxa", bytes, sizeof bytes);
+    DXLCache::Set(u"map\\d01.map", u".dxa", bytes, 3);
+    fakeSeconds += 1;
+    DXLCache::Set(u"map\\d02.map", u".dxa", bytes, 0);
+
+    auto name = [](uint64_t seconds, uint64_t n) {
+        std::u16string out(u"dxlcsh_");
+        for (char c : std::to_string(seconds << 32 | n)) {
+            out += static_cast<char16_t>(c);
+        }
+        return out;
+    };
+    std::u16string number = name(2100000000, 0);
+    auto entry = DXLCache::Find(u"chara\\zivoz.fci");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->baseName, number);
+    EXPECT_EQ(entry->fileName, number + u".dxa");
+    EXPECT_EQ(DXLCache::GetPath(u"chara\\zivoz.fci"), u"dxlcsh\\" + number + u".dxa");
+    EXPECT_EQ(TempDir::Read(HostFile(DXLCache::GetPath(u"chara\\zivoz.fci"))),
+              std::string(bytes, sizeof bytes));
+
+    EXPECT_EQ(DXLCache::Find(u"map\\d01.map")->baseName, name(2100000000, 1));
+    EXPECT_EQ(DXLCache::Find(u"map\\d02.map")->baseName, name(2100000001, 0));
+    EXPECT_EQ(TempDir::Read(HostFile(DXLCache::GetPath(u"map\\d02.map"))), "");
+
+    EXPECT_FALSE(DXLCache::Exists(u"MAP\\D01.MAP")) << "names are case-sensitive";
+    EXPECT_EQ(DXLCache::GetPath(u"missing"), u"");
+    EXPECT_FALSE(DXLCache::Find(u"missing").has_value());
+    EXPECT_EQ(DXLCache::MakePath(u"x.dxa"), u"dxlcsh\\x.dxa");
+}
+
+TEST_F(Cache, DuplicateNameThrowsBeforeWritingAndIsLogged) {
+    DXLCache::Set(u"a.fci", u".dxa", "1", 1);
+    size_t files = std::distance(fs::directory_iterator("dxlcsh"), fs::directory_iterator());
+    EXPECT_THROW(DXLCache::Set(u"a.fci", u".dxa", "2", 1), DXLCache::CacheNameDuplicateException);
+    EXPECT_EQ(std::distance(fs::directory_iterator("dxlcsh"), fs::directory_iterator()), files);
+    EXPECT_EQ(DXLCache::Count(), 1u);
+    EXPECT_NE(TempDir::Read("gamelog.txt")
+                  .find("error: DXLCache::Set \xE5\x90\x8C\xE3\x81\x98\xE3\x82\xAD\xE3\x83\xA3"),
+              std::string::npos);
+    EXPECT_NE(TempDir::Read("gamelog.txt").find("cacheName=\"a.fci\""), std::string::npos);
+
+    DXLCache::Set(u"A.fci", u".dxa", "3", 1); // another name
+    EXPECT_EQ(DXLCache::Count(), 2u);
+}
+
+TEST_F(Cache, UnwritableOrOverlongEntriesAreNotRecorded) {
+    fs::remove_all("dxlcsh");
+    DXLCache::Set(u"a.fci", u".dxa", "1", 1);
+    EXPECT_FALSE(DXLCache::Exists(u"a.fci"));
+    EXPECT_NE(TempDir::Read("gamelog.txt").find("DXLCache::Set fopen error"), std::string::npos);
+
+    DXLCache::InitDirectory();
+    DXLCache::Set(std::u16string(256, u'n'), u".dxa", "1", 1);
+    DXLCache::Set(u"b.fci", std::u16string(250, u'x'), "1", 1);
+    EXPECT_EQ(DXLCache::Count(), 0u);
+    EXPECT_TRUE(fs::is_empty("dxlcsh"));
+}
+
+TEST_F(Cache, ClearKeepsOnlyWhatResistsDeletion) {
+    DXLCache::Set(u"a", u".dxa", "1", 1);
+    DXLCache::Set(u"b", u".dxa", "2", 1);
+    std::ofstream("dxlcsh/stray") << "left by someone";
+    // A directory where b's file was cannot be deleted as a file.
+    std::string b = HostFile(DXLCache::GetPath(u"b"));
+    fs::remove(b);
+    fs::create_directory(b);
+
+    DXLCache::Remove(u"missing"); // changes nothing
+    EXPECT_EQ(DXLCache::Count(), 2u);
+    DXLCache::Clear();
+    EXPECT_FALSE(DXLCache::Exists(u"a"));
+    EXPECT_TRUE(DXLCache::Exists(u"b"));
+    EXPECT_FALSE(fs::exists("dxlcsh/stray"));
+    EXPECT_TRUE(fs::is_directory(b));
+
+    fs::remove(b);
+    DXLCache::Clear(); // now b's file is gone, so its deletion fails and the entry stays listed
+    EXPECT_TRUE(DXLCache::Exists(u"b"));
+}
