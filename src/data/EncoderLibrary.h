@@ -1,0 +1,47 @@
+// The outside encoder library, loaded for a single front-end operation and released after it.
+// The system names it "EnDe.dll"; on this host that is the file EnDe.so in the executable's own
+// folder, opened by its absolute path so that the library search path plays no part.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+// Serialises every use of the library (load, calls, release).
+extern std::mutex EncoderMutex;
+
+class EncoderLibrary {
+public:
+    using EncodeFunction = int (*)(const unsigned char*, uint32_t, const char16_t*, uint32_t);
+    using DecodeFunction = unsigned char (*)(const unsigned char*, uint32_t, const char16_t*,
+                                             uint32_t);
+    using SizeFunction = uint32_t (*)();
+    using DataFunction = void (*)(unsigned char*);
+
+    static constexpr char16_t kSystemName[] = u"EnDe.dll";
+
+    EncoderLibrary();
+    ~EncoderLibrary();
+    EncoderLibrary(const EncoderLibrary&) = delete;
+    EncoderLibrary& operator=(const EncoderLibrary&) = delete;
+
+    bool Loaded() const { return handle_ != nullptr; }
+    // The export of that name, or null.
+    void* Find(const char* name) const;
+    // The export of that name; when it is missing the library is released, the message logged
+    // and the process ended.
+    template <class Function> Function Require(const char* name, const char16_t* message) {
+        return reinterpret_cast<Function>(RequireSymbol(name, message));
+    }
+    void Release();
+
+    // The host file that stands for the system's library name.
+    static std::string Path();
+    // Tests point the front end at a folder of their own; empty restores the executable's.
+    static void SetFolder(const std::string& folder);
+
+private:
+    void* RequireSymbol(const char* name, const char16_t* message);
+
+    void* handle_ = nullptr;
+};

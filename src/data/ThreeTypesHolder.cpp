@@ -1,0 +1,57 @@
+#include "data/ThreeTypesHolder.h"
+
+#include "framework/WideFormat.h"
+#include "framework/WideNumber.h"
+
+#include <cmath>
+#include <limits>
+
+ThreeTypesHolder::ThreeTypesHolder(const std::u16string& text)
+    : text_(text), integer_(WideToLong(text)), real_(WideToDouble(text)) {}
+
+ThreeTypesHolder::ThreeTypesHolder(double value) : real_(value) {
+    // The text lived in a 32-unit buffer; longer texts (values of 1e24 and more) are cut to fit.
+    text_ = FormatWide(u"%f", value);
+    TruncateUnits(text_, 31);
+    // Truncation toward zero, held to 32 bits rather than left undefined out of range.
+    if (std::isnan(value)) {
+        integer_ = 0;
+    } else if (value >= 2147483647.0) {
+        integer_ = std::numeric_limits<int32_t>::max();
+    } else if (value <= -2147483648.0) {
+        integer_ = std::numeric_limits<int32_t>::min();
+    } else {
+        integer_ = static_cast<int32_t>(value);
+    }
+}
+
+bool HasParam(const ParamMap& map, const std::u16string& name, const ThreeTypesHolder** holder) {
+    const ThreeTypesHolder* found = FindParam(map, name);
+    if (holder != nullptr) {
+        *holder = found;
+    }
+    return found != nullptr;
+}
+
+ThreeTypesHolder* FindParam(ParamMap& map, const std::u16string& name) {
+    auto it = map.find(name);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+const ThreeTypesHolder* FindParam(const ParamMap& map, const std::u16string& name) {
+    auto it = map.find(name);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+ThreeTypesHolder& GetParamOrDefault(ParamMap& map, const std::u16string& name,
+                                    const std::u16string& defaultText) {
+    auto it = map.find(name);
+    if (it == map.end()) {
+        it = map.emplace(name, ThreeTypesHolder(defaultText)).first;
+    }
+    return it->second;
+}
+
+void SetParam(ParamMap& map, const std::u16string& name, const ThreeTypesHolder& holder) {
+    map.insert_or_assign(name, holder);
+}

@@ -1,0 +1,19 @@
+// Decoding of a block of bytes, or of a whole file, through the outside encoder library.
+#pragma once
+
+#include "data/DataHangar.h"
+
+#include <cstdint>
+#include <string>
+
+class USDecode {
+public:
+    // output holds exactly the decoded bytes afterwards. Data that do not decode with the key,
+    // and any failure of the library, are fatal.
+    static void decode(const unsigned char* data, uint32_t size, DataHangar<unsigned char>& output,
+                       std::u16string key);
+    // Reads the whole file and decodes it. A file that cannot be opened is logged and leaves
+    // output untouched.
+    static void DecodeData(const std::u16string& fileName, DataHangar<unsigned char>& output,
+                           std::u16string key);
+};

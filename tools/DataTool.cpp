@@ -1,0 +1,173 @@
+// qmdata: encodes and decodes files with the game's keys, packs and unpacks the text containers,
+// and writes the small option, key-configuration and gallery files. See README.md.
+#include "writers/ContainerWriter.h"
+#include "writers/Encoding.h"
+#include "writers/GameFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+using writers::Bytes;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "qmdata: %s\n", message.c_str());
+    return 1;
+}
+
+// Decimal, or hexadecimal with 0x; the whole text must be the number.
+std::optional<long> ParseNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0') {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::u16string> NamedKey(const std::string& name) {
+    return writers::KeyByName(name);
+}
+
+int Write(const std::string& path, const Bytes& bytes) {
+    return writers::WriteFile(path, bytes) ? 0 : Fail(path + ": cannot be written");
+}
+
+int Transform(const Args& args, bool encode) {
+    if (args.size() != 3) {
+        return Fail(std::string("usage: qmdata ") + (encode ? "encode" : "decode") + " KEY IN OUT");
+    }
+    std::optional<std::u16string> key = NamedKey(args[0]);
+    if (!key) {
+        return Fail("unknown key '" + args[0] + "' (see qmdata keys)");
+    }
+    std::optional<Bytes> in = writers::ReadFile(args[1]);
+    if (!in) {
+        return Fail(args[1] + ": cannot be read");
+    }
+    if (encode) {
+        return Write(args[2], writers::Encode(*in, *key));
+    }
+    std::optional<Bytes> plain = writers::Decode(*in, *key);
+    if (!plain) {
+        return Fail(args[1] + ": does not decode with the key '" + args[0] + "'");
+    }
+    return Write(args[2], *plain);
+}
+
+int Pack(const Args& args) {
+    if (args.size() != 2) {
+        return Fail("usage: qmdata pack FOLDER OUT");
+    }
+    std::vector<writers::TextEntry> entries;
+    std::string error;
+    if (!writers::ReadTextFolder(args[0], entries, error)) {
+        return Fail(error);
+    }
+    return writers::WriteContainer(args[1], entries) ? 0 : Fail(args[1] + ": cannot be written");
+}
+
+int Unpack(const Args& args) {
+    if (args.size() != 2) {
+        return Fail("usage: qmdata unpack IN FOLDER");
+    }
+    std::vector<writers::TextEntry> entries;
+    std::string error;
+    if (!writers::ReadContainer(args[0], entries, error) ||
+        !writers::WriteTextFolder(args[1], entries, error)) {
+        return Fail(error);
+    }
+    return 0;
+}
+
+int Option(const Args& args) {
+    std::optional<long> difficulty = args.size() == 2 ? ParseNumber(args[1]) : std::nullopt;
+    if (!difficulty || (*difficulty != 0 && *difficulty != 1)) {
+        return Fail("usage: qmdata option OUT 0|1   (0 normal, 1 easy)");
+    }
+    return Write(args[0], writers::BuildOptionFile(static_cast<int32_t>(*difficulty)));
+}
+
+int KeyConfig(const Args& args) {
+    if (args.size() != 1 && args.size() != 9) {
+        return Fail("usage: qmdata keyconfig OUT [KEY1 KEY2 KEY3 KEY4 PAD1 PAD2 PAD3 PAD4]");
+    }
+    writers::KeyConfig config;
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::optional<long> value = ParseNumber(args[i]);
+        if (!value) {
+            return Fail("not a number: " + args[i]);
+        }
+        (i <= 4 ? config.keys[i - 1] : config.padMasks[i - 5]) = static_cast<int32_t>(*value);
+    }
+    return Write(args[0], writers::BuildKeyConfigFile(config));
+}
+
+int Gallery(const Args& args) {
+    if (args.empty()) {
+        return Fail("usage: qmdata gallery OUT [FLAG[=VALUE]]...");
+    }
+    std::array<int16_t, 512> flags{};
+    for (size_t i = 1; i < args.size(); ++i) {
+        const size_t equals = args[i].find('=');
+        std::optional<long> flag = ParseNumber(args[i].substr(0, equals));
+        std::optional<long> value =
+            equals == std::string::npos ? 1L : ParseNumber(args[i].substr(equals + 1));
+        if (!flag || *flag < 0 || *flag >= 512 || !value) {
+            return Fail("bad flag '" + args[i] + "' (index 0 to 511, value optional)");
+        }
+        flags[*flag] = static_cast<int16_t>(*value);
+    }
+    return Write(args[0], writers::BuildGalleryFile(flags));
+}
+
+int Keys(const Args&) {
+    for (const std::string& name : writers::KeyNames()) {
+        std::printf("%s\n", name.c_str());
+    }
+    return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: qmdata COMMAND ...\n"
+                         "  encode KEY IN OUT       encode a file with a named key\n"
+                         "  decode KEY IN OUT       decode it back\n"
+                         "  pack FOLDER OUT         text files (UTF-8) into a container\n"
+                         "  unpack IN FOLDER        a container into text files\n"
+                         "  option OUT 0|1          option.dat (difficulty)\n"
+                         "  keyconfig OUT [8 codes] key_config.dat (defaults without codes)\n"
+                         "  gallery OUT [FLAG[=V]]  g.dat with the given gallery flags\n"
+                         "  keys                    list the key names\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::map<std::string, std::function<int(const Args&)>> commands = {
+        {"encode", [](const Args& a) { return Transform(a, true); }},
+        {"decode", [](const Args& a) { return Transform(a, false); }},
+        {"pack", Pack},
+        {"unpack", Unpack},
+        {"option", Option},
+        {"keyconfig", KeyConfig},
+        {"gallery", Gallery},
+        {"keys", Keys},
+    };
+    if (argc < 2 || !commands.contains(argv[1])) {
+        return Usage();
+    }
+    return commands.at(argv[1])(Args(argv + 2, argv + argc));
+}
