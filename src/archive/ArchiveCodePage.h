@@ -1,0 +1,11 @@
+// Conversions between the kit's UTF-16 text and the code pages archive names are stored in
+// (dxa::kCodePages), through iconv.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// False when the code page is unknown or the text has a character it cannot hold.
+bool ConvertToCodePage(std::u16string_view text, uint32_t codePage, std::string* out);
+bool ConvertFromCodePage(std::string_view bytes, uint32_t codePage, std::u16string* out);
