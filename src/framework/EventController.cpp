@@ -1,6 +1,7 @@
 #include "framework/EventController.h"
 
 #include "GameKeys.h"
+#include "archive/ArchiveKey.h"
 #include "data/DXLCache.h"
 #include "framework/Globals.h"
 #include "framework/Log.h"
@@ -10,9 +11,6 @@
 #include "scenes/EventTitle.h"
 
 #include <cmath>
-
-// The archive layer defines it; until it is linked in, archives are read without a key.
-int SetDXArchiveKeyString(const char16_t* keyText) __attribute__((weak));
 
 namespace {
 
@@ -228,7 +226,7 @@ void EventController::MeasureFps() {
 
 void EventController::Start(FirstSceneFactory firstScene) {
     std::u16string archiveKey = GetArchiveKey();
-    if (SetDXArchiveKeyString && SetDXArchiveKeyString(archiveKey.c_str()) == -1) {
+    if (SetDXArchiveKeyString(archiveKey.c_str()) == -1) {
         LogError(u"SetDXArchiveKeyString error");
     }
     frameRate_ = 30;
