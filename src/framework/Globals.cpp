@@ -8,6 +8,7 @@
 #include "data/EncoderLibrary.h"
 #include "data/StringEnum.h"
 #include "data/TaskListFactory.h"
+#include "framework/InstanceGenerator.h"
 
 RefObj<MapBase> CurrentMap;
 RefObj<ChipShapeBitmap> CurrentChipShapeBitmap;
@@ -36,7 +37,8 @@ ItemTypeDefClass ItemTypeDef;
 AttributeDefClass AttributeDef;
 SpecificGameFlagDefClass SpecificGameFlagDef;
 WeaponAttackRangeDefClass WeaponAttackRangeDef;
-// slot: the class registry of InstanceGenerator
+InstanceGenerator::Registry InstanceGenerator::registry_;
+bool InstanceGenerator::initialized_ = false;
 // The RefObjCleaner's entry list is never destroyed, so it outlives everything here.
 std::mutex EncoderMutex;
 // slot: the DXLCache list of cached files and its mutex
