@@ -2,6 +2,8 @@
 
 #include "data/DataHangar.h"
 #include "data/USDecode.h"
+#include "framework/EventController.h"
+#include "framework/Globals.h"
 #include "framework/Log.h"
 #include "framework/StringUtility.h"
 
@@ -102,6 +104,10 @@ bool TaskListFactory::ConvertStatement(std::u16string_view statement,
                           ThreeTypesHolder(TrimChars(pair[1], kBlanks)));
     }
     return true;
+}
+
+void TaskListFactory::Load(const std::u16string& fileName) {
+    Load(fileName, CurrentController->GetDataKey());
 }
 
 void TaskListFactory::Load(const std::u16string& fileName, const std::u16string& key) {

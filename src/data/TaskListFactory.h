@@ -32,7 +32,10 @@ public:
         std::u16string body;
     };
 
-    // Decodes the container with the key and cuts its entries into statements.
+    // Decodes the container with the running controller's data key and cuts its entries into
+    // statements.
+    void Load(const std::u16string& fileName);
+    // The same with a given key.
     void Load(const std::u16string& fileName, const std::u16string& key);
     // Fills the converted list on one worker thread per hardware thread.
     void Convert();

@@ -1,8 +1,12 @@
 #include "data/TaskListFactory.h"
 #include "DataTestSupport.h"
 #include "GameKeys.h"
+#include "framework/EventController.h"
+#include "framework/Globals.h"
 #include "framework/StringUtility.h"
 #include "framework/WideFormat.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
 
@@ -305,6 +309,16 @@ TEST_F(Store, CountBelowOneAndNegativeLengthsAreEmpty) {
                        writers::Encode(patched.Data(), HexToString(kDataKeyHex)));
     Load(store);
     EXPECT_TRUE(store.Statements().empty());
+}
+
+TEST_F(Store, LoadsWithTheRunningControllersDataKey) {
+    Write({{u"t", u"#define\\:n\\=1"}});
+    kit::headless::Use(0);
+    EventControllerEx controller;
+    CommonStore.Load(u"data\\common.dat");
+    CommonStore.Convert();
+    std::vector<ParamMap> rows;
+    EXPECT_TRUE(SelectTableRows(u"t", u"#define", {}, rows, false));
 }
 
 TEST_F(Store, MissingContainerIsLoggedAndFatal) {
