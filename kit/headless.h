@@ -36,6 +36,9 @@ void OnPresent(std::function<void()> hook);
 std::vector<uint32_t> ReadScreen(int screen, int* width = nullptr, int* height = nullptr);
 bool SaveScreenPng(int screen, const std::string& path);
 
+// The pixels of a loaded picture as 0xAARRGGBB, row by row (empty for an unknown handle).
+std::vector<uint32_t> ReadPicture(int handle, int* width = nullptr, int* height = nullptr);
+
 // Makes the named operation return -1 (times <= 0: until cleared).
 void FailCall(const std::string& name, int times = 0);
 void ClearFailures();

@@ -3,7 +3,9 @@
 // that can fail returns -1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Draw targets for SetDrawScreen.
 constexpr int kScreenBack = -2;
@@ -65,7 +67,9 @@ int CreateOffscreenTarget(int width, int height, int useAlpha = 0);
 int QueryDrawTarget();
 
 // ---- pictures ----
-int LoadImageFile(const char16_t* fileName);
+// The format is recognised from the bytes (PNG, JPEG, TIFF, BMP, TGA, DDS; an Ogg Theora movie
+// gives its first frame). The second argument is accepted for the game's calls, which pass 0.
+int LoadImageFile(const char16_t* fileName, int reserved = 0);
 // Cuts one picture into count cells of width x height, xCount to a row; the handles go to
 // handles[0..count-1].
 int LoadDivGraph(const char16_t* fileName, int count, int xCount, int yCount, int width, int height,
@@ -79,18 +83,26 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
                      int turn = 0);
 int DrawImageRotatedAbout(int x, int y, int centerX, int centerY, double scale, double angle,
                           int handle, int transparent, int turn = 0);
-int DrawImagePartRotated(int x, int y, int srcX, int srcY, int width, int height, double scale,
-                         double angle, int handle, int transparent, int turn = 0);
+// The rotated calls place the picture's point (centerX, centerY) at (x, y), scale it and turn it
+// clockwise by angle (radians) about that point. turn mirrors the picture left to right first;
+// the centre is then a point of the mirrored picture.
+int DrawImagePartRotated(int x, int y, int srcX, int srcY, int width, int height, int centerX,
+                         int centerY, double scale, double angle, int handle, int transparent,
+                         int turn = 0);
 int DrawExtendGraph(int x1, int y1, int x2, int y2, int handle, int transparent);
 int DrawImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int width,
                            int height, int handle, int transparent);
 
 // ---- sound ----
-int LoadSoundMem(const char16_t* fileName);
-int DuplicateSoundMem(int handle);
+// Ogg Vorbis or WAV, recognised from the bytes. A handle has one voice: playing it again restarts
+// it. The game passes 3 and -1 for the last two arguments; they change nothing here.
+int LoadSoundMem(const char16_t* fileName, int bufferCount = 3, int reuseHandle = -1);
+// A new handle that shares the samples of handle and plays independently of it.
+int DuplicateSoundMem(int handle, int bufferCount = 3);
 int ChangeVolumeSoundMem(int volume, int handle);
 constexpr int kPlayBackground = 1;
 constexpr int kPlayLoop = 3;
+// fromTop 0 resumes where the sound was stopped.
 int PlaySoundMem(int handle, int playType, int fromTop = 1);
 int StopSoundMem(int handle);
 int ReleaseAllSounds();
@@ -120,3 +132,45 @@ int ReadMousePosition(int* x, int* y);
 // ---- random numbers ----
 // A uniform integer from 0 to max, both included.
 int GetRandomUpTo(int max);
+
+// ---- files ----
+// The kit opens every picture and sound through one table of file operations. By default the
+// table reads plain files; the archive reader replaces it as a whole.
+using KitFile = uint32_t;            // 0: no file
+constexpr size_t kKitPathMax = 2048; // UTF-16 units, the terminating zero included
+
+struct KitFileTime {
+    int year, month, day, hour, minute, second; // local time
+};
+struct KitFileEntry {
+    char16_t name[260];
+    int isDirectory;
+    int64_t size;
+    KitFileTime created, lastWrite;
+};
+struct KitFileOps {
+    // path as the game names it; plainFlag is passed on to plain files; a file, or 0.
+    KitFile (*open)(const char16_t* path, int plainFlag, int async);
+    int (*close)(KitFile file); // 0, or -1 for a file that is not open
+    int64_t (*tell)(KitFile file);
+    int (*seek)(KitFile file, int64_t offset, int origin); // origin 0 start, 1 current, 2 end
+    // Whole elements read.
+    size_t (*read)(void* buffer, size_t elementSize, size_t count, KitFile file);
+    int (*eof)(KitFile file);  // -1 once a read has met the end, else 0
+    int (*idle)(KitFile file); // 1 when no asynchronous read is pending, else 0
+    int (*setCurrentDirectory)(const char16_t* path);
+    int (*getCurrentDirectory)(char16_t* buffer); // buffer of kKitPathMax units
+    int (*getCurrentDirectorySized)(char16_t* buffer, size_t size);
+    // A search handle, or -1; the pattern's last component may hold * and ?.
+    int (*findFirst)(const char16_t* pattern, KitFileEntry* entry);
+    int (*findNext)(int search, KitFileEntry* entry); // 0, or -1 when there are no more
+    int (*findClose)(int search);
+};
+
+// Replaces all 13 operations at once; null puts the plain-file table back. -1 (and no change)
+// when an operation is missing.
+int SetFileOperations(const KitFileOps* ops);
+// The plain-file operations, for files that no archive covers.
+const KitFileOps& PlainFileOperations();
+// The host path (UTF-8) of a file name as the game writes it: backslashes become slashes.
+std::string HostPath(const char16_t* name);

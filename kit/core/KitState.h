@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -82,5 +83,10 @@ void DrawBlended(const SDL_Rect& bounds, const std::function<void(SDL_BlendMode,
 
 // Releases every picture, sound and font (at DxLib_End).
 void ReleaseMedia();
+
+// Releases an off-screen target; false when the handle names none.
+bool ReleaseTarget(int handle);
+// Pixels of a rectangle of a screen, ARGB8888, row by row.
+std::vector<uint32_t> ReadTargetRect(int screen, const SDL_Rect& r);
 
 } // namespace kit

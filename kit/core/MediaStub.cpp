@@ -1,53 +1,22 @@
-// Pictures, sound and text until their decoders and renderers exist: every load fails.
+// Sound and text until their decoders and renderers exist: every load fails.
 #include "core/KitState.h"
+#include "core/Media.h"
 #include "core/Trace.h"
 #include "kit.h"
 
 namespace kit {
-bool ReleaseTarget(int handle);
-void ReleaseMedia() {}
+bool ReleaseSound(int) {
+    return false;
+}
+void ReleaseSounds() {}
+void ReleaseFonts() {}
 } // namespace kit
 
-int LoadImageFile(const char16_t* fileName) {
-    KIT_ENTER("LoadImageFile", fileName);
-    return -1;
-}
-int LoadDivGraph(const char16_t* fileName, int, int, int, int, int, int*) {
-    KIT_ENTER("LoadDivGraph", fileName);
-    return -1;
-}
-int GetGraphSize(int, int*, int*) {
-    return -1;
-}
-int SetTransColor(int red, int green, int blue) {
-    KIT_ENTER("SetTransColor", red, green, blue);
-    return 0;
-}
-int ReleaseHandle(int handle) {
-    KIT_ENTER("ReleaseHandle", handle);
-    kit::ReleaseTarget(handle);
-    return 0;
-}
-int DrawImageRotated(int, int, double, double, int, int, int) {
-    return -1;
-}
-int DrawImageRotatedAbout(int, int, int, int, double, double, int, int, int) {
-    return -1;
-}
-int DrawImagePartRotated(int, int, int, int, int, int, double, double, int, int, int) {
-    return -1;
-}
-int DrawExtendGraph(int, int, int, int, int, int) {
-    return -1;
-}
-int DrawImagePartStretched(int, int, int, int, int, int, int, int, int, int) {
-    return -1;
-}
-int LoadSoundMem(const char16_t* fileName) {
+int LoadSoundMem(const char16_t* fileName, int, int) {
     KIT_ENTER("LoadSoundMem", fileName);
     return -1;
 }
-int DuplicateSoundMem(int) {
+int DuplicateSoundMem(int, int) {
     return -1;
 }
 int ChangeVolumeSoundMem(int, int) {

@@ -88,6 +88,10 @@ int DrawSpans(const std::vector<SDL_Rect>& rects, unsigned int color) {
 
 } // namespace
 
+std::vector<uint32_t> ReadTargetRect(int screen, const SDL_Rect& r) {
+    return ReadRect(screen, r);
+}
+
 bool TargetSize(int screen, int* width, int* height) {
     auto& s = State();
     if (screen == kScreenFront || screen == kScreenBack) {
@@ -414,7 +418,6 @@ int CreateOffscreenTarget(int width, int height, int useAlpha) {
 
 namespace kit {
 
-// Releases an off-screen target; false when the handle names none.
 bool ReleaseTarget(int handle) {
     auto& s = State();
     auto it = s.targets.find(handle);

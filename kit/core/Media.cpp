@@ -1,0 +1,14 @@
+#include "core/Media.h"
+
+#include "core/KitState.h"
+
+namespace kit {
+
+void ReleaseMedia() {
+    ReleaseFonts();
+    ReleaseSounds();
+    ReleasePictures();
+    ReleasePictureDrawing();
+}
+
+} // namespace kit

@@ -1,0 +1,318 @@
+// The table of file operations and the plain files it reads by default.
+#include "file/FileLayer.h"
+
+#include "core/Utf.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <mutex>
+
+namespace kit {
+
+namespace {
+
+// Open plain files and directory searches; a handle is its index plus one.
+struct PlainSearch {
+    DIR* dir = nullptr;
+    std::string directory; // host path, with a final slash
+    std::string pattern;
+};
+std::mutex gPlainMutex;
+std::vector<FILE*> gPlainFiles;
+std::vector<std::unique_ptr<PlainSearch>> gSearches;
+
+FILE* PlainFile(KitFile file) {
+    std::lock_guard lock(gPlainMutex);
+    if (file == 0 || file > gPlainFiles.size()) {
+        return nullptr;
+    }
+    return gPlainFiles[file - 1];
+}
+
+KitFile PlainOpen(const char16_t* path, int, int) {
+    if (!path) {
+        return 0;
+    }
+    std::string host = HostPath(path);
+    struct stat st {};
+    if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return 0;
+    }
+    FILE* f = std::fopen(host.c_str(), "rb");
+    if (!f) {
+        return 0;
+    }
+    std::lock_guard lock(gPlainMutex);
+    for (size_t i = 0; i < gPlainFiles.size(); ++i) {
+        if (!gPlainFiles[i]) {
+            gPlainFiles[i] = f;
+            return static_cast<KitFile>(i + 1);
+        }
+    }
+    gPlainFiles.push_back(f);
+    return static_cast<KitFile>(gPlainFiles.size());
+}
+
+int PlainClose(KitFile file) {
+    FILE* f = nullptr;
+    {
+        std::lock_guard lock(gPlainMutex);
+        if (file == 0 || file > gPlainFiles.size() || !gPlainFiles[file - 1]) {
+            return -1;
+        }
+        std::swap(f, gPlainFiles[file - 1]);
+    }
+    std::fclose(f);
+    return 0;
+}
+
+int64_t PlainTell(KitFile file) {
+    FILE* f = PlainFile(file);
+    return f ? static_cast<int64_t>(ftello(f)) : -1;
+}
+
+int PlainSeek(KitFile file, int64_t offset, int origin) {
+    FILE* f = PlainFile(file);
+    constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (!f || origin < 0 || origin > 2) {
+        return -1;
+    }
+    return fseeko(f, static_cast<off_t>(offset), kWhence[origin]) == 0 ? 0 : -1;
+}
+
+size_t PlainRead(void* buffer, size_t elementSize, size_t count, KitFile file) {
+    FILE* f = PlainFile(file);
+    return f && buffer ? std::fread(buffer, elementSize, count, f) : 0;
+}
+
+int PlainEof(KitFile file) {
+    FILE* f = PlainFile(file);
+    return !f ? -1 : std::feof(f) ? -1 : 0;
+}
+
+int PlainIdle(KitFile file) {
+    return PlainFile(file) ? 1 : -1;
+}
+
+int PlainSetCurrentDirectory(const char16_t* path) {
+    return path && chdir(HostPath(path).c_str()) == 0 ? 0 : -1;
+}
+
+int PlainGetCurrentDirectorySized(char16_t* buffer, size_t size) {
+    char host[4096];
+    if (!buffer || size == 0 || !getcwd(host, sizeof host)) {
+        return -1;
+    }
+    std::u16string dir = FromUtf8(host);
+    if (dir.size() >= size) {
+        return -1;
+    }
+    std::copy(dir.begin(), dir.end(), buffer);
+    buffer[dir.size()] = 0;
+    return 0;
+}
+
+int PlainGetCurrentDirectory(char16_t* buffer) {
+    return PlainGetCurrentDirectorySized(buffer, kKitPathMax);
+}
+
+KitFileTime LocalTime(time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+// The next entry of the search that matches its pattern; false at the end.
+bool NextMatch(PlainSearch& search, KitFileEntry* entry) {
+    while (dirent* d = readdir(search.dir)) {
+        if (fnmatch(search.pattern.c_str(), d->d_name, FNM_NOESCAPE | FNM_CASEFOLD) != 0) {
+            continue;
+        }
+        std::u16string name = FromUtf8(d->d_name);
+        if (name.size() >= std::size(entry->name)) {
+            continue;
+        }
+        struct stat st {};
+        if (stat((search.directory + d->d_name).c_str(), &st) != 0) {
+            continue;
+        }
+        *entry = {};
+        std::copy(name.begin(), name.end(), entry->name);
+        entry->isDirectory = S_ISDIR(st.st_mode) ? 1 : 0;
+        entry->size = entry->isDirectory ? 0 : static_cast<int64_t>(st.st_size);
+        // The host keeps no creation time; the last change stands in for it.
+        entry->created = LocalTime(st.st_ctime);
+        entry->lastWrite = LocalTime(st.st_mtime);
+        return true;
+    }
+    return false;
+}
+
+PlainSearch* Search(int search) {
+    std::lock_guard lock(gPlainMutex);
+    if (search <= 0 || static_cast<size_t>(search) > gSearches.size()) {
+        return nullptr;
+    }
+    return gSearches[search - 1].get();
+}
+
+int PlainFindClose(int search) {
+    std::unique_ptr<PlainSearch> s;
+    {
+        std::lock_guard lock(gPlainMutex);
+        if (search <= 0 || static_cast<size_t>(search) > gSearches.size() ||
+            !gSearches[search - 1]) {
+            return -1;
+        }
+        s.swap(gSearches[search - 1]);
+    }
+    closedir(s->dir);
+    return 0;
+}
+
+int PlainFindFirst(const char16_t* pattern, KitFileEntry* entry) {
+    if (!pattern || !entry) {
+        return -1;
+    }
+    std::string host = HostPath(pattern);
+    auto search = std::make_unique<PlainSearch>();
+    size_t slash = host.rfind('/');
+    search->directory = slash == std::string::npos ? "./" : host.substr(0, slash + 1);
+    search->pattern = slash == std::string::npos ? host : host.substr(slash + 1);
+    search->dir = opendir(search->directory.c_str());
+    if (!search->dir) {
+        return -1;
+    }
+    int handle = 0;
+    {
+        std::lock_guard lock(gPlainMutex);
+        size_t i = 0;
+        while (i < gSearches.size() && gSearches[i]) {
+            ++i;
+        }
+        if (i == gSearches.size()) {
+            gSearches.emplace_back();
+        }
+        gSearches[i] = std::move(search);
+        handle = static_cast<int>(i + 1);
+    }
+    if (!NextMatch(*Search(handle), entry)) {
+        PlainFindClose(handle);
+        return -1;
+    }
+    return handle;
+}
+
+int PlainFindNext(int search, KitFileEntry* entry) {
+    PlainSearch* s = Search(search);
+    return s && entry && NextMatch(*s, entry) ? 0 : -1;
+}
+
+const KitFileOps kPlainOps{PlainOpen,
+                           PlainClose,
+                           PlainTell,
+                           PlainSeek,
+                           PlainRead,
+                           PlainEof,
+                           PlainIdle,
+                           PlainSetCurrentDirectory,
+                           PlainGetCurrentDirectory,
+                           PlainGetCurrentDirectorySized,
+                           PlainFindFirst,
+                           PlainFindNext,
+                           PlainFindClose};
+
+KitFileOps gOps = kPlainOps;
+
+} // namespace
+
+const KitFileOps& FileOps() {
+    return gOps;
+}
+
+OpenFile::OpenFile(const char16_t* name) : ops_(gOps), file_(name ? ops_.open(name, 0, 0) : 0) {}
+
+OpenFile::~OpenFile() {
+    if (file_) {
+        ops_.close(file_);
+    }
+}
+
+size_t OpenFile::Read(void* buffer, size_t bytes) {
+    return file_ ? ops_.read(buffer, 1, bytes, file_) : 0;
+}
+
+int OpenFile::Seek(int64_t offset, int origin) {
+    return file_ ? ops_.seek(file_, offset, origin) : -1;
+}
+
+int64_t OpenFile::Tell() {
+    return file_ ? ops_.tell(file_) : -1;
+}
+
+bool OpenFile::ReadAll(std::vector<uint8_t>& out, size_t maxBytes) {
+    out.clear();
+    constexpr size_t kChunk = 1 << 16;
+    for (;;) {
+        size_t have = out.size();
+        if (have > maxBytes) {
+            out.clear();
+            return false;
+        }
+        out.resize(have + kChunk);
+        size_t n = Read(out.data() + have, kChunk);
+        out.resize(have + n);
+        if (n == 0) {
+            return true;
+        }
+    }
+}
+
+bool ReadWholeFile(const char16_t* name, std::vector<uint8_t>& out, std::string& error) {
+    OpenFile file(name);
+    if (!file.IsOpen()) {
+        error = "cannot open the file";
+        return false;
+    }
+    if (!file.ReadAll(out, kMaxMediaFileBytes)) {
+        error = "the file is larger than " + std::to_string(kMaxMediaFileBytes >> 20) + " MiB";
+        return false;
+    }
+    return true;
+}
+
+} // namespace kit
+
+int SetFileOperations(const KitFileOps* ops) {
+    if (!ops) {
+        kit::gOps = kit::kPlainOps;
+        return 0;
+    }
+    if (!ops->open || !ops->close || !ops->tell || !ops->seek || !ops->read || !ops->eof ||
+        !ops->idle || !ops->setCurrentDirectory || !ops->getCurrentDirectory ||
+        !ops->getCurrentDirectorySized || !ops->findFirst || !ops->findNext || !ops->findClose) {
+        return -1;
+    }
+    kit::gOps = *ops;
+    return 0;
+}
+
+const KitFileOps& PlainFileOperations() {
+    return kit::kPlainOps;
+}
+
+std::string HostPath(const char16_t* name) {
+    std::string host = name ? kit::ToUtf8(name) : std::string();
+    for (char& c : host) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return host;
+}
