@@ -39,6 +39,15 @@ bool SaveScreenPng(int screen, const std::string& path);
 // The pixels of a loaded picture as 0xAARRGGBB, row by row (empty for an unknown handle).
 std::vector<uint32_t> ReadPicture(int handle, int* width = nullptr, int* height = nullptr);
 
+// What the mixer did since the last call, in order: "play <handle> once|loop volume <v>",
+// "stop <handle>", "end <handle>" (played to its end), "volume <handle> <v>". The headless mixer
+// runs on the virtual clock.
+std::vector<std::string> TakeSoundLog();
+bool IsSoundPlaying(int handle);
+// Keeps what the mixer renders from now on (44100 Hz, 16-bit stereo); WriteMixWav saves it.
+void CaptureMix(bool on);
+bool WriteMixWav(const std::string& path);
+
 // Makes the named operation return -1 (times <= 0: until cleared).
 void FailCall(const std::string& name, int times = 0);
 void ClearFailures();

@@ -1,6 +1,7 @@
 // Start-up and shut-down, the clock and the random numbers.
 #include "core/KitLog.h"
 #include "core/KitState.h"
+#include "core/Media.h"
 #include "core/Trace.h"
 #include "core/Utf.h"
 #include "headless.h"
@@ -158,6 +159,7 @@ int DxLib_Init() {
     s.clip = {0, 0, s.screenWidth, s.screenHeight};
     s.rng.seed(static_cast<uint32_t>(GetElapsedMilliseconds()));
     s.initialised = true;
+    kit::StartSound(!s.useHeadless);
     return 0;
 }
 
@@ -174,6 +176,7 @@ int DxLib_End() {
         return -1;
     }
     kit::ReleaseMedia();
+    kit::StopSound();
     kit::DestroyFrame(s);
     s.backend->Close();
     s.backend.reset();
@@ -203,6 +206,7 @@ int WaitMilliseconds(int milliseconds) {
         s.frontDirty = false;
     }
     s.backend->Wait(milliseconds < 0 ? 0 : milliseconds);
+    kit::PumpSound();
     return 0;
 }
 
@@ -261,6 +265,7 @@ void AdvanceClock(uint32_t milliseconds) {
     auto& s = State();
     if (auto* h = dynamic_cast<kit::HeadlessBackend*>(s.backend.get())) {
         h->Advance(milliseconds);
+        kit::PumpSound();
     } else if (s.useHeadless) {
         s.headlessStartMs += milliseconds;
     }

@@ -10,4 +10,10 @@ bool ReleaseSound(int handle);
 void ReleaseSounds();
 void ReleaseFonts();
 
+// The mixer: opened at DxLib_Init (a device only with the real backend), closed at DxLib_End;
+// without a device it follows the kit's clock, which WaitMilliseconds moves.
+void StartSound(bool withDevice);
+void StopSound();
+void PumpSound();
+
 } // namespace kit

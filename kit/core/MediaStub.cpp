@@ -1,36 +1,13 @@
-// Sound and text until their decoders and renderers exist: every load fails.
+// Text until its renderer exists: nothing is drawn.
 #include "core/KitState.h"
 #include "core/Media.h"
 #include "core/Trace.h"
 #include "kit.h"
 
 namespace kit {
-bool ReleaseSound(int) {
-    return false;
-}
-void ReleaseSounds() {}
 void ReleaseFonts() {}
 } // namespace kit
 
-int LoadSoundMem(const char16_t* fileName, int, int) {
-    KIT_ENTER("LoadSoundMem", fileName);
-    return -1;
-}
-int DuplicateSoundMem(int, int) {
-    return -1;
-}
-int ChangeVolumeSoundMem(int, int) {
-    return -1;
-}
-int PlaySoundMem(int, int, int) {
-    return -1;
-}
-int StopSoundMem(int) {
-    return -1;
-}
-int ReleaseAllSounds() {
-    return 0;
-}
 int CreateFontToHandle(const char16_t*, int, int, int, int, int, int, int) {
     return -1;
 }

@@ -7,8 +7,10 @@
 #include <theora/theoraenc.h>
 #include <tiffio.h>
 #include <unistd.h>
+#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -395,6 +397,115 @@ Bytes WriteTheora(const Rgba& pic) {
     flush(true);
     ogg_stream_clear(&stream);
     th_encode_free(enc);
+    return out;
+}
+
+Bytes WriteWav(const std::vector<int16_t>& samples, int channels, int rate, int bits) {
+    int bytes = bits / 8;
+    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * bytes);
+    Bytes b{'R', 'I', 'F', 'F'};
+    Put32(b, 36 + dataBytes + (dataBytes & 1));
+    for (char c : std::string("WAVEfmt ")) {
+        b.push_back(c);
+    }
+    Put32(b, 16);
+    Put16(b, bits == 32 ? 3 : 1);
+    Put16(b, channels);
+    Put32(b, rate);
+    Put32(b, rate * channels * bytes);
+    Put16(b, channels * bytes);
+    Put16(b, bits);
+    for (char c : std::string("data")) {
+        b.push_back(c);
+    }
+    Put32(b, dataBytes);
+    for (int16_t s : samples) {
+        if (bits == 8) {
+            b.push_back(static_cast<uint8_t>((s >> 8) + 128));
+        } else if (bits == 16) {
+            Put16(b, static_cast<uint16_t>(s));
+        } else if (bits == 24) {
+            b.push_back(0);
+            Put16(b, static_cast<uint16_t>(s));
+        } else {
+            float f = s / 32768.0f;
+            uint32_t u;
+            std::memcpy(&u, &f, 4);
+            Put32(b, u);
+        }
+    }
+    if (dataBytes & 1) {
+        b.push_back(0);
+    }
+    return b;
+}
+
+Bytes WriteOggVorbis(const std::vector<int16_t>& samples, int channels, int rate) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, 0.4f), 0);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 4321);
+    Bytes out;
+    auto pages = [&](bool flush) {
+        ogg_page page;
+        while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+            out.insert(out.end(), page.header, page.header + page.header_len);
+            out.insert(out.end(), page.body, page.body + page.body_len);
+        }
+    };
+    ogg_packet id, com, code;
+    vorbis_analysis_headerout(&dsp, &comment, &id, &com, &code);
+    ogg_stream_packetin(&stream, &id);
+    ogg_stream_packetin(&stream, &com);
+    ogg_stream_packetin(&stream, &code);
+    pages(true);
+    size_t frames = samples.size() / channels;
+    for (size_t done = 0; done <= frames;) {
+        size_t n = std::min<size_t>(1024, frames - done);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            for (size_t i = 0; i < n; ++i) {
+                for (int c = 0; c < channels; ++c) {
+                    buffer[c][i] = samples[(done + i) * channels + c] / 32768.0f;
+                }
+            }
+        }
+        vorbis_analysis_wrote(&dsp, static_cast<int>(n)); // 0 marks the end
+        done += n == 0 ? 1 : n;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                pages(false);
+            }
+        }
+    }
+    pages(true);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+std::vector<int16_t> Tone(int frames, int channels, int rate, double hz, double amplitude) {
+    std::vector<int16_t> out;
+    for (int i = 0; i < frames; ++i) {
+        auto v = static_cast<int16_t>(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate));
+        for (int c = 0; c < channels; ++c) {
+            out.push_back(v);
+        }
+    }
     return out;
 }
 

@@ -38,6 +38,11 @@ Bytes WriteDdsBlock(const char* fourCc);
 // A one-frame Ogg Theora movie; sizes must be multiples of 16.
 Bytes WriteTheora(const Rgba& picture);
 
+// Sound: interleaved 16-bit samples. bits 8, 16, 24 or 32 (32: float).
+Bytes WriteWav(const std::vector<int16_t>& samples, int channels, int rate, int bits = 16);
+Bytes WriteOggVorbis(const std::vector<int16_t>& samples, int channels, int rate);
+std::vector<int16_t> Tone(int frames, int channels, int rate, double hz, double amplitude);
+
 std::string TempFile(const std::string& name);
 void Save(const std::string& path, const Bytes& bytes);
 Bytes Load(const std::string& path);
