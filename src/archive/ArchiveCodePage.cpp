@@ -99,3 +99,13 @@ bool ConvertFromCodePage(std::string_view bytes, uint32_t codePage, std::u16stri
     }
     return true;
 }
+
+std::u16string ArchiveUpperCase(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out) {
+        if (c >= u'a' && c <= u'z') {
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        }
+    }
+    return out;
+}

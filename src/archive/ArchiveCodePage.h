@@ -9,3 +9,6 @@
 // False when the code page is unknown or the text has a character it cannot hold.
 bool ConvertToCodePage(std::u16string_view text, uint32_t codePage, std::string* out);
 bool ConvertFromCodePage(std::string_view bytes, uint32_t codePage, std::u16string* out);
+
+// Names in archives are compared with the letters a to z as A to Z, and exactly otherwise.
+std::u16string ArchiveUpperCase(std::u16string_view text);

@@ -1,6 +1,7 @@
 #include "archive/ArchiveKey.h"
 
 #include "archive/ArchiveCodePage.h"
+#include "archive/ArchiveFileSystem.h"
 
 #include <cstring>
 
@@ -44,6 +45,7 @@ std::optional<std::string> ArchiveKeyTextBytes(std::u16string_view keyText) {
 }
 
 int SetDXArchiveKeyString(const char16_t* keyText) {
+    ArchiveLayerInit();
     if (keyText == nullptr) {
         ArchiveKeyStore(nullptr);
         return 0;

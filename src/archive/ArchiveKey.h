@@ -11,7 +11,8 @@
 
 // Sets the key text for archives opened afterwards (none: no key). The text is converted to code
 // page 932; at most its first 12 bytes take part. 0, or -1 when the text has characters code
-// page 932 cannot hold (the key is then left as it was).
+// page 932 cannot hold (the key is then left as it was). The game calls it once before anything
+// is loaded, so it also puts the archive layer in front of the kit's file operations.
 int SetDXArchiveKeyString(const char16_t* keyText);
 
 // The global key store: none clears it; otherwise the bytes up to the first zero, at most 12.

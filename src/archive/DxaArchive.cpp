@@ -517,7 +517,8 @@ std::optional<DxaEntry> ArchiveReadEntry(const DxaArchive& record, uint64_t tabl
     return e;
 }
 
-std::u16string ArchiveEntryName(const DxaArchive& record, const DxaEntry& entry) {
+std::u16string ArchiveEntryName(const DxaArchive& record, const DxaEntry& entry,
+                                bool upperCaseCopy) {
     if (!Within(entry.nameOffset, 4, record.header.size())) {
         return {};
     }
@@ -526,18 +527,18 @@ std::u16string ArchiveEntryName(const DxaArchive& record, const DxaEntry& entry)
     if (!Within(entry.nameOffset + 4 + bytes, bytes, record.header.size())) {
         return {};
     }
-    const char* second = reinterpret_cast<const char*>(p + 4 + bytes);
+    const char* copy = reinterpret_cast<const char*>(p + 4 + (upperCaseCopy ? 0 : bytes));
     // The padding's zero bytes end the name; UTF-16 and UTF-32 names end at a zero unit.
     size_t unit = record.codePage == 1200 || record.codePage == 1201     ? 2
                   : record.codePage == 32766 || record.codePage == 32767 ? 4
                                                                          : 1;
     size_t n = 0;
     while (n + unit <= bytes &&
-           std::any_of(second + n, second + n + unit, [](char c) { return c != 0; })) {
+           std::any_of(copy + n, copy + n + unit, [](char c) { return c != 0; })) {
         n += unit;
     }
     std::u16string name;
-    ConvertFromCodePage(std::string_view(second, n), record.codePage, &name);
+    ConvertFromCodePage(std::string_view(copy, n), record.codePage, &name);
     return name;
 }
 
@@ -549,12 +550,7 @@ std::optional<DxaSearchName> ArchiveMakeSearchName(std::u16string_view component
     while (end < component.size() && !IsSeparator(component[end])) {
         ++end;
     }
-    std::u16string upper(component.substr(0, end));
-    for (char16_t& c : upper) {
-        if (c >= u'a' && c <= u'z') {
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        }
-    }
+    const std::u16string upper = ArchiveUpperCase(component.substr(0, end));
     DxaSearchName name;
     if (!ConvertToCodePage(upper, codePage, &name.bytes)) {
         return std::nullopt;

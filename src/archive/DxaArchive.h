@@ -162,8 +162,10 @@ int ArchiveGetEntryLocation(DxaArchive& record, std::u16string_view path, uint64
 // Table access for listing.
 std::optional<DxaDirectory> ArchiveReadDirectory(const DxaArchive& record, uint64_t offset);
 std::optional<DxaEntry> ArchiveReadEntry(const DxaArchive& record, uint64_t tableOffset);
-// The name as stored when the archive was made (the second copy), in UTF-16.
-std::u16string ArchiveEntryName(const DxaArchive& record, const DxaEntry& entry);
+// The name as written when the archive was made (the second copy), or the upper-case copy that
+// lookups compare, in UTF-16.
+std::u16string ArchiveEntryName(const DxaArchive& record, const DxaEntry& entry,
+                                bool upperCaseCopy = false);
 
 // Whole images: the stored bytes of every file XORed at their own key position, walking the
 // folders from the given record (versions 5 and 6 only).

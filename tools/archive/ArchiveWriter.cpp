@@ -21,16 +21,6 @@ namespace {
 
 using Node = ArchiveWriter::Node;
 
-std::u16string UpperAscii(std::u16string_view s) {
-    std::u16string out(s);
-    for (char16_t& c : out) {
-        if (c >= u'a' && c <= u'z') {
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        }
-    }
-    return out;
-}
-
 std::vector<std::u16string_view> SplitPath(std::u16string_view path) {
     std::vector<std::u16string_view> parts;
     size_t start = 0;
@@ -74,10 +64,10 @@ Node* ArchiveWriter::Walk(std::u16string_view path, bool makeLast, bool lastIsDi
             return nullptr;
         }
         const bool last = i + 1 == parts.size();
-        const std::u16string upper = UpperAscii(part);
+        const std::u16string upper = ArchiveUpperCase(part);
         Node* found = nullptr;
         for (auto& child : dir->children) {
-            if (UpperAscii(child->name) == upper) {
+            if (ArchiveUpperCase(child->name) == upper) {
                 found = child.get();
             }
         }
@@ -203,7 +193,7 @@ std::optional<std::vector<uint8_t>> ArchiveWriter::Build(const ArchiveWriteOptio
         for (const auto& child : dirs[d]->children) {
             // The name record: both copies, each padded with at least one zero byte.
             std::string upper, asWritten;
-            if (!ConvertToCodePage(UpperAscii(child->name), options.codePage, &upper) ||
+            if (!ConvertToCodePage(ArchiveUpperCase(child->name), options.codePage, &upper) ||
                 !ConvertToCodePage(child->name, options.codePage, &asWritten) ||
                 upper.size() != asWritten.size()) {
                 Fail(error, "a name cannot be written in code page " +
