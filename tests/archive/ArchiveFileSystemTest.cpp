@@ -1,9 +1,9 @@
 #include "archive/ArchiveFileSystem.h"
 #include "ArchiveWriter.h"
 #include "HeadlessKit.h"
+#include "MediaFixtures.h"
 #include "TempDir.h"
 #include "archive/ArchiveKey.h"
-#include "kit/image/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -307,38 +307,60 @@ protected:
     TempDir dir_;
 };
 
-Bytes Png(int width, int height, uint32_t rgb) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, rgb);
-    EXPECT_TRUE(kit::WritePngRgb("made.png", pixels.data(), width, height));
-    std::string bytes = TempDir::Read("made.png");
-    std::filesystem::remove("made.png");
-    return Bytes(bytes.begin(), bytes.end());
-}
-
-TEST_F(ArchiveThroughKitTest, PicturesByPlainPathComeOutOfArchives) {
-    WriteArchive("img.dxa", {{u"chara/pic.png", Png(5, 3, 0x336699)}});
+TEST_F(ArchiveThroughKitTest, PicturesAndSoundsByPlainPathComeOutOfArchives) {
+    const fixtures::Rgba picture = fixtures::Pattern(false);
+    ArchiveWriter pictures;
+    ASSERT_TRUE(pictures.AddFile(u"chara/pic.png", fixtures::WritePng(picture)));
+    ASSERT_TRUE(pictures.AddFile(u"chara/pic.bmp", fixtures::WriteBmp24(picture),
+                                 ArchiveWriter::Store::Compressed));
+    ArchiveWriteOptions o;
+    o.keyText = kKey;
+    ASSERT_TRUE(pictures.WriteFile("img.dxa", o));
+    ArchiveWriter sounds;
+    const auto tone = fixtures::Tone(11025, 1, 22050, 440, 0.5); // 500 ms
+    ASSERT_TRUE(sounds.AddFile(u"se/click.ogg", fixtures::WriteOggVorbis(tone, 1, 22050),
+                               ArchiveWriter::Store::Compressed));
+    ASSERT_TRUE(sounds.AddFile(u"se/beep.wav", fixtures::WriteWav(tone, 1, 22050)));
+    ASSERT_TRUE(sounds.WriteFile("sound.dxa", o));
     // The file cache's archives: "dxlcsh\<name>.dxa", pictures named by number.
-    WriteArchive("dxlcsh/dxlcsh_7.dxa", {{u"0", Png(2, 4, 0xFF0000)}});
-    ASSERT_FALSE(std::filesystem::exists("img/chara/pic.png"));
+    ArchiveWriter cache;
+    ASSERT_TRUE(cache.AddFile(u"0", fixtures::WritePng(fixtures::Blown(picture, 2))));
+    std::filesystem::create_directory("dxlcsh");
+    ASSERT_TRUE(cache.WriteFile("dxlcsh/dxlcsh_7.dxa", o));
+    ASSERT_FALSE(std::filesystem::exists("img"));
 
-    const int pic = LoadImageFile(u"img\\chara\\pic.png");
-    ASSERT_NE(pic, -1);
-    int w = 0, h = 0;
-    ASSERT_EQ(GetGraphSize(pic, &w, &h), 0);
-    EXPECT_EQ(w, 5);
-    EXPECT_EQ(h, 3);
-    ASSERT_EQ(DrawImageRotated(100, 100, 1.0, 0.0, pic, 0), 0);
-    EXPECT_EQ(Pixel(kScreenBack, 100, 100), 0x336699u);
-
+    for (const char16_t* name : {u"img\\chara\\pic.png", u"img/CHARA/pic.bmp"}) {
+        const int pic = LoadImageFile(name);
+        ASSERT_NE(pic, -1);
+        int w = 0, h = 0;
+        ASSERT_EQ(GetGraphSize(pic, &w, &h), 0);
+        EXPECT_EQ(w, picture.width);
+        EXPECT_EQ(h, picture.height);
+        ClearDrawScreen();
+        ASSERT_EQ(DrawExtendGraph(0, 0, w, h, pic, 0), 0);
+        EXPECT_EQ(Pixel(kScreenBack, 1, 2), picture.At(1, 2) & 0xFFFFFF);
+        ReleaseHandle(pic);
+    }
     const int cached = LoadImageFile(u"dxlcsh\\dxlcsh_7\\0");
     ASSERT_NE(cached, -1);
+    int w = 0, h = 0;
     ASSERT_EQ(GetGraphSize(cached, &w, &h), 0);
-    EXPECT_EQ(w, 2);
-    EXPECT_EQ(h, 4);
-    EXPECT_EQ(LoadImageFile(u"img\\chara\\missing.png"), -1);
-    ReleaseHandle(pic);
+    EXPECT_EQ(w, picture.width * 2);
     ReleaseHandle(cached);
+    EXPECT_EQ(LoadImageFile(u"img\\chara\\missing.png"), -1);
+
+    for (const char16_t* name : {u"sound\\se\\click.ogg", u"sound\\se\\beep.wav"}) {
+        const int sound = LoadSoundMem(name);
+        ASSERT_GE(sound, 0);
+        ASSERT_EQ(PlaySoundMem(sound, kPlayBackground, 1), 0);
+        WaitMilliseconds(490);
+        EXPECT_TRUE(kit::headless::IsSoundPlaying(sound));
+        WaitMilliseconds(20);
+        EXPECT_FALSE(kit::headless::IsSoundPlaying(sound));
+        ReleaseHandle(sound);
+    }
     EXPECT_EQ(ArchiveReferenceCount((dir_.Path() / "img.dxa").u16string()), 0);
+    EXPECT_EQ(ArchiveReferenceCount((dir_.Path() / "sound.dxa").u16string()), 0);
 }
 
 } // namespace
