@@ -210,9 +210,10 @@ TEST_F(SoundTest, SoundThemeFilesDecode) {
 namespace {
 
 // The real backend, with SDL's dummy video driver standing in for a display.
-TEST(SoundDevice, RealBackendPlaysWithOrWithoutAnAudioDevice) {
+TEST(SoundDevice, RealBackendLoadsAndPlaysWithOrWithoutAnAudioDevice) {
     Bytes wav = fixtures::WriteWav(fixtures::Tone(4410, 1, 44100, 440, 0.5), 1, 44100);
     std::u16string name = Place("device", wav);
+    std::u16string picture = Place("device-picture", fixtures::WritePng(fixtures::Pattern(true)));
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     for (const char* driver : {"dummy", "no-such-driver"}) {
         SCOPED_TRACE(driver);
@@ -227,6 +228,7 @@ TEST(SoundDevice, RealBackendPlaysWithOrWithoutAnAudioDevice) {
         EXPECT_EQ(silent, std::string(driver) != "dummy");
         int sound = LoadSoundMem(name.c_str());
         EXPECT_GE(sound, 0);
+        EXPECT_GE(LoadImageFile(picture.c_str()), 0);
         EXPECT_EQ(PlaySoundMem(sound, kPlayLoop, 1), 0);
         WaitMilliseconds(30);
         EXPECT_TRUE(kit::headless::IsSoundPlaying(sound));
