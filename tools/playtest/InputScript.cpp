@@ -1,0 +1,81 @@
+#include "InputScript.h"
+
+#include <charconv>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+// Key names and their PC set-1 scan codes (arrows as the extended codes the kit reports).
+constexpr std::pair<const char*, int> kKeys[] = {
+    {"z", 0x2C}, {"x", 0x2D},  {"c", 0x2E},    {"v", 0x2F},    {"escape", 0x01}, {"enter", 0x1C},
+    {"t", 0x14}, {"up", 0xC8}, {"down", 0xD0}, {"left", 0xCB}, {"right", 0xCD},
+};
+constexpr int kPadButtons = 16;
+
+bool ParseKey(const std::string& name, InputChange& change) {
+    for (const auto& [keyName, code] : kKeys) {
+        if (name == keyName) {
+            change.kind = InputChange::Kind::Key;
+            change.code = code;
+            return true;
+        }
+    }
+    if (name == "close") {
+        change.kind = InputChange::Kind::Close;
+        return true;
+    }
+    int n = 0;
+    if (name.size() > 3 && name.compare(0, 3, "pad") == 0) {
+        auto [end, ec] = std::from_chars(name.data() + 3, name.data() + name.size(), n);
+        if (ec == std::errc() && end == name.data() + name.size() && n >= 1 && n <= kPadButtons) {
+            change.kind = InputChange::Kind::PadButton;
+            change.code = 0x10 << (n - 1); // buttons start above the four directions
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool ParseInputScript(const std::string& text, InputScript& script, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (size_t hash = line.find('#'); hash != std::string::npos) {
+            line.erase(hash);
+        }
+        std::istringstream words(line);
+        std::string frameText, key, state, extra;
+        if (!(words >> frameText)) {
+            continue; // blank or comment
+        }
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        };
+        if (!(words >> key >> state) || (words >> extra)) {
+            return fail("expected FRAME KEY down|up");
+        }
+        int frame = 0;
+        auto [end, ec] =
+            std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
+        if (ec != std::errc() || end != frameText.data() + frameText.size() || frame < 0) {
+            return fail("bad frame number '" + frameText + "'");
+        }
+        InputChange change;
+        if (!ParseKey(key, change)) {
+            return fail("unknown key '" + key + "'");
+        }
+        if (state != "down" && state != "up") {
+            return fail("expected down or up, not '" + state + "'");
+        }
+        change.down = state == "down";
+        if (change.kind == InputChange::Kind::Close && !change.down) {
+            return fail("close is a request: only 'down'");
+        }
+        script.byFrame[frame].push_back(change);
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+// The play-test driver's input file: one change a line, "FRAME KEY down|up", applied at the
+// top of that frame and held until changed.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct InputChange {
+    enum class Kind { Key, PadButton, Close };
+    Kind kind = Kind::Key;
+    int code = 0; // the scan code, or the joypad bit
+    bool down = true;
+};
+
+struct InputScript {
+    std::map<int, std::vector<InputChange>> byFrame;
+};
+
+// Parses the text; on a bad line returns false with "line N: why" in error.
+bool ParseInputScript(const std::string& text, InputScript& script, std::string& error);

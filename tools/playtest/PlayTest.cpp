@@ -1,0 +1,171 @@
+// playtest: runs the game's own entry steps on the headless kit in a data folder, with a
+// scripted input, and writes screenshots and the game's log. See README.md.
+#include "InputScript.h"
+
+#include "framework/EventController.h"
+#include "framework/Log.h"
+#include "framework/WinMain.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    fs::path data;
+    int frames = -1;
+    fs::path input;
+    int shotEvery = 0;
+    fs::path out = ".";
+    long long startMs = 0;
+};
+
+struct ProcessEnded {};
+
+constexpr const char* kUsage = "usage: playtest --data DIR --frames N [--input FILE] "
+                               "[--shot-every K] [--out DIR] [--start-ms T]\n";
+
+template <class T> bool ParseNumber(const char* text, T& value) {
+    const char* end = text + std::char_traits<char>::length(text);
+    auto [p, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && p == end && value >= 0;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const char* value = argv[++i];
+        bool ok = true;
+        if (name == "--data") {
+            o.data = value;
+        } else if (name == "--frames") {
+            ok = ParseNumber(value, o.frames);
+        } else if (name == "--input") {
+            o.input = value;
+        } else if (name == "--shot-every") {
+            ok = ParseNumber(value, o.shotEvery);
+        } else if (name == "--out") {
+            o.out = value;
+        } else if (name == "--start-ms") {
+            ok = ParseNumber(value, o.startMs) && o.startMs <= 0x7FFFFFFF;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            return false;
+        }
+    }
+    return !o.data.empty() && o.frames >= 0;
+}
+
+void Apply(const InputChange& change, int& padBits) {
+    switch (change.kind) {
+    case InputChange::Kind::Key:
+        kit::headless::SetKey(change.code, change.down);
+        break;
+    case InputChange::Kind::PadButton:
+        padBits = change.down ? padBits | change.code : padBits & ~change.code;
+        kit::headless::SetPad(padBits);
+        break;
+    case InputChange::Kind::Close:
+        kit::headless::RequestClose();
+        break;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, o)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    InputScript script;
+    if (!o.input.empty()) {
+        std::ifstream in(o.input, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "playtest: cannot read %s\n", o.input.c_str());
+            return 2;
+        }
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string error;
+        if (!ParseInputScript(text, script, error)) {
+            std::fprintf(stderr, "playtest: %s: %s\n", o.input.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    std::error_code ec;
+    fs::path out = fs::absolute(o.out);
+    fs::create_directories(out, ec);
+    fs::current_path(o.data, ec);
+    if (ec) {
+        std::fprintf(stderr, "playtest: cannot enter %s: %s\n", o.data.c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
+
+    int framesRun = 0;
+    int padBits = 0;
+    bool limitReached = false;
+    bool shotsOk = true;
+    EventController::SetFrameHook([&](int frame) {
+        if (o.shotEvery > 0 && frame > 0 && frame % o.shotEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%05d.png", frame);
+            shotsOk = kit::headless::SaveScreenPng(kScreenFront, (out / name).string()) && shotsOk;
+        }
+        if (frame >= o.frames) {
+            limitReached = true;
+            return false;
+        }
+        if (auto it = script.byFrame.find(frame); it != script.byFrame.end()) {
+            for (const InputChange& change : it->second) {
+                Apply(change, padBits);
+            }
+        }
+        framesRun = frame + 1;
+        return true;
+    });
+    SetEndProcessHook([] { throw ProcessEnded(); });
+    kit::headless::Use(static_cast<uint32_t>(o.startMs));
+
+    std::string how;
+    int status = 0;
+    try {
+        int result = WinMain();
+        if (result != 1) {
+            how = "window set-up failed";
+            status = 1;
+        } else {
+            how = limitReached ? "frame limit" : "ended by itself";
+        }
+    } catch (const ProcessEnded&) {
+        how = "aborted";
+        status = 1;
+    } catch (const std::exception& e) {
+        how = std::string("crashed: ") + e.what();
+        status = 1;
+    }
+    if (fs::exists("gamelog.txt")) {
+        fs::copy_file("gamelog.txt", out / "gamelog.txt", fs::copy_options::overwrite_existing, ec);
+    }
+    if (!shotsOk) {
+        how += ", a screenshot could not be written";
+        status = 1;
+    }
+    std::printf("playtest: %d frames, %s\n", framesRun, how.c_str());
+    return status;
+}
