@@ -120,13 +120,3 @@ bool GetFileTimes(std::u16string_view fileName, FileDateTime& creation, FileDate
     lastWrite = ToLocal(st.stx_mtime);
     return true;
 }
-
-std::string HostPath(std::u16string_view fileName) {
-    std::string path = ToUtf8(fileName);
-    for (char& c : path) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    return path;
-}

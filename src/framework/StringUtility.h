@@ -2,6 +2,8 @@
 // strings, and the file times of the save-slot list.
 #pragma once
 
+#include "kit/kit.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +33,7 @@ struct FileDateTime {
 bool GetFileTimes(std::u16string_view fileName, FileDateTime& creation, FileDateTime& lastAccess,
                   FileDateTime& lastWrite);
 
-// The host path of a game file name: "\" becomes "/", the text becomes UTF-8.
-std::string HostPath(std::u16string_view fileName);
+// The kit's host path of a game file name ("\" becomes "/", UTF-8), for the game's strings.
+inline std::string HostPath(std::u16string_view fileName) {
+    return HostPath(std::u16string(fileName).c_str());
+}

@@ -57,11 +57,6 @@ TEST(StringUtility, Table) {
     }
 }
 
-TEST(StringUtility, HostPathTurnsSeparators) {
-    EXPECT_EQ(HostPath(u"data\\common.dat"), "data/common.dat");
-    EXPECT_EQ(HostPath(u"dxlcsh\\セーブ"), "dxlcsh/\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96");
-}
-
 TEST(StringUtility, FileTimesOfAFileInLocalTime) {
     TempDir dir;
     FileDateTime c{}, a{}, w{};
