@@ -103,6 +103,29 @@ bool TryStraightCopy(const ImageSource& src, const Placement& p, bool opaque) {
     return true;
 }
 
+int Floor(double v) {
+    int i = static_cast<int>(v);
+    return v < i ? i - 1 : i;
+}
+
+// Narrows [first, last) to the pixels i where lo <= start + step * i < hi, give or take one
+// (each pixel is still checked).
+void NarrowSpan(double start, double step, int lo, int hi, int& first, int& last) {
+    if (step == 0) {
+        if (start < lo || start >= hi + 1) {
+            last = first;
+        }
+        return;
+    }
+    double a = (lo - start) / step, b = (hi - start) / step;
+    if (step < 0) {
+        std::swap(a, b);
+    }
+    a = std::clamp(a, -2.0, double(last) + 2), b = std::clamp(b, -2.0, double(last) + 2);
+    first = std::max(first, static_cast<int>(std::floor(a)) - 1);
+    last = std::max(first, std::min(last, static_cast<int>(std::ceil(b)) + 1));
+}
+
 // Any placement: each destination pixel's centre is mapped back into the part.
 void TransformedCopy(const ImageSource& src, const Placement& p, bool opaque) {
     const SDL_Rect& part = p.part;
@@ -143,16 +166,18 @@ void TransformedCopy(const ImageSource& src, const Placement& p, bool opaque) {
         // The bias keeps a pixel centre that lies on a part's edge (within rounding) inside,
         // as the straight copy does.
         constexpr double kEdge = 1e-9;
-        double u = p.cx + ux * dx + uy * dy + kEdge, v = p.cy + vx * dx + vy * dy + kEdge;
-        for (int i = 0; i < w; ++i, u += ux, v += vx) {
-            double fu = std::floor(u), fv = std::floor(v);
-            if (fu < uMin || fu >= uMax || fv < vMin || fv >= vMax) {
-                row[i] = 0;
-                continue;
+        double u0 = p.cx + ux * dx + uy * dy + kEdge, v0 = p.cy + vx * dx + vy * dy + kEdge;
+        int first = 0, last = w;
+        NarrowSpan(u0, ux, uMin, uMax, first, last);
+        NarrowSpan(v0, vx, vMin, vMax, first, last);
+        std::fill(row, row + w, 0u);
+        double u = u0 + ux * first, v = v0 + vx * first;
+        for (int i = first; i < last; ++i, u += ux, v += vx) {
+            int fu = Floor(u), fv = Floor(v);
+            if (fu >= uMin && fu < uMax && fv >= vMin && fv < vMax) {
+                int sx = src.cell.x + part.x + fu, sy = src.cell.y + part.y + fv;
+                row[i] = src.pixels[static_cast<size_t>(sy) * src.stride + sx] | alphaOr;
             }
-            int sx = src.cell.x + part.x + static_cast<int>(fu);
-            int sy = src.cell.y + part.y + static_cast<int>(fv);
-            row[i] = src.pixels[static_cast<size_t>(sy) * src.stride + sx] | alphaOr;
         }
     }
     SDL_UnlockTexture(scratch);
