@@ -136,6 +136,9 @@ int DxLib_Init() {
     if (s.initialised) {
         return -1;
     }
+    // SDL's own warnings (audio, video drivers) join the kit's messages.
+    SDL_LogSetOutputFunction(
+        [](void*, int, SDL_LogPriority, const char* message) { kit::KitLog(message); }, nullptr);
     if (s.useHeadless) {
         s.backend = std::make_unique<kit::HeadlessBackend>(s.headlessStartMs, s.input);
     } else {

@@ -117,7 +117,7 @@ int LoadDivGraph(const char16_t* fileName, int count, int xCount, int yCount, in
         std::fill_n(handles, std::max(count, 0), -1);
     }
     if (!handles || count <= 0 || xCount <= 0 || yCount <= 0 || width <= 0 || height <= 0 ||
-        count > xCount * yCount) {
+        int64_t(count) > int64_t(xCount) * yCount) {
         kit::KitLog("LoadDivGraph: impossible cut of " + std::to_string(count) + " cells");
         return -1;
     }
