@@ -1,0 +1,271 @@
+#include "ContentBuild.h"
+#include "GameKeys.h"
+#include "Picture.h"
+#include "Synth.h"
+#include "TempDir.h"
+#include "archive/ArchiveKey.h"
+#include "archive/DxaArchive.h"
+#include "framework/StringUtility.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "writers/Encoding.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using contentgen::Bytes;
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Sample frames of an Ogg Vorbis stream in memory; -1 when it does not decode.
+struct MemoryOgg {
+    const Bytes* bytes;
+    size_t at = 0;
+};
+size_t ReadOgg(void* out, size_t size, size_t count, void* source) {
+    auto* ogg = static_cast<MemoryOgg*>(source);
+    const size_t n = std::min(size * count, ogg->bytes->size() - ogg->at);
+    std::memcpy(out, ogg->bytes->data() + ogg->at, n);
+    ogg->at += n;
+    return size ? n / size : 0;
+}
+long OggFrames(const Bytes& bytes, long* rate = nullptr) {
+    MemoryOgg source{&bytes};
+    OggVorbis_File file;
+    ov_callbacks callbacks{ReadOgg, nullptr, nullptr, nullptr};
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
+        return -1;
+    }
+    if (rate) {
+        *rate = ov_info(&file, -1)->rate;
+    }
+    long frames = 0;
+    char buffer[4096];
+    int section = 0;
+    long got = 0;
+    while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) {
+        frames += got / 2;
+    }
+    ov_clear(&file);
+    return got < 0 ? -1 : frames;
+}
+
+// ---- sound sources ----
+
+TEST(ContentSound, SourceErrorsNameTheLine) {
+    struct Case {
+        bool music;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {false, "tone freq=440 len=0.1\n", "no length"},
+        {false, "length 0.2\n\ntone wave=organ\n", "line 3: unknown wave: organ"},
+        {false, "length 0.2\ntone freq=abc\n", "line 2: freq is not a number: abc"},
+        {false, "length 0.2\ntone freq=0\n", "line 2: a tone needs"},
+        {false, "length 0.2\nbeep\n", "line 2: unknown statement beep"},
+        {true, "tempo 120\nbar 4\nbars 1\ntrack\nnotes c d e | f\n",
+         "line 5: a bar line after 3.000000 beats"},
+        {true, "tempo 120\nbar 4\nbars 2\ntrack\nnotes c d e f\n", "track 1 has 4.000000 beats"},
+        {true, "tempo 120\nbar 4\nbars 1\ntrack\nnotes c d h f\n", "line 5: bad note h"},
+        {true, "tempo 120\nbar 4\nbars 1\ntrack\nnotes c:0 d e f\n", "line 5: bad length"},
+        {true, "track\nnotes c\n", "line 1: tempo, bar and bars come first"},
+    };
+    for (const Case& c : cases) {
+        contentgen::SoundSource sound;
+        std::string error;
+        const bool ok = c.music ? contentgen::ParseMusic(c.text, sound, error)
+                                : contentgen::ParseEffect(c.text, sound, error);
+        EXPECT_FALSE(ok) << c.text;
+        EXPECT_TRUE(error.starts_with(c.error)) << c.text << " gave: " << error;
+    }
+}
+
+TEST(ContentSound, MusicFillsWholeBarsAndEncodesTheSameEveryTime) {
+    contentgen::SoundSource music;
+    std::string error;
+    ASSERT_TRUE(contentgen::ParseMusic("// two bars at 120 beats a minute: 4 seconds\n"
+                                       "tempo 120\nbar 4\nbars 2\n"
+                                       "track wave=square octave=4\nnotes c e g c5 | a:2 r:2 |\n"
+                                       "track wave=noise len=0.05\nnotes r c r c | r:4\n",
+                                       music, error))
+        << error;
+    EXPECT_DOUBLE_EQ(music.length, 4.0);
+    ASSERT_EQ(music.tones.size(), 7u);
+    EXPECT_NEAR(music.tones[3].frequency, 523.25, 0.01); // c5
+    EXPECT_DOUBLE_EQ(music.tones[4].start, 2.0);
+    EXPECT_DOUBLE_EQ(music.tones[5].length, 0.05);
+
+    const std::vector<float> samples = contentgen::Render(music);
+    EXPECT_EQ(samples.size(), 4u * contentgen::kSampleRate);
+    const Bytes first = contentgen::EncodeOggVorbis(samples);
+    EXPECT_EQ(first, contentgen::EncodeOggVorbis(contentgen::Render(music)));
+    long rate = 0;
+    EXPECT_EQ(OggFrames(first, &rate), 4 * contentgen::kSampleRate);
+    EXPECT_EQ(rate, contentgen::kSampleRate);
+}
+
+TEST(ContentSound, EffectsSoundWhereTheirTonesAre) {
+    contentgen::SoundSource effect;
+    std::string error;
+    ASSERT_TRUE(contentgen::ParseEffect(
+        "length 0.5\ntone wave=sine freq=440 to=880 at=0.25 len=0.2 vol=0.5\n", effect, error))
+        << error;
+    const std::vector<float> samples = contentgen::Render(effect);
+    ASSERT_EQ(samples.size(), static_cast<size_t>(contentgen::kSampleRate / 2));
+    auto peak = [&samples](double from, double to) {
+        float p = 0;
+        for (size_t i = static_cast<size_t>(from * contentgen::kSampleRate);
+             i < static_cast<size_t>(to * contentgen::kSampleRate); ++i) {
+            p = std::max(p, std::fabs(samples[i]));
+        }
+        return p;
+    };
+    EXPECT_EQ(peak(0, 0.25), 0.0f);
+    EXPECT_GT(peak(0.3, 0.4), 0.4f);
+    EXPECT_EQ(peak(0.46, 0.5), 0.0f);
+}
+
+// ---- pictures, through the kit ----
+
+class ContentPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::headless::Use(1000);
+        ASSERT_EQ(SetGraphMode(800, 600, 32, 60), 0);
+        ASSERT_EQ(DxLib_Init(), 0);
+    }
+    void TearDown() override { DxLib_End(); }
+
+    static uint32_t Probe(int handle, int x, int y) {
+        int w = 0;
+        std::vector<uint32_t> pixels = kit::headless::ReadPicture(handle, &w);
+        return pixels.at(static_cast<size_t>(y) * w + x);
+    }
+};
+
+TEST_F(ContentPicture, PngAndBmpDecodeWithTheirSizeAndPixels) {
+    TempDir dir;
+    contentgen::Picture picture(40, 30);
+    picture.FillRect(2, 3, 10, 5, {200, 40, 10});
+    picture.Disc(30, 15, 6, {10, 220, 30, 255});
+    contentgen::DrawText(picture, 0, 20, "7", 1, {0, 0, 255});
+    WriteBytes("p.png", contentgen::EncodePng(picture));
+    WriteBytes("p.bmp", contentgen::EncodeBmp(picture));
+
+    const int png = LoadImageFile(u"p.png");
+    const int bmp = LoadImageFile(u"p.bmp");
+    ASSERT_GE(png, 0);
+    ASSERT_GE(bmp, 0);
+    for (int handle : {png, bmp}) {
+        int w = 0, h = 0;
+        ASSERT_EQ(GetGraphSize(handle, &w, &h), 0);
+        EXPECT_EQ(w, 40);
+        EXPECT_EQ(h, 30);
+        EXPECT_EQ(Probe(handle, 5, 5) & 0xFFFFFF, 0xC8280Au);
+        EXPECT_EQ(Probe(handle, 30, 15) & 0xFFFFFF, 0x0ADC1Eu);
+        EXPECT_EQ(Probe(handle, 0, 20) & 0xFFFFFF, 0x0000FFu); // the 7's top bar
+        EXPECT_EQ(Probe(handle, 0, 21) & 0xFFFFFF, 0u);
+    }
+    EXPECT_EQ(Probe(png, 20, 1) >> 24, 0u); // transparent where nothing was drawn
+    EXPECT_EQ(Probe(png, 5, 5) >> 24, 0xFFu);
+}
+
+TEST(ContentPictureShapes, OutlineAndTextStayInside) {
+    contentgen::Picture picture(20, 20);
+    picture.Stroke(5, 5, 15, 5, 3, {255, 255, 255});
+    picture.Outline({1, 2, 3});
+    EXPECT_EQ(picture.At(10, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(picture.At(10, 2), 0xFF010203u); // the outline above the stroke
+    EXPECT_EQ(picture.At(10, 1), 0u);
+    EXPECT_EQ(contentgen::TextWidth("QM", 2), 22);
+    EXPECT_TRUE(contentgen::HasGlyph('q'));
+    EXPECT_FALSE(contentgen::HasGlyph('~'));
+}
+
+// ---- the whole build ----
+
+std::map<std::string, Bytes> ReadTree(const fs::path& root) {
+    std::map<std::string, Bytes> files;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        if (item.is_regular_file()) {
+            files[fs::relative(item.path(), root).string()] = *writers::ReadFile(item.path());
+        }
+    }
+    return files;
+}
+
+TEST(ContentBuild, TwoBuildsGiveTheSameData) {
+    TempDir dir;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(contentgen::BuildContent({CONTENT_DIR, "a", "sheets"}, errors))
+        << (errors.empty() ? "" : errors[0]);
+    ASSERT_TRUE(contentgen::BuildContent({CONTENT_DIR, "b", ""}, errors))
+        << (errors.empty() ? "" : errors[0]);
+    const auto a = ReadTree("a");
+    const auto b = ReadTree("b");
+    ASSERT_EQ(a.size(), b.size());
+    const std::u16string dataKey = HexToString(kDataKeyHex);
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(b.count(name)) << name;
+        if (name.starts_with("data/")) {
+            // Encoded files carry a fresh nonce each time: compare what they hold.
+            auto plainA = writers::Decode(bytes, dataKey);
+            auto plainB = writers::Decode(b.at(name), dataKey);
+            ASSERT_TRUE(plainA && plainB) << name;
+            EXPECT_EQ(*plainA, *plainB) << name;
+        } else {
+            EXPECT_EQ(bytes, b.at(name)) << name;
+        }
+    }
+    EXPECT_TRUE(a.count("data/common.dat"));
+    EXPECT_TRUE(a.count("data/battle.dat"));
+    EXPECT_TRUE(a.count("sound/se.dxa"));
+    EXPECT_TRUE(a.count("sound/bgm.dxa"));
+}
+
+TEST(ContentBuild, SoundArchivesHoldDecodableSounds) {
+    TempDir dir;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(contentgen::BuildContent({CONTENT_DIR, "out", ""}, errors))
+        << (errors.empty() ? "" : errors[0]);
+    const std::string key = *ArchiveKeyTextBytes(HexToString(kArchiveKeyHex));
+    struct Case {
+        const char* archive;
+        const char* entry;
+        double seconds;
+    };
+    for (const Case& c : {Case{"out/sound/se.dxa", "click.ogg", 0.09},
+                          Case{"out/sound/se.dxa", "decision.ogg", 0.30},
+                          Case{"out/sound/se.dxa", "cancel.ogg", 0.22},
+                          Case{"out/sound/bgm.dxa", "title.ogg", 8 * 4 * 0.6}}) {
+        DxaArchive archive;
+        ASSERT_EQ(ArchiveOpenStream(archive, fs::absolute(c.archive).u16string(), key.c_str()), 0);
+        DxaFile file;
+        const std::u16string entry(c.entry, c.entry + std::strlen(c.entry));
+        ASSERT_EQ(ArchiveFileOpen(file, archive, entry, false), 0) << c.entry;
+        Bytes ogg;
+        uint8_t buffer[4096];
+        size_t got = 0;
+        while ((got = ArchiveFileRead(file, buffer, sizeof buffer)) > 0) {
+            ogg.insert(ogg.end(), buffer, buffer + got);
+        }
+        ArchiveFileClose(file);
+        ArchiveClose(archive);
+        EXPECT_NEAR(static_cast<double>(OggFrames(ogg)), c.seconds * contentgen::kSampleRate, 1)
+            << c.entry;
+    }
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+#include "ContentBuild.h"
+
+#include "ArchiveWriter.h"
+#include "GameKeys.h"
+#include "Synth.h"
+#include "framework/StringUtility.h"
+#include "framework/WideFormat.h"
+#include "writers/ContainerWriter.h"
+#include "writers/Encoding.h"
+
+#include <algorithm>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace contentgen {
+
+namespace {
+
+std::string ReadText(const fs::path& file, bool& ok) {
+    std::optional<writers::Bytes> bytes = writers::ReadFile(file);
+    ok = bytes.has_value();
+    return ok ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// The regular files of a folder in name order; none when the folder does not exist.
+std::vector<fs::path> FilesOf(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        return files;
+    }
+    for (const auto& item : fs::directory_iterator(folder, ec)) {
+        if (item.is_regular_file()) {
+            files.push_back(item.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool PackContainer(const std::vector<fs::path>& folders, const fs::path& target,
+                   std::vector<std::string>& errors) {
+    std::vector<writers::TextEntry> all;
+    std::set<std::u16string> names;
+    for (const fs::path& folder : folders) {
+        if (!fs::is_directory(folder)) {
+            continue;
+        }
+        std::vector<writers::TextEntry> entries;
+        std::string error;
+        if (!writers::ReadTextFolder(folder, entries, error)) {
+            errors.push_back(error);
+            return false;
+        }
+        for (auto& entry : entries) {
+            if (!names.insert(entry.name).second) {
+                // The game would keep only the first: a second one is a mistake.
+                errors.push_back((folder / ToUtf8(entry.name)).string() +
+                                 ": an entry of this name exists already");
+                return false;
+            }
+            all.push_back(std::move(entry));
+        }
+    }
+    if (!writers::WriteContainer(target, all)) {
+        errors.push_back(target.string() + ": cannot be written");
+        return false;
+    }
+    return true;
+}
+
+ArchiveWriteOptions GameArchiveOptions() {
+    ArchiveWriteOptions options;
+    options.keyText = HexToString(kArchiveKeyHex);
+    return options;
+}
+
+bool BuildSoundArchives(const fs::path& soundRoot, const fs::path& out,
+                        std::vector<std::string>& errors) {
+    std::error_code ec;
+    if (!fs::is_directory(soundRoot, ec)) {
+        return true;
+    }
+    std::vector<fs::path> folders;
+    for (const auto& item : fs::directory_iterator(soundRoot, ec)) {
+        if (item.is_directory()) {
+            folders.push_back(item.path());
+        }
+    }
+    std::sort(folders.begin(), folders.end());
+    bool ok = true;
+    for (const fs::path& folder : folders) {
+        ArchiveWriter archive;
+        for (const fs::path& file : FilesOf(folder)) {
+            Bytes ogg;
+            std::string error;
+            if (!BuildSound(file, ogg, error)) {
+                errors.push_back(file.string() + ":" + error);
+                ok = false;
+                continue;
+            }
+            const std::u16string entry = FromUtf8(file.stem().string() + ".ogg");
+            if (!archive.AddFile(entry, std::move(ogg), ArchiveWriter::Store::Plain)) {
+                errors.push_back(file.string() + ": a sound of this name exists already");
+                ok = false;
+            }
+        }
+        std::string error;
+        const fs::path target = out / "sound" / (folder.filename().string() + ".dxa");
+        if (!archive.WriteFile(target, GameArchiveOptions(), &error)) {
+            errors.push_back(target.string() + ": " + error);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+bool BuildSound(const fs::path& source, Bytes& ogg, std::string& error) {
+    bool read = false;
+    const std::string text = ReadText(source, read);
+    if (!read) {
+        error = " cannot be read";
+        return false;
+    }
+    SoundSource sound;
+    const std::string kind = source.extension().string();
+    bool parsed = false;
+    if (kind == ".effect") {
+        parsed = ParseEffect(text, sound, error);
+    } else if (kind == ".music") {
+        parsed = ParseMusic(text, sound, error);
+    } else {
+        error = " not a sound source (.effect or .music)";
+        return false;
+    }
+    if (!parsed) {
+        error = (error.starts_with("line ") ? error.substr(5) : " " + error);
+        return false;
+    }
+    ogg = EncodeOggVorbis(Render(sound));
+    if (ogg.empty()) {
+        error = " the encoder refused the sound";
+        return false;
+    }
+    return true;
+}
+
+bool BuildContent(const BuildOptions& options, std::vector<std::string>& errors) {
+    std::error_code ec;
+    for (const char* owned : {"data", "sound"}) {
+        fs::remove_all(options.out / owned, ec);
+        fs::create_directories(options.out / owned, ec);
+        if (ec) {
+            errors.push_back((options.out / owned).string() + ": " + ec.message());
+            return false;
+        }
+    }
+    if (!options.sheets.empty()) {
+        fs::create_directories(options.sheets, ec);
+    }
+    const fs::path& in = options.content;
+    bool ok =
+        PackContainer({in / "tables", in / "scripts"}, options.out / "data" / "common.dat", errors);
+    ok = PackContainer({in / "battle"}, options.out / "data" / "battle.dat", errors) && ok;
+    ok = BuildSoundArchives(in / "sound", options.out, errors) && ok;
+    return ok;
+}
+
+} // namespace contentgen

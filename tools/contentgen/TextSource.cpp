@@ -1,0 +1,120 @@
+#include "TextSource.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace contentgen {
+
+std::vector<SourceLine> SplitSourceLines(std::string_view text) {
+    std::vector<SourceLine> lines;
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        ++number;
+        start = end + 1;
+        SourceLine out{number, {}};
+        size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
+                ++i;
+            }
+            size_t j = i;
+            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') {
+                ++j;
+            }
+            if (j > i) {
+                out.words.emplace_back(line.substr(i, j - i));
+            }
+            i = j;
+        }
+        if (!out.words.empty() && !out.words[0].starts_with("//")) {
+            lines.push_back(std::move(out));
+        }
+    }
+    return lines;
+}
+
+std::optional<double> ParseDouble(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (!text.empty() && text[0] == '+') {
+        ++first;
+    }
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || ptr != last) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string Options::Text(const std::string& key, const std::string& fallback) const {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+}
+
+Options ParseOptions(const SourceLine& line, size_t skip) {
+    Options options;
+    for (size_t i = skip; i < line.words.size(); ++i) {
+        const std::string& word = line.words[i];
+        const size_t equals = word.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            options.plain.push_back(word);
+        } else {
+            options.values[word.substr(0, equals)] = word.substr(equals + 1);
+        }
+    }
+    return options;
+}
+
+std::string LineError(const SourceLine& line, const std::string& message) {
+    return "line " + std::to_string(line.number) + ": " + message;
+}
+
+bool ReadNumber(const Options& options, const std::string& key, const SourceLine& line,
+                double& value, std::string& error) {
+    if (!options.Has(key)) {
+        return true;
+    }
+    std::optional<double> parsed = ParseDouble(options.Text(key));
+    if (!parsed) {
+        error = LineError(line, key + " is not a number: " + options.Text(key));
+        return false;
+    }
+    value = *parsed;
+    return true;
+}
+
+bool ReadInt(const Options& options, const std::string& key, const SourceLine& line, int& value,
+             std::string& error) {
+    if (!options.Has(key)) {
+        return true;
+    }
+    std::optional<int> parsed = ParseInt(options.Text(key));
+    if (!parsed) {
+        error = LineError(line, key + " is not a whole number: " + options.Text(key));
+        return false;
+    }
+    value = *parsed;
+    return true;
+}
+
+} // namespace contentgen

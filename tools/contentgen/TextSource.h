@@ -1,0 +1,43 @@
+// Reading the line-based text sources under content/: words, key=value options and numbers, with
+// errors that name the line.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace contentgen {
+
+struct SourceLine {
+    int number = 0;                 // 1-based
+    std::vector<std::string> words; // split at blanks
+};
+
+// The lines that are not blank and do not start with "//" (after leading blanks).
+std::vector<SourceLine> SplitSourceLines(std::string_view text);
+
+std::optional<double> ParseDouble(std::string_view text);
+std::optional<int> ParseInt(std::string_view text);
+
+// key=value words after the first `skip` words; the rest of the words go to plain.
+struct Options {
+    std::map<std::string, std::string> values;
+    std::vector<std::string> plain;
+
+    bool Has(const std::string& key) const { return values.count(key) != 0; }
+    std::string Text(const std::string& key, const std::string& fallback = "") const;
+};
+Options ParseOptions(const SourceLine& line, size_t skip);
+
+std::string LineError(const SourceLine& line, const std::string& message);
+
+// Reads a number option: false with an error when present but not a number; the value is left
+// as it was when absent.
+bool ReadNumber(const Options& options, const std::string& key, const SourceLine& line,
+                double& value, std::string& error);
+bool ReadInt(const Options& options, const std::string& key, const SourceLine& line, int& value,
+             std::string& error);
+
+} // namespace contentgen
