@@ -3,8 +3,8 @@
 #include "Picture.h"
 #include "Synth.h"
 #include "TempDir.h"
+#include "archive/ArchiveFileSystem.h"
 #include "archive/ArchiveKey.h"
-#include "archive/DxaArchive.h"
 #include "framework/StringUtility.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -139,7 +139,7 @@ TEST(ContentSound, EffectsSoundWhereTheirTonesAre) {
 
 // ---- pictures, through the kit ----
 
-class ContentPicture : public ::testing::Test {
+class ContentKit : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::headless::Use(1000);
@@ -155,7 +155,7 @@ protected:
     }
 };
 
-TEST_F(ContentPicture, PngAndBmpDecodeWithTheirSizeAndPixels) {
+TEST_F(ContentKit, PngAndBmpDecodeWithTheirSizeAndPixels) {
     TempDir dir;
     contentgen::Picture picture(40, 30);
     picture.FillRect(2, 3, 10, 5, {200, 40, 10});
@@ -235,37 +235,31 @@ TEST(ContentBuild, TwoBuildsGiveTheSameData) {
     EXPECT_TRUE(a.count("sound/bgm.dxa"));
 }
 
-TEST(ContentBuild, SoundArchivesHoldDecodableSounds) {
+TEST_F(ContentKit, SoundsPlayOutOfTheirArchivesForTheirLength) {
     TempDir dir;
     std::vector<std::string> errors;
-    ASSERT_TRUE(contentgen::BuildContent({CONTENT_DIR, "out", ""}, errors))
+    ASSERT_TRUE(contentgen::BuildContent({CONTENT_DIR, ".", ""}, errors))
         << (errors.empty() ? "" : errors[0]);
-    const std::string key = *ArchiveKeyTextBytes(HexToString(kArchiveKeyHex));
+    ASSERT_EQ(SetDXArchiveKeyString(HexToString(kArchiveKeyHex).c_str()), 0);
     struct Case {
-        const char* archive;
-        const char* entry;
-        double seconds;
+        const char16_t* path;
+        int milliseconds;
     };
-    for (const Case& c : {Case{"out/sound/se.dxa", "click.ogg", 0.09},
-                          Case{"out/sound/se.dxa", "decision.ogg", 0.30},
-                          Case{"out/sound/se.dxa", "cancel.ogg", 0.22},
-                          Case{"out/sound/bgm.dxa", "title.ogg", 8 * 4 * 0.6}}) {
-        DxaArchive archive;
-        ASSERT_EQ(ArchiveOpenStream(archive, fs::absolute(c.archive).u16string(), key.c_str()), 0);
-        DxaFile file;
-        const std::u16string entry(c.entry, c.entry + std::strlen(c.entry));
-        ASSERT_EQ(ArchiveFileOpen(file, archive, entry, false), 0) << c.entry;
-        Bytes ogg;
-        uint8_t buffer[4096];
-        size_t got = 0;
-        while ((got = ArchiveFileRead(file, buffer, sizeof buffer)) > 0) {
-            ogg.insert(ogg.end(), buffer, buffer + got);
-        }
-        ArchiveFileClose(file);
-        ArchiveClose(archive);
-        EXPECT_NEAR(static_cast<double>(OggFrames(ogg)), c.seconds * contentgen::kSampleRate, 1)
-            << c.entry;
+    for (const Case& c :
+         {Case{u"sound\\se\\click.ogg", 90}, Case{u"sound\\se\\decision.ogg", 300},
+          Case{u"sound\\se\\cancel.ogg", 220}, Case{u"sound\\bgm\\title.ogg", 8 * 4 * 600}}) {
+        const int sound = LoadSoundMem(c.path);
+        ASSERT_GE(sound, 0);
+        ASSERT_EQ(PlaySoundMem(sound, kPlayBackground, 1), 0);
+        WaitMilliseconds(c.milliseconds - 15);
+        EXPECT_TRUE(kit::headless::IsSoundPlaying(sound)) << c.milliseconds;
+        WaitMilliseconds(30);
+        EXPECT_FALSE(kit::headless::IsSoundPlaying(sound)) << c.milliseconds;
+        ReleaseHandle(sound);
     }
+    ArchiveLayerEnd();
+    SetDXArchiveKeyString(nullptr);
+    SetFileOperations(nullptr);
 }
 
 } // namespace
