@@ -1,5 +1,6 @@
 // qmdata: encodes and decodes files with the game's keys, packs and unpacks the text containers,
 // and writes the small option, key-configuration and gallery files. See README.md.
+#include "writers/CharacterWriter.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
 #include "writers/GameFiles.h"
@@ -133,6 +134,27 @@ int Gallery(const Args& args) {
     return Write(args[0], writers::BuildGalleryFile(flags));
 }
 
+int Character(const Args& args) {
+    writers::CharacterSource source;
+    std::string error;
+    if (args.size() != 2) {
+        return Fail("usage: qmdata character SOURCE.txt OUT");
+    }
+    if (!writers::LoadCharacterText(args[0], source, error) ||
+        !writers::WriteCharacterFile(args[1], source, error)) {
+        return Fail(error);
+    }
+    return 0;
+}
+
+int CharacterDecode(const Args& args) {
+    std::string error;
+    if (args.size() != 2) {
+        return Fail("usage: qmdata character-decode IN FOLDER");
+    }
+    return writers::DecodeCharacterFile(args[0], args[1], error) ? 0 : Fail(error);
+}
+
 int Keys(const Args&) {
     for (const std::string& name : writers::KeyNames()) {
         std::printf("%s\n", name.c_str());
@@ -149,6 +171,9 @@ int Usage() {
                          "  option OUT 0|1          option.dat (difficulty)\n"
                          "  keyconfig OUT [8 codes] key_config.dat (defaults without codes)\n"
                          "  gallery OUT [FLAG[=V]]  g.dat with the given gallery flags\n"
+                         "  character SRC.txt OUT   a character file from its text source\n"
+                         "  character-decode IN DIR a character file into DIR/character.txt\n"
+                         "                          and its pictures\n"
                          "  keys                    list the key names\n");
     return 2;
 }
@@ -164,6 +189,8 @@ int main(int argc, char** argv) {
         {"option", Option},
         {"keyconfig", KeyConfig},
         {"gallery", Gallery},
+        {"character", Character},
+        {"character-decode", CharacterDecode},
         {"keys", Keys},
     };
     if (argc < 2 || !commands.contains(argv[1])) {

@@ -6,6 +6,7 @@
 
 #include "data/DataHangar.h"
 #include "data/EncoderLibrary.h"
+#include "data/SpriteCharacter.h"
 #include "data/StringEnum.h"
 #include "data/TaskListFactory.h"
 #include "framework/InstanceGenerator.h"
@@ -27,7 +28,8 @@ DataHangar<short> GalleryFlags(512);
 RefObj<GameFlagDef> CurrentGameFlagDef;
 // slot: SceneChangeState
 std::list<RefObj<Heroine>> PartyList;
-// slots: the EnemyInfo rows, the ItemDefinition rows, SETable, SpriteCharacterRegistry
+// slots: the EnemyInfo rows, the ItemDefinition rows, SETable
+SpriteCharacterRegistry::Map SpriteCharacterRegistry::registry_;
 ItemWindowCommandDefClass ItemWindowCommandDef;
 SpriteGroupDefClass SpriteGroupDef;
 HeroineActionModeDefClass HeroineActionModeDef;

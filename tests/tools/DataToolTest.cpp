@@ -1,4 +1,5 @@
 #include "GameKeys.h"
+#include "RunTool.h"
 #include "TempDir.h"
 #include "framework/StringUtility.h"
 #include "framework/WideFormat.h"
@@ -12,15 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunTool(const std::string& arguments) {
-    const std::string command = std::string(QMDATA_PATH) + " " + arguments + " 2>qmdata.err";
-    return WEXITSTATUS(std::system(command.c_str()));
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 uint32_t Le32(const writers::Bytes& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;

@@ -1,0 +1,67 @@
+// The character and map subcommands of the data tool: text source to file and back.
+#include "RunTool.h"
+#include "TempDir.h"
+#include "writers/CharacterWriter.h"
+#include "writers/Encoding.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text the decoder writes is the canonical form: decoding again gives it back unchanged.
+const char kCharacterText[] = "pictures 2\n"
+                              "picture 0 0.png\n"
+                              "picture 1 1.bin\n"
+                              "definition 0 name=立ち0 origin=-8,16 flags=0x5b body1=-4,-30,8,30 "
+                              "attack3=0,0,2,2 part.Head=0,-28 angle.Rhand=0.5 extra=1,0,0,0,0,9\n"
+                              "definition 1 origin=0,0 flags=0x00\n"
+                              "palette_colours 1\n"
+                              "palette 0 separate=0xffffff colours=0x102030\n"
+                              "palette 1 separate=0x000000 colours=0x000000\n"
+                              "palette 2 separate=0x000000 colours=0x000000\n"
+                              "palette 3 separate=0x000000 colours=0x000000\n"
+                              "palette 4 separate=0x000000 colours=0x000000\n"
+                              "palette 5 separate=0x000000 colours=0x000000\n"
+                              "palette 6 separate=0x000000 colours=0x000000\n"
+                              "palette 7 separate=0x000000 colours=0x000000\n"
+                              "animation 歩き 1 0/0x80 1\n"
+                              "animation 立ち 0\n"
+                              "named 立ち0 0\n"
+                              "trailing 3\n";
+
+TEST(SpriteDataTool, CharacterTextRoundTrips) {
+    TempDir dir;
+    fs::create_directory("src");
+    WriteText("src/0.png", "\x89PNG fake picture bytes");
+    WriteText("src/1.bin", "other bytes");
+    WriteText("src/c.txt", kCharacterText);
+    ASSERT_EQ(RunTool("character src/c.txt c.chr"), 0) << TempDir::Read("qmdata.err");
+    ASSERT_EQ(RunTool("character-decode c.chr out"), 0) << TempDir::Read("qmdata.err");
+    EXPECT_EQ(TempDir::Read("out/character.txt"), kCharacterText);
+    EXPECT_EQ(TempDir::Read("out/0.png"), TempDir::Read("src/0.png"));
+    EXPECT_EQ(TempDir::Read("out/1.bin"), "other bytes");
+}
+
+TEST(SpriteDataTool, CharacterTextErrorsNameTheLine) {
+    TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"definition 2048\n", "line 1: definition needs a number from 0 to 2047"},
+        {"\n# comment\nanimation a 1/256\n", "line 3: bad frame '1/256'"},
+        {"picture 0 missing.png\n", "line 1: missing.png: cannot be read"},
+        {"definition 0 body1=1,2,3\n", "line 1: bad definition value 'body1=1,2,3'"},
+        {"frames 3\n", "line 1: unknown directive 'frames'"},
+    };
+    for (const auto& [text, message] : cases) {
+        WriteText("c.txt", text);
+        EXPECT_NE(RunTool("character c.txt c.chr"), 0) << text;
+        EXPECT_NE(TempDir::Read("qmdata.err").find(message), std::string::npos)
+            << TempDir::Read("qmdata.err");
+    }
+    WriteText("junk.chr", "junk");
+    EXPECT_NE(RunTool("character-decode junk.chr out"), 0);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "TextSource.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace writers {
+
+std::vector<SourceLine> SplitSourceLines(std::string_view text) {
+    std::vector<SourceLine> lines;
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        ++number;
+        std::string_view line = text.substr(start, end - start);
+        line = line.substr(0, line.find('#'));
+        SourceLine parsed{number, {}};
+        std::istringstream words{std::string(line)};
+        for (std::string word; words >> word;) {
+            parsed.words.push_back(word);
+        }
+        if (!parsed.words.empty()) {
+            lines.push_back(std::move(parsed));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::optional<int64_t> ParseInteger(std::string_view word, int64_t min, int64_t max) {
+    const std::string text(word);
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || value < min || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> ParseReal(std::string_view word) {
+    const std::string text(word);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::vector<int64_t>> ParseIntegers(std::string_view word, size_t count, int64_t min,
+                                                  int64_t max) {
+    std::vector<int64_t> values;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = word.find(',', start);
+        auto value = ParseInteger(word.substr(start, comma - start), min, max);
+        if (!value) {
+            return std::nullopt;
+        }
+        values.push_back(*value);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (count != 0 && values.size() != count) {
+        return std::nullopt;
+    }
+    return values;
+}
+
+std::optional<std::pair<std::string, std::string>> SplitKeyValue(std::string_view word) {
+    const size_t equals = word.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::pair{std::string(word.substr(0, equals)), std::string(word.substr(equals + 1))};
+}
+
+std::string LineError(const SourceLine& line, const std::string& message) {
+    return "line " + std::to_string(line.number) + ": " + message;
+}
+
+} // namespace writers

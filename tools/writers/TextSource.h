@@ -1,0 +1,35 @@
+// The readable text sources of the character and map writers: UTF-8 lines of whitespace
+// separated words, "#" to the end of a line is a comment, and words such as key=value or
+// numbers joined by commas.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace writers {
+
+struct SourceLine {
+    int number = 0; // 1-based, for messages
+    std::vector<std::string> words;
+};
+
+// Every line that holds a word, comments removed.
+std::vector<SourceLine> SplitSourceLines(std::string_view text);
+
+// Decimal, or hexadecimal with 0x, optionally negative; the whole word must be the number and
+// fit the range.
+std::optional<int64_t> ParseInteger(std::string_view word, int64_t min, int64_t max);
+std::optional<double> ParseReal(std::string_view word);
+// Numbers joined by commas, exactly count of them (count 0: any number).
+std::optional<std::vector<int64_t>> ParseIntegers(std::string_view word, size_t count, int64_t min,
+                                                  int64_t max);
+// key=value; none without '='.
+std::optional<std::pair<std::string, std::string>> SplitKeyValue(std::string_view word);
+
+// "line N: message"
+std::string LineError(const SourceLine& line, const std::string& message);
+
+} // namespace writers
