@@ -1,5 +1,6 @@
 // qmdata: encodes and decodes files with the game's keys, packs and unpacks the text containers,
 // and writes the small option, key-configuration and gallery files. See README.md.
+#include "ArchiveCommand.h"
 #include "writers/CharacterWriter.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
@@ -174,6 +175,7 @@ int Usage() {
                          "  character SRC.txt OUT   a character file from its text source\n"
                          "  character-decode IN DIR a character file into DIR/character.txt\n"
                          "                          and its pictures\n"
+                         "  archive FOLDER OUT ...  a folder into a .dxa archive (README.md)\n"
                          "  keys                    list the key names\n");
     return 2;
 }
@@ -192,6 +194,7 @@ int main(int argc, char** argv) {
         {"character", Character},
         {"character-decode", CharacterDecode},
         {"keys", Keys},
+        {"archive", [](const Args& a) { return ArchiveCommand(a, *NamedKey("archive")); }},
     };
     if (argc < 2 || !commands.contains(argv[1])) {
         return Usage();

@@ -1,10 +1,13 @@
 #include "archive/DxaArchive.h"
+#include "ArchiveCommand.h"
 #include "ArchiveWriter.h"
 #include "TempDir.h"
 #include "archive/ArchiveKey.h"
+#include "framework/WideFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <thread>
@@ -373,6 +376,34 @@ TEST_F(DxaArchiveTest, AsynchronousReadsFinishAtIdle) {
         EXPECT_EQ(ArchiveFileTell(f), 1000);
         EXPECT_TRUE(std::equal(out.begin(), out.begin() + 1000, big.begin()));
     }
+}
+
+TEST_F(DxaArchiveTest, TheDataToolPacksAFolder) {
+    for (const auto& s : Samples()) {
+        std::u16string path = u"in/";
+        path += s.path;
+        std::replace(path.begin(), path.end(), u'\\', u'/');
+        const std::filesystem::path file(ToUtf8(path));
+        std::filesystem::create_directories(file.parent_path());
+        WriteBytes(file, s.data);
+    }
+    std::filesystem::create_directories("in/empty folder");
+    ASSERT_EQ(ArchiveCommand({"in", "out.dxa", "--version", "5", "--compress"}, kKey), 0);
+    ASSERT_EQ(ArchiveOpenStream(archive_, u"out.dxa", KeyBytes(kKey).c_str()), 0);
+    EXPECT_EQ(archive_.Version(), 5);
+    for (const auto& s : Samples()) {
+        EXPECT_EQ(ReadFile(archive_, s.path), s.data);
+        EXPECT_TRUE(ArchiveFindEntry(archive_, s.path)->compressed);
+    }
+    EXPECT_EQ(ArchiveChangeDirectory(archive_, u"empty folder", true, nullptr), 0);
+    ArchiveClose(archive_);
+
+    ASSERT_EQ(ArchiveCommand({"in", "plain.dxa", "--plain", "--no-key"}, kKey), 0);
+    ASSERT_EQ(ArchiveOpenStream(archive_, u"plain.dxa", nullptr), 0);
+    EXPECT_FALSE(ArchiveFindEntry(archive_, u"Img\\chara\\Body")->compressed);
+    EXPECT_EQ(ArchiveCommand({"in"}, kKey), 1);
+    EXPECT_EQ(ArchiveCommand({"in", "x.dxa", "--version", "7"}, kKey), 1);
+    EXPECT_EQ(ArchiveCommand({"missing", "x.dxa"}, kKey), 1);
 }
 
 // ---- damaged archives ----
