@@ -3,6 +3,7 @@
 #include "GameKeys.h"
 #include "archive/ArchiveKey.h"
 #include "data/DXLCache.h"
+#include "data/Sound.h"
 #include "framework/Globals.h"
 #include "framework/Log.h"
 #include "framework/RefObjCleaner.h"
@@ -189,8 +190,12 @@ void EventController::RunFrame() {
     if (ClearDrawScreen() == -1) {
         LogError(u"EventController::Start ClearDrawScreen error");
     }
-    // The scene's root map run, its hit resolution and the music fade step come here, in that
-    // order, as their classes land.
+    // The scene's root map run and its hit resolution come here, before the music, as their
+    // classes land.
+    SoundController* sound = scenePointer_ ? scenePointer_->GetSoundController() : nullptr;
+    if (sound && sound->GetCurrentBGM()) {
+        sound->FadeStep();
+    }
     if (scenePointer_) {
         scenePointer_->Update(sendValue_);
     }

@@ -6,6 +6,7 @@
 
 #include "data/DataHangar.h"
 #include "data/EncoderLibrary.h"
+#include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "data/StringEnum.h"
 #include "data/TaskListFactory.h"
@@ -16,7 +17,7 @@ RefObj<ChipShapeBitmap> CurrentChipShapeBitmap;
 RefObj<SpriteCharacterTableToken> CurrentSpriteCharacterTable;
 RefObj<HitChecker> CurrentHitChecker;
 RefObj<MemPoolFactory> CurrentMemPoolFactory;
-// slot: the one SoundController
+SoundController GlobalSoundController;
 RefObj<Sound> CurrentEventBGM;
 RefObj<SEPlayerToken> CurrentSEPlayer;
 RefObj<MessageDrawer> CurrentMessageDrawer;
@@ -28,7 +29,8 @@ DataHangar<short> GalleryFlags(512);
 RefObj<GameFlagDef> CurrentGameFlagDef;
 // slot: SceneChangeState
 std::list<RefObj<Heroine>> PartyList;
-// slots: the EnemyInfo rows, the ItemDefinition rows, SETable
+// slots: the EnemyInfo rows, the ItemDefinition rows
+SoundEffectTable SETable;
 SpriteCharacterRegistry::Map SpriteCharacterRegistry::registry_;
 ItemWindowCommandDefClass ItemWindowCommandDef;
 SpriteGroupDefClass SpriteGroupDef;

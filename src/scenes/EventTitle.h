@@ -1,4 +1,5 @@
-// The title scene. For now it only shows the loading text; the menu comes with the scenes.
+// The title scene. For now it loads what exists and shows the loading text; the menu comes
+// with the scenes.
 #pragma once
 
 #include "framework/EventController.h"
@@ -10,7 +11,7 @@ public:
     void Start() override;
     MapBase* GetRootMap() override { return nullptr; }
     HitChecker* GetHitChecker() override { return nullptr; }
-    SoundController* GetSoundController() override { return nullptr; }
+    SoundController* GetSoundController() override;
 };
 
 // The title factory: queued to come back to the title.

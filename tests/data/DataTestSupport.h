@@ -2,8 +2,12 @@
 // exception, and the log lines without their time stamps.
 #pragma once
 
+#include "GameKeys.h"
 #include "TempDir.h"
+#include "data/TaskListFactory.h"
 #include "framework/Log.h"
+#include "framework/StringUtility.h"
+#include "writers/ContainerWriter.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -19,7 +23,12 @@ protected:
     void SetUp() override {
         SetEndProcessHook([] { throw ProcessEnded(); });
     }
-    void TearDown() override { SetEndProcessHook(nullptr); }
+    void TearDown() override {
+        SetEndProcessHook(nullptr);
+        if (clearStore_) {
+            CommonStore.Clear();
+        }
+    }
 
     // The lines of "gamelog.txt", each without its "[date time] " stamp.
     static std::vector<std::string> LogLines() {
@@ -32,5 +41,25 @@ protected:
         return lines;
     }
 
+    // Writes the entries as "data\\common.dat" with the tools' writer and fills CommonStore from
+    // it; TearDown empties the store again.
+    void LoadCommonStore(const std::vector<writers::TextEntry>& entries) {
+        std::filesystem::create_directories("data");
+        ASSERT_TRUE(writers::WriteContainer("data/common.dat", entries));
+        CommonStore.Clear();
+        CommonStore.Load(u"data\\common.dat", HexToString(kDataKeyHex));
+        CommonStore.Convert(1);
+        clearStore_ = true;
+    }
+    // Table rows as stored: the statements joined by the two-backslash separator.
+    static std::u16string Rows(const std::vector<std::u16string>& statements) {
+        std::u16string body;
+        for (size_t i = 0; i < statements.size(); ++i) {
+            body += (i == 0 ? u"" : u"\\\\") + statements[i];
+        }
+        return body;
+    }
+
     TempDir dir_;
+    bool clearStore_ = false;
 };

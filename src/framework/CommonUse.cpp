@@ -1,0 +1,176 @@
+#include "framework/CommonUse.h"
+
+#include "framework/Globals.h"
+#include "framework/Log.h"
+#include "framework/StringUtility.h"
+#include "kit/kit.h"
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t kDefaultKeys[4] = {0x2C, 0x2D, 0x2E, 0x2F};
+constexpr int32_t kDefaultPadMasks[4] = {0x10, 0x20, 0x40, 0x80};
+constexpr size_t kKeyConfigSize = 32;
+constexpr size_t kOptionSize = 4;
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+File OpenFile(const std::u16string& name, const char* mode) {
+    return File(std::fopen(HostPath(name).c_str(), mode), &std::fclose);
+}
+
+void PutI32(unsigned char* p, int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+int32_t GetI32(const unsigned char* p) {
+    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                                uint32_t{p[3]} << 24);
+}
+
+// The bytes go to a temporary file beside the target, which then replaces the target in one
+// rename: a crash or a full disk never leaves a damaged or half-written file.
+bool WriteFileReplacing(const std::u16string& name, const unsigned char* data, size_t size) {
+    const std::string path = HostPath(name);
+    const std::string temporary = path + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    bool ok = std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0 &&
+              fsync(fileno(file)) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
+        return true;
+    }
+    std::remove(temporary.c_str());
+    return false;
+}
+
+bool IsConfiguredButtonDown(int entry) {
+    return IsKeyDown(KeyConfigKeys[entry]) == 1 || (PadInputWord & KeyConfigPadMasks[entry]) != 0;
+}
+
+} // namespace
+
+namespace CommonUse {
+
+bool IsFirstButtonDown() {
+    return IsConfiguredButtonDown(0);
+}
+
+bool IsSecondButtonDown() {
+    return IsConfiguredButtonDown(1);
+}
+
+void SetDefaultKeyConfig() {
+    for (int i = 0; i < 4; ++i) {
+        KeyConfigKeys[i] = kDefaultKeys[i];
+        KeyConfigPadMasks[i] = kDefaultPadMasks[i];
+    }
+}
+
+void ReadKeyConfigFile() {
+    File file = OpenFile(u"key_config.dat", "rb");
+    if (!file) {
+        return;
+    }
+    unsigned char image[kKeyConfigSize];
+    for (int i = 0; i < 4; ++i) {
+        PutI32(image + i * 4, KeyConfigKeys[i]);
+        PutI32(image + 16 + i * 4, KeyConfigPadMasks[i]);
+    }
+    std::fread(image, 1, kKeyConfigSize, file.get());
+    for (int i = 0; i < 4; ++i) {
+        KeyConfigKeys[i] = GetI32(image + i * 4);
+        KeyConfigPadMasks[i] = GetI32(image + 16 + i * 4);
+    }
+}
+
+void WriteKeyConfigFile() {
+    unsigned char image[kKeyConfigSize];
+    for (int i = 0; i < 4; ++i) {
+        PutI32(image + i * 4, KeyConfigKeys[i]);
+        PutI32(image + 16 + i * 4, KeyConfigPadMasks[i]);
+    }
+    if (!WriteFileReplacing(u"key_config.dat", image, kKeyConfigSize)) {
+        LogError(u"CommonUse::WriteKeyConfigFile  書き込みエラー");
+    }
+}
+
+void SaveGameOption() {
+    unsigned char image[kOptionSize];
+    PutI32(image, GameDifficulty);
+    if (!WriteFileReplacing(u"option.dat", image, kOptionSize)) {
+        LogError(u"CommonUse::SaveGameOption  書き込みエラー");
+    }
+}
+
+void LoadGameOption() {
+    File file = OpenFile(u"option.dat", "rb");
+    if (!file) {
+        return;
+    }
+    // One byte more than the file should hold tells a long file from a good one.
+    unsigned char image[kOptionSize + 1];
+    const size_t read = std::fread(image, 1, sizeof image, file.get());
+    file.reset();
+    const int32_t value = read == kOptionSize ? GetI32(image) : -1;
+    if (value != 0 && value != 1) {
+        LogFatal(u"CommonUse::LoadGameOption  読み込みエラー");
+    }
+    GameDifficulty = value;
+}
+
+int32_t LoadingPercent(const ShowNowLoadingInfo& info) {
+    if (info.stepCount == 0) {
+        return 100;
+    }
+    return static_cast<int32_t>(int64_t{info.stepsDone} * 100 / info.stepCount);
+}
+
+void DrawLoadingProgress(const RefObj<SendValue>& info) {
+    const auto* loading = dynamic_cast<const ShowNowLoadingInfo*>(info.Get());
+    if (!loading || !loading->show) {
+        return;
+    }
+    ChangeDefaultFontSize(12);
+    DrawFormattedText(10, 10, PackColor(255, 255, 255), u"LOADING... (%d%%)",
+                      LoadingPercent(*loading));
+}
+
+void PresentLoadingProgress(const RefObj<SendValue>& info, bool advance) {
+    if (advance) {
+        if (auto* loading = dynamic_cast<ShowNowLoadingInfo*>(info.Get())) {
+            ++loading->stepsDone;
+        }
+    }
+    SetDrawScreen(kScreenBack);
+    ClearDrawScreen();
+    DrawLoadingProgress(info);
+    PresentFrame();
+    WaitMilliseconds(1);
+}
+
+std::vector<std::vector<std::u16string>> SplitTwoLevels(const std::u16string& text,
+                                                        const std::u16string& first,
+                                                        const std::u16string& second) {
+    std::vector<std::vector<std::u16string>> out;
+    for (const std::u16string& piece : SplitString(text, first)) {
+        out.push_back(SplitString(piece, second));
+    }
+    return out;
+}
+
+std::u16string StringOrDefault(const std::u16string& text, const std::u16string& defaultText) {
+    return text.empty() ? defaultText : text;
+}
+
+} // namespace CommonUse

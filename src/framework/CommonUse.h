@@ -1,0 +1,59 @@
+// Shared routines of the game: the configured action keys and "key_config.dat", the option file
+// "option.dat", the loading text that scenes show while they set themselves up, and two string
+// conveniences.
+#pragma once
+
+#include "framework/RefObj.h"
+#include "framework/SendValue.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace CommonUse {
+
+// The attack/decide key (entry 0) or the jump/cancel key (entry 1) held on the keyboard, or
+// any of its bits in PadInputWord.
+bool IsFirstButtonDown();
+bool IsSecondButtonDown();
+// Z, X, C, V and joypad buttons 1 to 4.
+void SetDefaultKeyConfig();
+// Reads "key_config.dat" (four scan codes, then four joypad masks, 32-bit little-endian) over
+// the current keys: a missing file keeps them, a short one replaces only the bytes it has.
+void ReadKeyConfigFile();
+// Writes the current keys to "key_config.dat"; a failure is logged and the old file stays.
+void WriteKeyConfigFile();
+
+// Writes GameDifficulty to "option.dat"; a failure is logged and the old file stays.
+void SaveGameOption();
+// Reads GameDifficulty from "option.dat"; a missing file keeps it. A file that does not hold
+// exactly 0 or 1 in its 4 bytes ends the process.
+void LoadGameOption();
+
+// A scene's loading progress, redrawn after each of its loading steps.
+class ShowNowLoadingInfo : public SendValue {
+public:
+    ShowNowLoadingInfo(int32_t stepsDone, int32_t stepCount, bool show)
+        : stepsDone(stepsDone), stepCount(stepCount), show(show) {}
+
+    int32_t stepsDone;
+    int32_t stepCount;
+    bool show;
+};
+
+// "LOADING... (n%)" at the top left when the info says to show it.
+void DrawLoadingProgress(const RefObj<SendValue>& info);
+// The percentage shown: steps done of the step count; a count of 0 shows 100.
+int32_t LoadingPercent(const ShowNowLoadingInfo& info);
+// One step of a scene's loading: adds a step (when advance is set), then draws the text on a
+// cleared back screen and shows it.
+void PresentLoadingProgress(const RefObj<SendValue>& info, bool advance = true);
+
+// The text split at the first separator, each piece split at the second.
+std::vector<std::vector<std::u16string>> SplitTwoLevels(const std::u16string& text,
+                                                        const std::u16string& first,
+                                                        const std::u16string& second);
+// The text, or the default when it is empty.
+std::u16string StringOrDefault(const std::u16string& text, const std::u16string& defaultText);
+
+} // namespace CommonUse

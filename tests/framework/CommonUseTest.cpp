@@ -1,0 +1,284 @@
+#include "framework/CommonUse.h"
+#include "DataTestSupport.h"
+#include "HeadlessKit.h"
+#include "framework/Globals.h"
+#include "writers/Encoding.h"
+#include "writers/GameFiles.h"
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+using KeyTable = std::array<int32_t, 8>;
+
+KeyTable CurrentKeys() {
+    return {KeyConfigKeys[0],     KeyConfigKeys[1],     KeyConfigKeys[2],     KeyConfigKeys[3],
+            KeyConfigPadMasks[0], KeyConfigPadMasks[1], KeyConfigPadMasks[2], KeyConfigPadMasks[3]};
+}
+
+constexpr KeyTable kDefaults = {0x2C, 0x2D, 0x2E, 0x2F, 0x10, 0x20, 0x40, 0x80};
+
+class Keys : public HeadlessKit {
+protected:
+    void SetUp() override {
+        HeadlessKit::SetUp();
+        CommonUse::SetDefaultKeyConfig();
+        PadInputWord = 0;
+    }
+    void TearDown() override {
+        PadInputWord = 0;
+        CommonUse::SetDefaultKeyConfig();
+        HeadlessKit::TearDown();
+    }
+};
+
+TEST_F(Keys, ConfiguredButtonsFollowTheKeyTable) {
+    EXPECT_EQ(CurrentKeys(), kDefaults);
+    struct Case {
+        const char* what;
+        int key;     // scan code held, or 0
+        int32_t pad; // PadInputWord
+        bool first, second;
+    };
+    const Case defaults[] = {
+        {"nothing", 0, 0, false, false},
+        {"Z", 0x2C, 0, true, false},
+        {"X", 0x2D, 0, false, true},
+        {"button 1", 0, 0x10, true, false},
+        {"button 2 among others", 0, 0x1 | 0x20 | 0x80, false, true},
+        {"C is not a first or second key", 0x2E, 0x40, false, false},
+    };
+    auto check = [](const Case& c) {
+        kit::headless::ReleaseAllKeys();
+        if (c.key) {
+            kit::headless::SetKey(c.key, true);
+        }
+        PadInputWord = c.pad;
+        EXPECT_EQ(CommonUse::IsFirstButtonDown(), c.first) << c.what;
+        EXPECT_EQ(CommonUse::IsSecondButtonDown(), c.second) << c.what;
+    };
+    for (const Case& c : defaults) {
+        check(c);
+    }
+    // The player rebinds attack to A and button 3, jump to Z.
+    KeyConfigKeys[0] = 0x1E;
+    KeyConfigPadMasks[0] = 0x40;
+    KeyConfigKeys[1] = 0x2C;
+    const Case rebound[] = {
+        {"Z now jumps", 0x2C, 0, false, true},
+        {"A attacks", 0x1E, 0, true, false},
+        {"button 1 no longer attacks", 0, 0x10, false, false},
+        {"button 3 attacks", 0, 0x40, true, false},
+    };
+    for (const Case& c : rebound) {
+        check(c);
+    }
+    CommonUse::SetDefaultKeyConfig();
+    EXPECT_EQ(CurrentKeys(), kDefaults);
+}
+
+class Files : public DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        CommonUse::SetDefaultKeyConfig();
+        GameDifficulty = 0;
+    }
+    void TearDown() override {
+        CommonUse::SetDefaultKeyConfig();
+        GameDifficulty = 0;
+        DataTest::TearDown();
+    }
+    static writers::Bytes FileBytes(const char* name) {
+        return writers::ReadFile(name).value_or(writers::Bytes{});
+    }
+    // Nothing but the named files is left in the folder (no temporary file).
+    std::vector<std::string> FolderFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(Files, KeyConfigIsReadOverTheCurrentKeys) {
+    CommonUse::ReadKeyConfigFile(); // missing: the defaults stay
+    EXPECT_EQ(CurrentKeys(), kDefaults);
+
+    writers::KeyConfig config;
+    config.keys = {0x10, 0x11, 0x39, 0x1E};
+    config.padMasks = {0x100, 0x200, 0x80000, 0x10};
+    ASSERT_TRUE(writers::WriteFile("key_config.dat", writers::BuildKeyConfigFile(config)));
+    CommonUse::ReadKeyConfigFile();
+    EXPECT_EQ(CurrentKeys(), (KeyTable{0x10, 0x11, 0x39, 0x1E, 0x100, 0x200, 0x80000, 0x10}));
+
+    // A short file replaces only its own bytes: the first key whole, the low byte of the second.
+    CommonUse::SetDefaultKeyConfig();
+    writers::Bytes shortFile = writers::BuildKeyConfigFile(config);
+    shortFile.resize(5);
+    ASSERT_TRUE(writers::WriteFile("key_config.dat", shortFile));
+    CommonUse::ReadKeyConfigFile();
+    EXPECT_EQ(CurrentKeys(), (KeyTable{0x10, 0x11, 0x2E, 0x2F, 0x10, 0x20, 0x40, 0x80}));
+}
+
+TEST_F(Files, KeyConfigWriteRoundTrips) {
+    KeyConfigKeys[2] = 0x39;
+    KeyConfigPadMasks[3] = 0x800;
+    CommonUse::WriteKeyConfigFile();
+    writers::KeyConfig expected;
+    expected.keys[2] = 0x39;
+    expected.padMasks[3] = 0x800;
+    EXPECT_EQ(FileBytes("key_config.dat"), writers::BuildKeyConfigFile(expected));
+    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"key_config.dat"});
+    CommonUse::SetDefaultKeyConfig();
+    CommonUse::ReadKeyConfigFile();
+    EXPECT_EQ(CurrentKeys(), (KeyTable{0x2C, 0x2D, 0x39, 0x2F, 0x10, 0x20, 0x40, 0x800}));
+}
+
+struct OptionCase {
+    const char* what;
+    std::optional<writers::Bytes> file; // nullopt: no file
+    bool ends;
+    int32_t difficulty; // afterwards, from a start of 1
+};
+
+TEST_F(Files, OptionFileCases) {
+    writers::Bytes longFile = writers::BuildOptionFile(1);
+    longFile.push_back(0);
+    const OptionCase cases[] = {
+        {"missing", std::nullopt, false, 1},
+        {"normal", writers::BuildOptionFile(0), false, 0},
+        {"easy", writers::BuildOptionFile(1), false, 1},
+        {"2", writers::BuildOptionFile(2), true, 1},
+        {"-1", writers::BuildOptionFile(-1), true, 1},
+        {"3 bytes", writers::Bytes{0, 0, 0}, true, 1},
+        {"empty", writers::Bytes{}, true, 1},
+        {"5 bytes", longFile, true, 1},
+    };
+    for (const OptionCase& c : cases) {
+        std::filesystem::remove("option.dat");
+        std::filesystem::remove("gamelog.txt");
+        if (c.file) {
+            ASSERT_TRUE(writers::WriteFile("option.dat", *c.file));
+        }
+        GameDifficulty = 1;
+        if (c.ends) {
+            EXPECT_THROW(CommonUse::LoadGameOption(), ProcessEnded) << c.what;
+            EXPECT_EQ(LogLines(),
+                      std::vector<std::string>{"error: CommonUse::LoadGameOption  読み込みエラー"})
+                << c.what;
+        } else {
+            CommonUse::LoadGameOption();
+            EXPECT_FALSE(std::filesystem::exists("gamelog.txt")) << c.what;
+        }
+        EXPECT_EQ(GameDifficulty, c.difficulty) << c.what;
+    }
+}
+
+TEST_F(Files, OptionSaveRoundTrips) {
+    GameDifficulty = 1;
+    CommonUse::SaveGameOption();
+    EXPECT_EQ(FileBytes("option.dat"), writers::BuildOptionFile(1));
+    GameDifficulty = 0;
+    CommonUse::SaveGameOption();
+    EXPECT_EQ(FileBytes("option.dat"), writers::BuildOptionFile(0));
+    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"option.dat"});
+    GameDifficulty = 1;
+    CommonUse::LoadGameOption();
+    EXPECT_EQ(GameDifficulty, 0);
+}
+
+TEST_F(Files, FailedWritesAreLoggedAndKeepTheOldFiles) {
+    ASSERT_TRUE(writers::WriteFile("option.dat", writers::BuildOptionFile(0)));
+    writers::KeyConfig old;
+    old.keys[0] = 0x10;
+    ASSERT_TRUE(writers::WriteFile("key_config.dat", writers::BuildKeyConfigFile(old)));
+    // The temporary file cannot be made where a folder stands in its way.
+    std::filesystem::create_directory("option.dat.tmp");
+    std::filesystem::create_directory("key_config.dat.tmp");
+    GameDifficulty = 1;
+    KeyConfigKeys[0] = 0x39;
+    CommonUse::SaveGameOption();
+    CommonUse::WriteKeyConfigFile();
+    EXPECT_EQ(FileBytes("option.dat"), writers::BuildOptionFile(0));
+    EXPECT_EQ(FileBytes("key_config.dat"), writers::BuildKeyConfigFile(old));
+    // A target that cannot be replaced keeps the old one and leaves no temporary file.
+    std::filesystem::remove("option.dat.tmp");
+    std::filesystem::remove("option.dat");
+    std::filesystem::create_directories("option.dat/inside");
+    CommonUse::SaveGameOption();
+    EXPECT_FALSE(std::filesystem::exists("option.dat.tmp"));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "error: CommonUse::SaveGameOption  書き込みエラー",
+                              "error: CommonUse::WriteKeyConfigFile  書き込みエラー",
+                              "error: CommonUse::SaveGameOption  書き込みエラー",
+                          }));
+}
+
+TEST(LoadingText, PercentOfStepsDone) {
+    struct Case {
+        int32_t done, count, percent;
+    };
+    const Case cases[] = {{0, 15, 0}, {3, 15, 20}, {14, 15, 93}, {9, 9, 100},
+                          {1, 14, 7}, {0, 0, 100}, {5, 0, 100}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CommonUse::LoadingPercent(CommonUse::ShowNowLoadingInfo(c.done, c.count, true)),
+                  c.percent)
+            << c.done << "/" << c.count;
+    }
+}
+
+class LoadingSteps : public HeadlessKit {
+protected:
+    void SetUp() override {
+        HeadlessKit::SetUp();
+        RefObjCleaner::Begin();
+    }
+    void TearDown() override {
+        RefObjCleaner::End();
+        HeadlessKit::TearDown();
+    }
+};
+
+TEST_F(LoadingSteps, EachStepRedrawsTheBackScreenAndShowsIt) {
+    std::vector<int> waits;
+    kit::headless::OnWait([&](int ms) { waits.push_back(ms); });
+    kit::headless::RecordCalls(
+        {"SetDrawScreen", "ClearDrawScreen", "ChangeDefaultFontSize", "PresentFrame"});
+    RefObj<SendValue> shown(new CommonUse::ShowNowLoadingInfo(0, 15, true));
+    CommonUse::PresentLoadingProgress(shown, false);
+    for (int i = 0; i < 3; ++i) {
+        CommonUse::PresentLoadingProgress(shown);
+    }
+    RefObj<SendValue> hidden(new CommonUse::ShowNowLoadingInfo(0, 0, false));
+    CommonUse::PresentLoadingProgress(hidden);
+
+    auto* info = dynamic_cast<CommonUse::ShowNowLoadingInfo*>(shown.Get());
+    EXPECT_EQ(info->stepsDone, 3);
+    EXPECT_EQ(CommonUse::LoadingPercent(*info), 20);
+    EXPECT_EQ(dynamic_cast<CommonUse::ShowNowLoadingInfo*>(hidden.Get())->stepsDone, 1);
+    const std::vector<std::string> step = {"SetDrawScreen(-2)", "ClearDrawScreen()",
+                                           "ChangeDefaultFontSize(12)", "PresentFrame()"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 4; ++i) {
+        expected.insert(expected.end(), step.begin(), step.end());
+    }
+    // The hidden text clears and shows the screen without drawing.
+    expected.insert(expected.end(), {"SetDrawScreen(-2)", "ClearDrawScreen()", "PresentFrame()"});
+    EXPECT_EQ(kit::headless::TakeCallLog(), expected);
+    EXPECT_EQ(waits, std::vector<int>(5, 1));
+}
+
+TEST(CommonStrings, SplitTwoLevelsAndDefaults) {
+    using Levels = std::vector<std::vector<std::u16string>>;
+    EXPECT_EQ(CommonUse::SplitTwoLevels(u"a:b/c/d:", u"/", u":"),
+              (Levels{{u"a", u"b"}, {u"c"}, {u"d", u""}}));
+    EXPECT_EQ(CommonUse::SplitTwoLevels(u"", u"/", u":"), (Levels{{u""}}));
+    EXPECT_EQ(CommonUse::StringOrDefault(u"", u"none"), u"none");
+    EXPECT_EQ(CommonUse::StringOrDefault(u" ", u"none"), u" ");
+}
+
+} // namespace
