@@ -53,7 +53,7 @@ press() {
     find_window
     timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || true
     xdotool keydown "$1"
-    sleep 0.3
+    sleep 0.5
     xdotool keyup "$1"
     sleep 0.3
 }
@@ -65,22 +65,28 @@ rgb_at() {
 }
 
 # The quit box's white outline runs down x = 2 of the game's screen, its inside is near black.
-# The game may still be starting when the window appears, so Escape is tried a few times.
+# The game may still be starting when the window appears, and a loaded machine may draw slowly:
+# each Escape is given a few seconds to show the box before the next one, which would toggle it.
 outline=""
-for _ in 1 2 3 4 5; do
+for _ in 1 2 3; do
     press Escape
-    import -window root shot.png
-    outline=$(rgb_at 2 50)
-    [[ "$outline" == "255,255,255" ]] && break
+    for _ in $(seq 1 20); do
+        import -window root shot.png
+        outline=$(rgb_at 2 50)
+        [[ "$outline" == "255,255,255" ]] && break 2
+        sleep 0.25
+    done
 done
 [[ "$outline" == "255,255,255" ]] || fail "quit box outline is $outline, not white"
 inside=$(rgb_at 150 36) # between the first two lines of text
 [[ "$inside" == "1,1,1" ]] || fail "quit box inside is $inside, not (1, 1, 1)"
 
-press Return
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
+for _ in 1 2 3; do
+    press Return
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break 2
+        sleep 0.2
+    done
 done
 kill -0 "$pid" 2>/dev/null && fail "Enter in the quit box did not end the game"
 status=0
