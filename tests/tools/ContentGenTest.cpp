@@ -1,5 +1,7 @@
+#include "CharacterGen.h"
 #include "ContentBuild.h"
 #include "GameKeys.h"
+#include "MapGen.h"
 #include "Picture.h"
 #include "Synth.h"
 #include "TempDir.h"
@@ -192,6 +194,78 @@ TEST(ContentPictureShapes, OutlineAndTextStayInside) {
     EXPECT_EQ(contentgen::TextWidth("QM", 2), 22);
     EXPECT_TRUE(contentgen::HasGlyph('q'));
     EXPECT_FALSE(contentgen::HasGlyph('~'));
+}
+
+// ---- characters and maps ----
+
+TEST(ContentCharacter, APoseGivesItsPictureAndTheGeometryOfTheDrawnParts) {
+    contentgen::CharacterModel model;
+    std::string error;
+    ASSERT_TRUE(contentgen::ParseCharacter(
+        "size 20x30\npose stand head=0,-24 body=0,-18 hip=0,-10 rhand=6,-14 lhand=-6,-14 "
+        "rfoot=3,0 lfoot=-3,0\nanim walk\n"
+        "frame pose=stand rhand=7,-12 body1=-5,-28,10,28 flags=1 frameflag=2 hold=2\n"
+        "anim sign\nframe picture=glyph size=12x12 text=K name=sign attack2=0,0,3,3\n",
+        "hero", model, error))
+        << error;
+    ASSERT_EQ(model.definitions.size(), 2u);
+    const contentgen::AnimationModel* walk = model.Find(u"walk");
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(walk->frames, (std::vector<int16_t>{0, 0}));
+    EXPECT_EQ(walk->flags, (std::vector<uint8_t>{2, 2}));
+    // The foot point (10, 28) is the sprite's position; geometry is kept from the centre (10, 15).
+    const contentgen::DefinitionModel& figure = model.definitions[0];
+    EXPECT_EQ(figure.originX, 0);
+    EXPECT_EQ(figure.originY, -13);
+    EXPECT_EQ(figure.parts[2].x, 7); // Rhand, overridden in the frame
+    EXPECT_EQ(figure.parts[2].y, 1);
+    EXPECT_EQ(figure.parts[0].y, -11); // Head
+    EXPECT_EQ(figure.body[0].y, -15);
+    EXPECT_EQ(figure.body[0].h, 28);
+    EXPECT_EQ(figure.flags, 1);
+    // The drawn hand is where the part point says: position + origin + point.
+    EXPECT_EQ(figure.picture.At(10 + 7, 28 - 12) >> 24, 0xFFu);
+    EXPECT_EQ(figure.picture.At(0, 0), 0u);
+    const contentgen::DefinitionModel& sign = model.definitions[1];
+    EXPECT_EQ(sign.name, u"sign");
+    EXPECT_EQ(sign.originX, 0);
+    EXPECT_EQ(sign.attack[1].w, 3);
+
+    for (const char* bad :
+         {"anim a\nframe head=0,0\n", "frame picture=fill\n", "anim a\nframe picture=fill pose=x\n",
+          "anim a\n", "anim a\nframe picture=text text=~\n"}) {
+        EXPECT_FALSE(contentgen::ParseCharacter(bad, "x", model, error)) << bad;
+    }
+}
+
+TEST(ContentMap, GridsGiveCellsAttributesChipsAndNamedChips) {
+    const std::string head = "chip 8\nsize 3 2\nlayers 2\nlegend . empty\n"
+                             "legend # solid code=1 colour=ff0000\nlegend / solid code=2 "
+                             "colour=0000ff\nlegend P marker name=Player colour=00ff00\n";
+    contentgen::MapModel map;
+    std::string error;
+    ASSERT_TRUE(
+        contentgen::ParseMap(head + "layer 0\n#/.\n...\nlayer 1\n..P\n#..\n", "m", map, error))
+        << error;
+    EXPECT_EQ(map.Cell(0, 0, 0).column, 0);
+    EXPECT_EQ(map.Cell(0, 1, 0).column, 1);
+    EXPECT_EQ(map.Cell(0, 2, 0).column, -1);
+    EXPECT_EQ(map.Cell(1, 2, 0).column, 2);
+    EXPECT_EQ(map.attributes, (std::vector<int8_t>{1, 2, 0, 1, 0, 0}));
+    ASSERT_EQ(map.namedChips.size(), 1u);
+    EXPECT_EQ(map.namedChips[0].name, u"Player");
+    EXPECT_EQ(map.namedChips[0].column, 2);
+    // The slope chip shows the staircase of code 2: its top row only at the right quarter.
+    EXPECT_EQ(map.chips.At(8 + 6, 0), 0xFF0000FFu);
+    EXPECT_EQ(map.chips.At(8 + 1, 0), map.colourKey.Argb());
+    EXPECT_EQ(map.chips.At(8 + 1, 7), 0xFF0000FFu);
+    EXPECT_EQ(map.chips.Width() % map.chipSize, 0);
+
+    EXPECT_FALSE(
+        contentgen::ParseMap(head + "layer 0\n#..\n...\nlayer 1\n/..\n...\n", "m", map, error));
+    EXPECT_EQ(error, "line 12: column 0 has codes 1 and 2");
+    EXPECT_FALSE(contentgen::ParseMap(head + "layer 0\n#..\n...\n", "m", map, error));
+    EXPECT_EQ(error, "the map has 2 layers but 1 grids");
 }
 
 // ---- the whole build ----

@@ -1,8 +1,10 @@
 #include "ContentBuild.h"
 
 #include "ArchiveWriter.h"
+#include "DataChecker.h"
 #include "GameKeys.h"
 #include "Synth.h"
+#include "TextSource.h"
 #include "framework/StringUtility.h"
 #include "framework/WideFormat.h"
 #include "writers/ContainerWriter.h"
@@ -21,22 +23,6 @@ std::string ReadText(const fs::path& file, bool& ok) {
     std::optional<writers::Bytes> bytes = writers::ReadFile(file);
     ok = bytes.has_value();
     return ok ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
-
-// The regular files of a folder in name order; none when the folder does not exist.
-std::vector<fs::path> FilesOf(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        return files;
-    }
-    for (const auto& item : fs::directory_iterator(folder, ec)) {
-        if (item.is_regular_file()) {
-            files.push_back(item.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 bool PackContainer(const std::vector<fs::path>& folders, const fs::path& target,
@@ -116,6 +102,14 @@ bool BuildSoundArchives(const fs::path& soundRoot, const fs::path& out,
     return ok;
 }
 
+bool WriteSheet(const fs::path& file, const Picture& sheet, std::vector<std::string>& errors) {
+    if (!writers::WriteFile(file, EncodePng(sheet))) {
+        errors.push_back(file.string() + ": cannot be written");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool BuildSound(const fs::path& source, Bytes& ogg, std::string& error) {
@@ -166,6 +160,23 @@ bool BuildContent(const BuildOptions& options, std::vector<std::string>& errors)
         PackContainer({in / "tables", in / "scripts"}, options.out / "data" / "common.dat", errors);
     ok = PackContainer({in / "battle"}, options.out / "data" / "battle.dat", errors) && ok;
     ok = BuildSoundArchives(in / "sound", options.out, errors) && ok;
+    ContentModels models;
+    ok = LoadModels(in, models, errors) && ok;
+    if (!options.sheets.empty()) {
+        for (const auto& [name, character] : models.characters) {
+            ok = WriteSheet(options.sheets / (name + ".png"), CharacterSheet(character), errors) &&
+                 ok;
+        }
+        for (const auto& [name, map] : models.maps) {
+            ok = WriteSheet(options.sheets / ("map_" + name + ".png"), MapSheet(map), errors) && ok;
+        }
+    }
+    if (ok) {
+        for (const std::string& problem : CheckContent(in, models)) {
+            errors.push_back(problem);
+            ok = false;
+        }
+    }
     return ok;
 }
 

@@ -17,6 +17,10 @@ struct Colour {
         return (uint32_t{a} << 24) | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
     }
     Colour Scaled(double factor) const; // brighter (> 1) or darker (< 1), alpha kept
+    static Colour FromArgb(uint32_t argb) {
+        return {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)};
+    }
 };
 
 class Picture {

@@ -1,5 +1,6 @@
 #include "TextSource.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -115,6 +116,22 @@ bool ReadInt(const Options& options, const std::string& key, const SourceLine& l
     }
     value = *parsed;
     return true;
+}
+
+std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder,
+                                           const std::string& extension) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return files;
+    }
+    for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
+        if (item.is_regular_file() && (extension.empty() || item.path().extension() == extension)) {
+            files.push_back(item.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 } // namespace contentgen

@@ -2,6 +2,7 @@
 // errors that name the line.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,5 +40,10 @@ bool ReadNumber(const Options& options, const std::string& key, const SourceLine
                 double& value, std::string& error);
 bool ReadInt(const Options& options, const std::string& key, const SourceLine& line, int& value,
              std::string& error);
+
+// The regular files of a folder in name order, those with the extension only when one is given;
+// none when the folder does not exist.
+std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder,
+                                           const std::string& extension = "");
 
 } // namespace contentgen

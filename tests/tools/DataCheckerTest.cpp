@@ -1,0 +1,147 @@
+#include "DataChecker.h"
+#include "TempDir.h"
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line + "\n";
+    }
+    return out;
+}
+
+TEST(DataChecker, TheSampleDataPasses) {
+    contentgen::ContentModels models;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(contentgen::LoadModels(CONTENT_DIR, models, errors)) << Joined(errors);
+    EXPECT_EQ(Joined(contentgen::CheckContent(CONTENT_DIR, models)), "");
+}
+
+// A copy of the sample data with one mistake in it.
+class BrokenCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(CONTENT_DIR, "content", fs::copy_options::recursive);
+        Write("tables/スプライトキャラクタ情報定義",
+              "#define\\:def_name\\=info\\,file_path\\=data\\chara\\info.flci\\\\\n"
+              "#define\\:def_name\\=weapon\\,file_path\\=data\\chara\\weapon.flci\n");
+    }
+    static void Write(const std::string& file, const std::string& text) {
+        fs::create_directories(fs::path("content") / fs::path(file).parent_path());
+        std::ofstream(fs::path("content") / file, std::ios::binary) << text;
+    }
+    static std::string Read(const std::string& file) {
+        return TempDir::Read(fs::path("content") / file);
+    }
+    std::string Check(std::vector<AnimationUse> animations = {}) {
+        contentgen::ContentModels models;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(contentgen::LoadModels("content", models, errors)) << Joined(errors);
+        contentgen::CheckInput input{
+            "content", &models, std::move(animations), {u"EventTitle", u"Brigitte"}};
+        return Joined(contentgen::CheckContent(input));
+    }
+    TempDir dir_;
+};
+
+TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"scripts/テスト", "*開始\\\\\n\n#wait 3\\\\\n#exit\\:",
+         "content/scripts/テスト:3: a \"#\" statement without \"\\:\": #wait 3"},
+        {"scripts/テスト", "*開始\\\\\n#set_flag\\:flag_name\\=Nope\\,value\\=1",
+         "content/scripts/テスト:2: unknown flag \"Nope\""},
+        {"scripts/テスト", "#play_se\\:se_name\\=boom",
+         "content/scripts/テスト:1: unknown sound "
+         "effect \"boom\""},
+        {"scripts/テスト", "#msg\\:value\\=やあ",
+         "content/scripts/テスト:1: a \"#msg\" without "
+         "\"type\""},
+        {"scripts/テスト",
+         "*a\\\\\n#msg\\:value\\=はい?\\,type\\=yes/no\\,select_yes\\=*a\\,select_no\\=*b",
+         "content/scripts/テスト:2: no label \"*b\" in \"テスト\""},
+        {"scripts/テスト",
+         "#msg\\:value\\=x\\,type\\=ok\\,face_character_name\\=info\\,"
+         "face_animation_name\\=笑顔",
+         "content/chara/info.chara:0: no animation \"笑顔\" (named by content/scripts/テスト)"},
+        {"scripts/テスト", "#label_jump\\:label\\=*どこ", "no label \"*どこ\""},
+        {"scripts/テスト", "#next_event\\:event_name\\=EventNowhere\\,start_pos_def\\=a",
+         "content/scripts/テスト:1: unknown event \"EventNowhere\""},
+        {"scripts/テスト",
+         "#add_party_member\\:class_name\\=Brigitte\\\\\n"
+         "#add_party_member\\:class_name\\=Nobody",
+         "content/scripts/テスト:2: unknown class \"Nobody\""},
+        {"tables/SE情報", "#define\\:event_name\\=a\\,se_name\\=b\\,filename\\=sound\\se\\b.ogg",
+         "content/tables/SE情報:1: no sound source makes \"sound\\se\\b.ogg\""},
+        {"tables/SE情報", "#define\\:se_name\\=b\\,filename\\=sound\\se\\click.ogg",
+         "content/tables/SE情報:1: the row has no \"event_name\""},
+        {"tables/イベントクラス定義",
+         "// title\n#define\\:event_class_name\\=EventTitle\\,"
+         "bgm_name\\=none",
+         "content/tables/イベントクラス定義:2: the music \"none\" is not in \"BGM情報\""},
+        {"tables/マップ定義", "#define\\:map_name\\=t\\,file_path\\=data\\title.mpda",
+         "content/tables/マップ定義:1: the scenario map \"title\" needs chip 16 and 5 layers, "
+         "not chip 16 and 3"},
+        {"tables/マップ定義", "#define\\:map_name\\=t\\,file_path\\=data\\x.mpda",
+         "no map source makes \"data\\x.mpda\""},
+        {"tables/スプライトキャラクタ情報定義",
+         "#define\\:def_name\\=info\\,file_path\\=data\\chara\\nobody.flci",
+         "content/tables/スプライトキャラクタ情報定義:1: no character source makes"},
+        {"tables/イージーモード設定", "#define\\:dammage_mag\\=0.5\\,pee_inc_mag\\=2",
+         "content/tables/イージーモード設定:1: no statement sets \"pee_inc_mag\""},
+        {"tables/フラグ一覧", "#define\\:flag_name\\=Nothing\\,event_class_name\\=",
+         "content/tables/フラグ一覧:1: the flag \"GameCleared\" that the code names is missing"},
+    };
+    for (const Case& c : cases) {
+        const std::string before = Read(c.file);
+        Write(c.file, c.text);
+        const std::string report = Check();
+        EXPECT_NE(report.find(c.report), std::string::npos)
+            << c.file << ": expected " << c.report << "\ngot:\n"
+            << report;
+        Write(c.file, before);
+    }
+    EXPECT_EQ(Check(), "");
+}
+
+TEST_F(BrokenCopy, AnimationsTheCodeNamesMustExistAndTouchingOnesNeedGeometry) {
+    EXPECT_EQ(Check({{u"info", u"数字"}, {u"weapon", u"独立判定", true}}), "");
+    EXPECT_NE(Check({{u"info", u"ない"}})
+                  .find("content/chara/info.chara:0: no animation \"ない\" "
+                        "(named by the game's code)"),
+              std::string::npos);
+    EXPECT_NE(Check({{u"title", u"カーソル"}}).find("the character \"title\" is not in"),
+              std::string::npos);
+    // The fade has no rectangles: it cannot be used for touching.
+    EXPECT_NE(Check({{u"info", u"fade", true}})
+                  .find("content/chara/info.chara:8: \"fade\" is used for touching but has no "
+                        "rectangle with its flag bit"),
+              std::string::npos);
+    // A rectangle whose flag bit is clear does not count.
+    Write("chara/weapon.chara",
+          "anim 独立判定\nframe picture=box size=8x8 body1=-4,-4,8,8 flags=2\n");
+    EXPECT_NE(Check({{u"weapon", u"独立判定", true}}).find("weapon.chara:2:"), std::string::npos);
+}
+
+TEST_F(BrokenCopy, SourceErrorsStopTheLoadWithTheirLine) {
+    Write("maps/bad.map", "chip 16\nsize 2 1\nlayers 1\nlegend . empty\nlayer 0\n.x\n");
+    Write("chara/bad.chara", "anim a\nframe picture=fill size=4\n");
+    contentgen::ContentModels models;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(contentgen::LoadModels("content", models, errors));
+    const std::string all = Joined(errors);
+    EXPECT_NE(all.find("content/chara/bad.chara:2: size takes WxH"), std::string::npos) << all;
+    EXPECT_NE(all.find("content/maps/bad.map:6: 'x' is not in the legend"), std::string::npos)
+        << all;
+}
+
+} // namespace

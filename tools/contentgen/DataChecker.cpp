@@ -1,0 +1,594 @@
+#include "DataChecker.h"
+
+#include "TextSource.h"
+#include "data/StringEnum.h"
+#include "data/TaskListFactory.h"
+#include "framework/InstanceGenerator.h"
+#include "framework/StringUtility.h"
+#include "framework/WideFormat.h"
+#include "writers/Encoding.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace contentgen {
+
+namespace {
+
+// ---- reading the text entries with their line numbers ----
+
+struct Statement {
+    std::u16string text;
+    int line = 0;
+    bool converted = false;
+    std::u16string command;
+    ParamMap args;
+};
+
+struct Entry {
+    std::string file;
+    std::u16string name;
+    bool script = false;
+    std::vector<Statement> statements;
+
+    bool HasLabel(const std::u16string& label) const {
+        return std::any_of(statements.begin(), statements.end(),
+                           [&label](const Statement& s) { return s.text == label; });
+    }
+};
+
+// Line of the first unit of a piece that is not blank and not on a comment line.
+int FirstTextLine(std::u16string_view body, size_t start, size_t end, int lineAtStart) {
+    int line = lineAtStart;
+    size_t at = start;
+    while (at < end) {
+        size_t lineEnd = body.find(u'\n', at);
+        if (lineEnd == std::u16string_view::npos || lineEnd > end) {
+            lineEnd = end;
+        }
+        std::u16string_view text = body.substr(at, lineEnd - at);
+        if (!text.starts_with(u"//") && TrimChars(text, u" \t\v\r\n").size() > 0) {
+            return line;
+        }
+        at = lineEnd + 1;
+        ++line;
+    }
+    return lineAtStart;
+}
+
+Entry ReadEntry(const fs::path& file, bool script) {
+    Entry entry;
+    entry.file = file.string();
+    entry.name = FromUtf8(file.filename().string());
+    entry.script = script;
+    std::optional<writers::Bytes> bytes = writers::ReadFile(file);
+    std::string_view utf8 =
+        bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())
+              : std::string_view();
+    if (utf8.starts_with("\xEF\xBB\xBF")) {
+        utf8.remove_prefix(3);
+    }
+    // Stored with CR LF, as the game cuts it.
+    const std::u16string body =
+        ReplaceAll(ReplaceAll(FromUtf8(utf8), u"\r\n", u"\n"), u"\n", u"\r\n");
+    const TaskListSeparators separators;
+    size_t start = 0;
+    int line = 1;
+    while (true) {
+        const size_t cut = body.find(u"\\\\", start);
+        const size_t end = cut == std::u16string::npos ? body.size() : cut;
+        Statement s;
+        s.line = FirstTextLine(body, start, end, line);
+        s.text = TaskListFactory::CutStatements(body.substr(start, end - start)).at(0);
+        if (s.text.starts_with(u"#")) {
+            s.converted = TaskListFactory::ConvertStatement(s.text, separators, s.command, s.args);
+        }
+        entry.statements.push_back(std::move(s));
+        line += static_cast<int>(std::count(body.begin() + static_cast<long>(start),
+                                            body.begin() + static_cast<long>(end), u'\n'));
+        if (cut == std::u16string::npos) {
+            break;
+        }
+        start = cut + 2;
+    }
+    return entry;
+}
+
+std::vector<Entry> ReadEntries(const fs::path& folder, bool script) {
+    std::vector<Entry> entries;
+    for (const fs::path& file : FilesOf(folder)) {
+        entries.push_back(ReadEntry(file, script));
+    }
+    return entries;
+}
+
+std::optional<std::u16string> Arg(const ParamMap& args, const char16_t* name) {
+    const ThreeTypesHolder* holder = FindParam(args, name);
+    return holder ? std::optional(holder->GetString()) : std::nullopt;
+}
+
+std::string U8(const std::u16string& text) {
+    return ToUtf8(text);
+}
+
+// ---- the checks ----
+
+class Checker {
+public:
+    explicit Checker(const CheckInput& input) : input_(input), models_(*input.models) {
+        for (const char* folder : {"tables", "scripts"}) {
+            for (Entry& entry :
+                 ReadEntries(input.content / folder, std::string(folder) == "scripts")) {
+                common_.push_back(std::move(entry));
+            }
+        }
+        battle_ = ReadEntries(input.content / "battle", false);
+    }
+
+    std::vector<std::string> Run() {
+        for (const Entry& entry : common_) {
+            Syntax(entry);
+        }
+        for (const Entry& entry : battle_) {
+            Syntax(entry);
+        }
+        Flags();
+        EasyMode();
+        Sounds();
+        Characters();
+        Maps();
+        Events();
+        for (const Entry& entry : common_) {
+            if (entry.script) {
+                Script(entry);
+            }
+        }
+        CodeAnimations();
+        return problems_;
+    }
+
+private:
+    void Report(const std::string& file, int line, const std::string& message) {
+        problems_.push_back(file + ":" + std::to_string(line) + ": " + message);
+    }
+    void Report(const Entry& entry, const Statement& s, const std::string& message) {
+        Report(entry.file, s.line, message);
+    }
+
+    const Entry* Find(const std::u16string& name) const {
+        for (const Entry& entry : common_) {
+            if (entry.name == name) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+
+    // Each "#define" row of a table, with a check that the required columns are there.
+    void Rows(const char16_t* table, std::initializer_list<const char16_t*> required,
+              const std::function<void(const Entry&, const Statement&)>& each) {
+        const Entry* entry = Find(table);
+        if (!entry) {
+            return;
+        }
+        for (const Statement& s : entry->statements) {
+            if (!s.converted || s.command != u"#define") {
+                continue;
+            }
+            bool complete = true;
+            for (const char16_t* column : required) {
+                if (!Arg(s.args, column)) {
+                    Report(*entry, s, "the row has no \"" + U8(column) + "\"");
+                    complete = false;
+                }
+            }
+            if (complete) {
+                each(*entry, s);
+            }
+        }
+    }
+
+    std::set<std::u16string> Column(const char16_t* table, const char16_t* column) const {
+        std::set<std::u16string> values;
+        if (const Entry* entry = Find(table)) {
+            for (const Statement& s : entry->statements) {
+                if (s.converted && s.command == u"#define") {
+                    if (auto value = Arg(s.args, column)) {
+                        values.insert(*value);
+                    }
+                }
+            }
+        }
+        return values;
+    }
+
+    void Syntax(const Entry& entry) {
+        for (const Statement& s : entry.statements) {
+            if (s.text.starts_with(u"#") && !s.converted) {
+                Report(entry, s, "a \"#\" statement without \"\\:\": " + U8(s.text.substr(0, 40)));
+            }
+        }
+    }
+
+    void Flags() {
+        const Entry* entry = Find(u"フラグ一覧");
+        if (!entry) {
+            Report((input_.content / "tables" / "フラグ一覧").string(), 0,
+                   "the flag table is missing");
+            return;
+        }
+        flags_.clear();
+        Rows(u"フラグ一覧", {u"flag_name", u"event_class_name"},
+             [this](const Entry& e, const Statement& s) {
+                 if (flags_.size() == 512) {
+                     Report(e, s, "more than 512 flags");
+                 }
+                 flags_.push_back(*Arg(s.args, u"flag_name"));
+             });
+        std::vector<std::u16string> needed = {u"Nothing"};
+        for (int value = 0; value < 512; ++value) {
+            const std::u16string name = SpecificGameFlagDef.GetName(value, u"");
+            if (!name.empty()) {
+                needed.push_back(name);
+            }
+        }
+        for (const std::u16string& name : needed) {
+            if (std::find(flags_.begin(), flags_.end(), name) == flags_.end()) {
+                Report(entry->file, 1,
+                       "the flag \"" + U8(name) + "\" that the code names is missing");
+            }
+        }
+    }
+
+    bool IsFlag(const std::u16string& name) const {
+        return std::find(flags_.begin(), flags_.end(), name) != flags_.end();
+    }
+
+    void EasyMode() {
+        const Entry* entry = Find(u"イージーモード設定");
+        if (!entry) {
+            Report((input_.content / "tables" / "イージーモード設定").string(), 0,
+                   "the easy-mode table is missing");
+            return;
+        }
+        const char16_t* keys[] = {u"dammage_mag",    u"muteki_count_mag",
+                                  u"pee_inc_mag",    u"poo_inc_mag",
+                                  u"hungry_dec_mag", u"enemy_regenerate_timing_mag"};
+        std::set<std::u16string> found;
+        for (const Statement& s : entry->statements) {
+            if (!s.converted || s.command != u"#define") {
+                continue;
+            }
+            // Only the first of the keys, in this order, counts in a statement.
+            for (const char16_t* key : keys) {
+                if (Arg(s.args, key)) {
+                    found.insert(key);
+                    break;
+                }
+            }
+        }
+        for (const char16_t* key : keys) {
+            if (!found.count(key)) {
+                Report(entry->file, 1, "no statement sets \"" + U8(key) + "\"");
+            }
+        }
+    }
+
+    // "sound\FOLDER\NAME.ogg" names a sound source content/sound/FOLDER/NAME.*
+    bool SoundExists(const std::u16string& path) const {
+        std::vector<std::u16string> parts = SplitString(path, u"\\");
+        if (parts.size() != 3 || parts[0] != u"sound" || !parts[2].ends_with(u".ogg")) {
+            return false;
+        }
+        return models_.sounds.count(U8(parts[1]) + "/" +
+                                    U8(parts[2].substr(0, parts[2].size() - 4))) != 0;
+    }
+
+    void Sounds() {
+        auto check = [this](const Entry& e, const Statement& s) {
+            const std::u16string file = *Arg(s.args, u"filename");
+            if (!SoundExists(file)) {
+                Report(e, s, "no sound source makes \"" + U8(file) + "\"");
+            }
+        };
+        Rows(u"SE情報", {u"event_name", u"se_name", u"filename"}, check);
+        Rows(u"BGM情報", {u"bgm_name", u"filename"}, check);
+        effects_ = Column(u"SE情報", u"se_name");
+        music_ = Column(u"BGM情報", u"bgm_name");
+    }
+
+    void Characters() {
+        Rows(u"スプライトキャラクタ情報定義", {u"def_name", u"file_path"},
+             [this](const Entry& e, const Statement& s) {
+                 const std::u16string name = *Arg(s.args, u"def_name");
+                 const std::u16string file = *Arg(s.args, u"file_path");
+                 const CharacterModel* model = nullptr;
+                 for (const auto& [stem, character] : models_.characters) {
+                     if (FromUtf8(CharacterFileName(stem)) == file) {
+                         model = &character;
+                     }
+                 }
+                 if (!model) {
+                     Report(e, s, "no character source makes \"" + U8(file) + "\"");
+                 } else {
+                     characters_[name] = model;
+                 }
+             });
+    }
+
+    void Maps() {
+        Rows(u"マップ定義", {u"map_name", u"file_path"},
+             [this](const Entry& e, const Statement& s) {
+                 const std::u16string file = *Arg(s.args, u"file_path");
+                 const MapModel* model = nullptr;
+                 for (const auto& [stem, map] : models_.maps) {
+                     if (FromUtf8(MapFileName(stem)) == file) {
+                         model = &map;
+                     }
+                 }
+                 if (!model) {
+                     Report(e, s, "no map source makes \"" + U8(file) + "\"");
+                     return;
+                 }
+                 maps_.insert(*Arg(s.args, u"map_name"));
+                 // Scenario maps: 16-pixel chips for the collision bitmap, layer 4 for placements.
+                 if (model->chipSize != 16 || model->layers < 5) {
+                     Report(e, s,
+                            "the scenario map \"" + model->name +
+                                "\" needs chip 16 and 5 layers, "
+                                "not chip " +
+                                std::to_string(model->chipSize) + " and " +
+                                std::to_string(model->layers));
+                 }
+             });
+    }
+
+    void Events() {
+        Rows(u"イベントクラス定義", {u"event_class_name"},
+             [this](const Entry& e, const Statement& s) {
+                 events_.insert(*Arg(s.args, u"event_class_name"));
+                 const std::u16string bgm = Arg(s.args, u"bgm_name").value_or(u"");
+                 if (!bgm.empty() && !music_.count(bgm)) {
+                     Report(e, s, "the music \"" + U8(bgm) + "\" is not in \"BGM情報\"");
+                 }
+                 const std::u16string map = Arg(s.args, u"map_name").value_or(u"");
+                 if (!map.empty() && !maps_.count(map)) {
+                     Report(e, s, "the map \"" + U8(map) + "\" is not in \"マップ定義\"");
+                 }
+             });
+    }
+
+    // Checks a reference to a label of a script entry (the own entry when key is null).
+    void Label(const Entry& entry, const Statement& s, const std::optional<std::u16string>& key,
+               const std::optional<std::u16string>& label) {
+        if (!label) {
+            return;
+        }
+        const Entry* target = key ? Find(*key) : &entry;
+        if (!target) {
+            Report(entry, s, "no script entry \"" + U8(*key) + "\"");
+        } else if (!target->HasLabel(*label)) {
+            Report(entry, s, "no label \"" + U8(*label) + "\" in \"" + U8(target->name) + "\"");
+        }
+    }
+
+    void Script(const Entry& entry) {
+        for (const Statement& s : entry.statements) {
+            if (!s.converted) {
+                continue;
+            }
+            const std::u16string& c = s.command;
+            auto arg = [&s](const char16_t* name) { return Arg(s.args, name); };
+            if (c == u"#set_flag") {
+                if (auto flag = arg(u"flag_name"); !flag || !IsFlag(*flag)) {
+                    Report(entry, s, "unknown flag \"" + U8(flag.value_or(u"")) + "\"");
+                }
+            } else if (c == u"#play_se" || c == u"#stop_se") {
+                if (auto se = arg(u"se_name"); !se || !effects_.count(*se)) {
+                    Report(entry, s, "unknown sound effect \"" + U8(se.value_or(u"")) + "\"");
+                }
+            } else if (c == u"#label_jump" || c == u"#event_jump") {
+                if (!arg(u"label")) {
+                    Report(entry, s, U8(c) + " without a label");
+                }
+                Label(entry, s, std::nullopt, arg(u"label"));
+            } else if (c == u"#rnd_jump") {
+                for (const std::u16string& item : SplitString(arg(u"case").value_or(u""), u"/")) {
+                    const size_t eq = item.find(u" eq ");
+                    if (eq != std::u16string::npos) {
+                        Label(entry, s, std::nullopt, TrimChars(item.substr(eq + 4), u" \t"));
+                    }
+                }
+            } else if (c == u"#msg") {
+                Message(entry, s);
+            } else if (c == u"#show_message_window") {
+                if (auto key = arg(u"cmd_key_name"); key && !key->empty()) {
+                    Label(entry, s, key, arg(u"cmd_label_name"));
+                }
+            } else if (c == u"#next_event" || c == u"#previous_event") {
+                if (auto key = arg(u"start_cmd_key_name"); key && !key->empty()) {
+                    Label(entry, s, key, arg(u"start_cmd_label_name"));
+                }
+                if (auto event = arg(u"event_name");
+                    event && !events_.count(*event) && !input_.classes.count(*event)) {
+                    Report(entry, s, "unknown event \"" + U8(*event) + "\"");
+                }
+            } else if (c == u"#add_party_member" || c == u"#remove_party_member") {
+                if (auto name = arg(u"class_name"); !name || !input_.classes.count(*name)) {
+                    Report(entry, s, "unknown class \"" + U8(name.value_or(u"")) + "\"");
+                }
+            }
+        }
+    }
+
+    void Message(const Entry& entry, const Statement& s) {
+        auto arg = [&s](const char16_t* name) { return Arg(s.args, name); };
+        if (!arg(u"value")) {
+            Report(entry, s, "a \"#msg\" without \"value\"");
+        }
+        const std::optional<std::u16string> type = arg(u"type");
+        if (!type) {
+            Report(entry, s, "a \"#msg\" without \"type\" (ok or yes/no)");
+        } else if (*type == u"yes/no") {
+            for (const char16_t* branch : {u"select_yes", u"select_no"}) {
+                if (!arg(branch)) {
+                    Report(entry, s, "a yes/no \"#msg\" without \"" + U8(branch) + "\"");
+                }
+                Label(entry, s, std::nullopt, arg(branch));
+            }
+        } else if (*type != u"ok") {
+            Report(entry, s, "a \"#msg\" of type \"" + U8(*type) + "\" waits for nothing");
+        }
+        if (auto face = arg(u"face_character_name")) {
+            auto animation = arg(u"face_animation_name");
+            if (!animation) {
+                Report(entry, s, "a face without \"face_animation_name\"");
+            } else {
+                Animation(entry.file, s.line, *face, *animation, false);
+            }
+        }
+    }
+
+    // Whether the registered character holds the animation (and, for touching, the geometry).
+    void Animation(const std::string& file, int line, const std::u16string& character,
+                   const std::u16string& animation, bool touching) {
+        auto it = characters_.find(character);
+        if (it == characters_.end()) {
+            Report(file, line,
+                   "the character \"" + U8(character) +
+                       "\" is not in \"スプライトキャラクタ情報定義\"");
+            return;
+        }
+        const CharacterModel& model = *it->second;
+        const AnimationModel* anim = model.Find(animation);
+        if (!anim) {
+            Report(CharaFile(model), 0,
+                   "no animation \"" + U8(animation) + "\" (named by " + file + ")");
+            return;
+        }
+        if (!touching) {
+            return;
+        }
+        for (int16_t number : anim->frames) {
+            const DefinitionModel& def = model.definitions[static_cast<size_t>(number)];
+            const bool body =
+                (def.flags & 1) && std::any_of(def.body.begin(), def.body.end(),
+                                               [](const Rect& r) { return !r.Empty(); });
+            const bool attack =
+                (def.flags & 2) && std::any_of(def.attack.begin(), def.attack.end(),
+                                               [](const Rect& r) { return !r.Empty(); });
+            if (!body && !attack) {
+                Report(CharaFile(model), def.line,
+                       "\"" + U8(animation) +
+                           "\" is used for touching but has no rectangle with its flag bit");
+            }
+        }
+    }
+
+    std::string CharaFile(const CharacterModel& model) const {
+        return (input_.content / "chara" / (model.name + ".chara")).string();
+    }
+
+    void CodeAnimations() {
+        for (const AnimationUse& use : input_.animations) {
+            Animation("the game's code", 0, use.character, use.animation, use.touching);
+        }
+    }
+
+    const CheckInput& input_;
+    const ContentModels& models_;
+    std::vector<Entry> common_;
+    std::vector<Entry> battle_;
+    std::vector<std::string> problems_;
+    std::vector<std::u16string> flags_;
+    std::set<std::u16string> effects_, music_, maps_, events_;
+    std::map<std::u16string, const CharacterModel*> characters_;
+};
+
+std::optional<std::string> ReadSource(const fs::path& file, std::vector<std::string>& errors) {
+    std::optional<writers::Bytes> bytes = writers::ReadFile(file);
+    if (!bytes) {
+        errors.push_back(file.string() + ": cannot be read");
+        return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
+// "line N: message" from a parser becomes "file:N: message".
+std::string AtFile(const fs::path& file, const std::string& error) {
+    if (error.starts_with("line ")) {
+        const size_t colon = error.find(':');
+        return file.string() + ":" + error.substr(5, colon - 5) + error.substr(colon);
+    }
+    return file.string() + ": " + error;
+}
+
+} // namespace
+
+std::string CharacterFileName(const std::string& name) {
+    return "data\\chara\\" + name + ".flci";
+}
+
+std::string MapFileName(const std::string& name) {
+    return "data\\" + name + ".mpda";
+}
+
+bool LoadModels(const fs::path& content, ContentModels& models, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    for (const fs::path& file : FilesOf(content / "chara", ".chara")) {
+        if (auto text = ReadSource(file, errors)) {
+            CharacterModel model;
+            std::string error;
+            if (ParseCharacter(*text, file.stem().string(), model, error)) {
+                models.characters[model.name] = std::move(model);
+            } else {
+                errors.push_back(AtFile(file, error));
+            }
+        }
+    }
+    for (const fs::path& file : FilesOf(content / "maps", ".map")) {
+        if (auto text = ReadSource(file, errors)) {
+            MapModel model;
+            std::string error;
+            if (ParseMap(*text, file.stem().string(), model, error)) {
+                models.maps[model.name] = std::move(model);
+            } else {
+                errors.push_back(AtFile(file, error));
+            }
+        }
+    }
+    std::error_code ec;
+    if (fs::is_directory(content / "sound", ec)) {
+        for (const auto& folder : fs::directory_iterator(content / "sound", ec)) {
+            if (!folder.is_directory()) {
+                continue;
+            }
+            for (const auto& file : fs::directory_iterator(folder.path(), ec)) {
+                models.sounds.insert(folder.path().filename().string() + "/" +
+                                     file.path().stem().string());
+            }
+        }
+    }
+    return errors.size() == before;
+}
+
+std::vector<std::string> CheckContent(const CheckInput& input) {
+    return Checker(input).Run();
+}
+
+std::vector<std::string> CheckContent(const fs::path& content, const ContentModels& models) {
+    CheckInput input{content, &models, AnimationUses::All(), {}};
+    // Filling the registry also links every creatable class, and with them their registrations
+    // of the animations they name.
+    InstanceGenerator::Initialize();
+    for (const auto& [name, entry] : InstanceGenerator::Registered()) {
+        input.classes.insert(name);
+    }
+    input.animations = AnimationUses::All();
+    return CheckContent(input);
+}
+
+} // namespace contentgen

@@ -1,0 +1,50 @@
+// The data checker: proves, before anyone plays, that the sample data holds what the code and the
+// data themselves name. Every problem is reported as "file:line: message".
+//
+// It checks that every "#" statement has its "\:"; every "#msg" its type (and its labels, and
+// the face it names); every label, flag, sound, music, character, map, script entry and class
+// that a table or script names exists; the easy-mode table has all six multipliers and the flag
+// table every flag the code names; scenario maps have the chip size and layers the game needs;
+// every animation the code names exists in its character, with a rectangle and its flag bit
+// where the animation is used for touching.
+#pragma once
+
+#include "CharacterGen.h"
+#include "MapGen.h"
+#include "data/AnimationUses.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+struct ContentModels {
+    std::map<std::string, CharacterModel> characters; // by source name (file stem)
+    std::map<std::string, MapModel> maps;
+    std::set<std::string> sounds; // "FOLDER/NAME" of every sound source
+};
+
+// Parses the character, map and sound sources (sounds only by name); false with the problems.
+bool LoadModels(const std::filesystem::path& content, ContentModels& models,
+                std::vector<std::string>& errors);
+
+// The file names the game uses for generated files, from the game's own path form.
+std::string CharacterFileName(const std::string& name); // data\chara\NAME.flci
+std::string MapFileName(const std::string& name);       // data\NAME.mpda
+
+struct CheckInput {
+    std::filesystem::path content;
+    const ContentModels* models = nullptr;
+    std::vector<AnimationUse> animations; // what the code names
+    std::set<std::u16string> classes;     // the class names the factory registers
+};
+std::vector<std::string> CheckContent(const CheckInput& input);
+
+// The same with the animations and classes of the linked game code.
+std::vector<std::string> CheckContent(const std::filesystem::path& content,
+                                      const ContentModels& models);
+
+} // namespace contentgen
