@@ -397,6 +397,33 @@ bool ParseCharacter(std::string_view text, const std::string& name, CharacterMod
     return true;
 }
 
+writers::CharacterSource ToCharacterSource(const CharacterModel& character) {
+    writers::CharacterSource source;
+    for (const DefinitionModel& def : character.definitions) {
+        writers::CharacterDefinitionSource out;
+        out.originX = def.originX;
+        out.originY = def.originY;
+        auto rect = [](const Rect& r) { return SpriteRect{r.x, r.y, r.w, r.h}; };
+        for (size_t i = 0; i < def.body.size(); ++i) {
+            out.bodyRects[i] = rect(def.body[i]);
+        }
+        for (size_t i = 0; i < def.attack.size(); ++i) {
+            out.attackRects[i] = rect(def.attack[i]);
+        }
+        for (size_t i = 0; i < def.parts.size(); ++i) {
+            out.partPoints[i] = {def.parts[i].x, def.parts[i].y};
+        }
+        out.flags = def.flags;
+        out.name = def.name;
+        source.definitions.push_back(std::move(out));
+        source.pictures.push_back(EncodePng(def.picture));
+    }
+    for (const AnimationModel& anim : character.animations) {
+        source.animations.push_back({anim.name, anim.frames, anim.flags});
+    }
+    return source;
+}
+
 Picture CharacterSheet(const CharacterModel& character) {
     constexpr int kZoom = 2;
     constexpr int kGap = 6;

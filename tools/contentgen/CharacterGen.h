@@ -23,6 +23,7 @@
 #pragma once
 
 #include "Picture.h"
+#include "writers/CharacterWriter.h"
 
 #include <array>
 #include <filesystem>
@@ -71,6 +72,9 @@ struct CharacterModel {
 
 bool ParseCharacter(std::string_view text, const std::string& name, CharacterModel& out,
                     std::string& error);
+
+// What the character-file writer takes: the geometry, the animations and each picture as PNG.
+writers::CharacterSource ToCharacterSource(const CharacterModel& character);
 
 // A review sheet: every animation a row, every frame its picture at twice its size with the
 // body (green) and attack (red) rectangles, the anchor (white) and the part points marked.

@@ -162,6 +162,15 @@ bool BuildContent(const BuildOptions& options, std::vector<std::string>& errors)
     ok = BuildSoundArchives(in / "sound", options.out, errors) && ok;
     ContentModels models;
     ok = LoadModels(in, models, errors) && ok;
+    fs::create_directories(options.out / "data" / "chara", ec);
+    for (const auto& [name, character] : models.characters) {
+        std::string error;
+        const fs::path file = options.out / HostPath(FromUtf8(CharacterFileName(name)));
+        if (!writers::WriteCharacterFile(file, ToCharacterSource(character), error)) {
+            errors.push_back(file.string() + ": " + error);
+            ok = false;
+        }
+    }
     if (!options.sheets.empty()) {
         for (const auto& [name, character] : models.characters) {
             ok = WriteSheet(options.sheets / (name + ".png"), CharacterSheet(character), errors) &&
