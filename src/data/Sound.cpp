@@ -32,7 +32,7 @@ void Sound::Load(const std::u16string& fileName, uint8_t baseVolume) {
         ReleaseHandle(handle_);
     }
     baseVolume_ = baseVolume;
-    handle_ = LoadSoundMem(fileName.c_str());
+    handle_ = LoadSoundMem(fileName.c_str(), 3, -1);
     if (handle_ == -1) {
         LogError(u"Sound::Sound LoadSoundMem error  filename=\"%s\"", fileName.c_str());
         throw SoundClassException();
@@ -41,7 +41,7 @@ void Sound::Load(const std::u16string& fileName, uint8_t baseVolume) {
 }
 
 void Sound::CreateClone(Sound& target) {
-    const int clone = DuplicateSoundMem(handle_);
+    const int clone = DuplicateSoundMem(handle_, 3);
     if (clone == -1) {
         LogError(u"Sound::CreateClone DuplicateSoundMem error");
         throw SoundClassException();

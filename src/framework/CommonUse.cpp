@@ -1,5 +1,6 @@
 #include "framework/CommonUse.h"
 
+#include "data/SpriteCharacter.h"
 #include "framework/Globals.h"
 #include "framework/Log.h"
 #include "framework/StringUtility.h"
@@ -53,6 +54,13 @@ bool WriteFileReplacing(const std::u16string& name, const unsigned char* data, s
     std::remove(temporary.c_str());
     return false;
 }
+
+// The character of DrawNumber, looked up at its first call; found is false until then.
+struct NumberCharacter {
+    bool found = false;
+    SpriteCharacter* character = nullptr;
+};
+NumberCharacter gNumberCharacter;
 
 bool IsConfiguredButtonDown(int entry) {
     return IsKeyDown(KeyConfigKeys[entry]) == 1 || (PadInputWord & KeyConfigPadMasks[entry]) != 0;
@@ -157,6 +165,45 @@ void PresentLoadingProgress(const RefObj<SendValue>& info, bool advance) {
     DrawLoadingProgress(info);
     PresentFrame();
     WaitMilliseconds(1);
+}
+
+void DrawNumber(double n, double x, double y) {
+    int drawX = static_cast<int>(x);
+    const int drawY = static_cast<int>(y);
+    if (n < 0) {
+        return;
+    }
+    // The digits, most significant first; 0 is the single digit 0.
+    std::u16string digits;
+    for (auto value = static_cast<int64_t>(n); digits.empty() || value > 0; value /= 10) {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+    }
+    if (!gNumberCharacter.found) {
+        gNumberCharacter = {true, FindSpriteCharacter(u"info")};
+    }
+    SpriteCharacter* character = gNumberCharacter.character;
+    if (!character) {
+        return;
+    }
+    const AnimationInformation& animation = character->GetAnimation(u"数字");
+    int advance = -1;
+    for (char16_t digit : digits) {
+        const size_t d = digit - u'0';
+        const int32_t number = animation.FrameCount() > d ? animation.definitionNumbers[d] : 0;
+        const SpriteDefinition* definition = character->GetDefinition(number);
+        const int handle = definition ? definition->image.handle : -1;
+        DrawImageRotated(drawX, drawY, 2.0, 0.0, handle, 1, 0);
+        if (advance < 0) {
+            int width = 0, height = 0;
+            GetGraphSize(handle, &width, &height);
+            advance = static_cast<int>(width * 2.0);
+        }
+        drawX += advance + 2;
+    }
+}
+
+void ForgetNumberCharacter() {
+    gNumberCharacter = {};
 }
 
 std::vector<std::vector<std::u16string>> SplitTwoLevels(const std::u16string& text,

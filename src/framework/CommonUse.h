@@ -1,6 +1,6 @@
 // Shared routines of the game: the configured action keys and "key_config.dat", the option file
-// "option.dat", the loading text that scenes show while they set themselves up, and two string
-// conveniences.
+// "option.dat", the loading text that scenes show while they set themselves up, the digits of the
+// coin and floor displays, and two string conveniences.
 #pragma once
 
 #include "framework/RefObj.h"
@@ -48,6 +48,12 @@ int32_t LoadingPercent(const ShowNowLoadingInfo& info);
 // One step of a scene's loading: adds a step (when advance is set), then draws the text on a
 // cleared back screen and shows it.
 void PresentLoadingProgress(const RefObj<SendValue>& info, bool advance = true);
+
+// The decimal digits of n, centred at (x, y) at double size, from the digit pictures of the
+// sprite character "info" (animation "数字", frame d for digit d). A negative n draws nothing.
+void DrawNumber(double n, double x, double y);
+// DrawNumber looks the character up again at its next call (a scenario scene's set-up).
+void ForgetNumberCharacter();
 
 // The text split at the first separator, each piece split at the second.
 std::vector<std::vector<std::u16string>> SplitTwoLevels(const std::u16string& text,

@@ -5,10 +5,14 @@
 #include "GameKeys.h"
 #include "TempDir.h"
 #include "data/TaskListFactory.h"
+#include "framework/EventController.h"
 #include "framework/Log.h"
 #include "framework/StringUtility.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "writers/ContainerWriter.h"
 
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -62,4 +66,21 @@ protected:
 
     TempDir dir_;
     bool clearStore_ = false;
+};
+
+// A running game controller (for the data key and the file cache) in the fresh folder.
+class ControllerTest : public DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        kit::headless::Use(1000);
+        SetGraphMode(800, 600, 32, 60);
+        controller_ = std::make_unique<EventControllerEx>();
+    }
+    void TearDown() override {
+        controller_.reset();
+        DataTest::TearDown();
+    }
+
+    std::unique_ptr<EventControllerEx> controller_;
 };

@@ -20,20 +20,12 @@ using namespace std::string_literals;
 using writers::Bytes;
 using writers::CharacterSource;
 
-// A running controller (for the data key and the cache) in a fresh working folder.
-class CharacterTest : public DataTest {
+class CharacterTest : public ControllerTest {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        kit::headless::Use(1000);
-        SetGraphMode(800, 600, 32, 60);
-        controller_ = std::make_unique<EventControllerEx>();
-    }
     void TearDown() override {
         SpriteCharacterRegistry::Entries().clear();
         CommonStore.Clear();
-        controller_.reset();
-        DataTest::TearDown();
+        ControllerTest::TearDown();
     }
 
     static void Write(const std::string& file, const CharacterSource& source) {
@@ -49,8 +41,6 @@ protected:
         EXPECT_TRUE(image) << error;
         return image.value_or(Bytes());
     }
-
-    std::unique_ptr<EventControllerEx> controller_;
 };
 
 // Two definitions, palettes of two colours, and three animations (one name twice); no pictures.

@@ -1,7 +1,13 @@
 #include "framework/CommonUse.h"
 #include "DataTestSupport.h"
 #include "HeadlessKit.h"
+#include "Picture.h"
+#include "archive/ArchiveFileSystem.h"
+#include "archive/ArchiveKey.h"
+#include "data/SpriteCharacter.h"
+#include "framework/EventController.h"
 #include "framework/Globals.h"
+#include "writers/CharacterWriter.h"
 #include "writers/Encoding.h"
 #include "writers/GameFiles.h"
 
@@ -270,6 +276,84 @@ TEST_F(LoadingSteps, EachStepRedrawsTheBackScreenAndShowsIt) {
     expected.insert(expected.end(), {"SetDrawScreen(-2)", "ClearDrawScreen()", "PresentFrame()"});
     EXPECT_EQ(kit::headless::TakeCallLog(), expected);
     EXPECT_EQ(waits, std::vector<int>(5, 1));
+}
+
+// The digit pictures of the character "info": definition d shows picture d, and the animation
+// "数字" has frames for the digits 0 to 5 only (digit d shows definition d + 2, so that the
+// pictures tell the digits apart by their width: 2 + d + 2 pixels).
+class Digits : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        // The pictures are read out of the character's archive.
+        ArchiveLayerInit();
+        ASSERT_EQ(SetDXArchiveKeyString(controller_->GetArchiveKey().c_str()), 0);
+        writers::CharacterSource source;
+        for (int i = 0; i < 8; ++i) {
+            source.definitions.emplace_back();
+            source.pictures.push_back(contentgen::EncodePng(
+                contentgen::Picture(2 + i, 8, contentgen::Colour{255, 255, 255, 255})));
+        }
+        source.animations = {{u"数字", {2, 3, 4, 5, 6, 7}, {}}};
+        std::string error;
+        ASSERT_TRUE(writers::WriteCharacterFile("info.chr", source, error)) << error;
+        ASSERT_TRUE(SpriteCharacterRegistry::GetOrCreate(u"info").Read(u"info.chr"));
+        CommonUse::ForgetNumberCharacter();
+        CommonUse::SetSpriteCharacterTable(
+            RefObj<SpriteCharacterTableToken>(new SpriteCharacterTableToken));
+    }
+    void TearDown() override {
+        CommonUse::ForgetNumberCharacter();
+        SpriteCharacterRegistry::Entries().clear();
+        kit::headless::StopRecording();
+        kit::headless::TakeCallLog();
+        ArchiveLayerEnd();
+        SetDXArchiveKeyString(nullptr);
+        SetFileOperations(nullptr);
+        ControllerTest::TearDown();
+    }
+    // The x of each digit drawn, and the width of its picture.
+    static std::vector<std::pair<int, int>> Drawn(double n, double x, double y) {
+        kit::headless::RecordCalls({"DrawImageRotated"});
+        CommonUse::DrawNumber(n, x, y);
+        std::vector<std::pair<int, int>> drawn;
+        for (const std::string& call : kit::headless::TakeCallLog()) {
+            int px = 0, py = 0, handle = 0;
+            EXPECT_EQ(
+                std::sscanf(call.c_str(), "DrawImageRotated(%d,%d,2,0,%d,1,0)", &px, &py, &handle),
+                3)
+                << call;
+            EXPECT_EQ(py, static_cast<int>(y));
+            int w = 0, h = 0;
+            GetGraphSize(handle, &w, &h);
+            drawn.emplace_back(px, w);
+        }
+        return drawn;
+    }
+};
+
+TEST_F(Digits, EachDigitAdvancesByTwiceTheFirstWidthAndTwo) {
+    using Row = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(Drawn(0, 10.9, 20.7), (Row{{10, 2 + 2}}));
+    // 1, 0, 5 at x, x + 2w + 2, x + 4w + 4 with w the width of the 1.
+    EXPECT_EQ(Drawn(105, 100, 50), (Row{{100, 5}, {112, 4}, {124, 9}}));
+    // Digits past the animation's frames show definition 0.
+    EXPECT_EQ(Drawn(79, 0, 0), (Row{{0, 2}, {6, 2}}));
+    EXPECT_EQ(Drawn(-3, 100, 50), Row{});
+}
+
+TEST_F(Digits, TheCharacterIsRememberedUntilForgotten) {
+    EXPECT_EQ(Drawn(1, 0, 0).size(), 1u);
+    SpriteCharacterRegistry::Entries().clear();
+    SpriteCharacterRegistry::GetOrCreate(u"other");
+    // The remembered character is gone from the registry now; a scenario scene's set-up makes
+    // DrawNumber look again, and a missing "info" then draws nothing.
+    CommonUse::ForgetNumberCharacter();
+    EXPECT_EQ(Drawn(1, 0, 0).size(), 0u);
+    ASSERT_TRUE(SpriteCharacterRegistry::GetOrCreate(u"info").Read(u"info.chr"));
+    EXPECT_EQ(Drawn(1, 0, 0).size(), 0u); // "none" is remembered too
+    CommonUse::ForgetNumberCharacter();
+    EXPECT_EQ(Drawn(1, 0, 0).size(), 1u);
 }
 
 TEST(CommonStrings, SplitTwoLevelsAndDefaults) {
