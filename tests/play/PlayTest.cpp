@@ -102,3 +102,15 @@ TEST_F(Play, RefusesBadArguments) {
         EXPECT_EQ(r.status, 2) << arguments << "\n" << r.output;
     }
 }
+
+TEST_F(Play, TheTitleLoadsTheSampleDataWithoutAnErrorLine) {
+    if (std::string(PLAY_DATA_DIR).empty()) {
+        GTEST_SKIP() << "the build names no sample data";
+    }
+    Result r = RunPlaytest("--data " + data_.string() + " --frames 5 --out " +
+                           (dir_.Path() / "out").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("playtest: 5 frames, frame limit\n"), std::string::npos) << r.output;
+    const std::string log = TempDir::Read(data_ / "gamelog.txt");
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
