@@ -1,5 +1,6 @@
 #include "framework/CommonUse.h"
 
+#include "data/AnimationUses.h"
 #include "data/SpriteCharacter.h"
 #include "framework/Globals.h"
 #include "framework/Log.h"
@@ -16,6 +17,8 @@ constexpr int32_t kDefaultKeys[4] = {0x2C, 0x2D, 0x2E, 0x2F};
 constexpr int32_t kDefaultPadMasks[4] = {0x10, 0x20, 0x40, 0x80};
 constexpr size_t kKeyConfigSize = 32;
 constexpr size_t kOptionSize = 4;
+
+const AnimationUses kNumberAnimations(u"info", {u"数字"});
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 

@@ -1,6 +1,7 @@
 #include "DataChecker.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -20,6 +21,11 @@ TEST(DataChecker, TheSampleDataPasses) {
     std::vector<std::string> errors;
     ASSERT_TRUE(contentgen::LoadModels(CONTENT_DIR, models, errors)) << Joined(errors);
     EXPECT_EQ(Joined(contentgen::CheckContent(CONTENT_DIR, models)), "");
+    // The code's own registrations took part: the digits that numbers are drawn with.
+    const auto& uses = AnimationUses::All();
+    EXPECT_TRUE(std::any_of(uses.begin(), uses.end(), [](const AnimationUse& use) {
+        return use.character == u"info" && use.animation == u"数字";
+    }));
 }
 
 // A copy of the sample data with one mistake in it.

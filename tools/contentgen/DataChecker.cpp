@@ -6,6 +6,7 @@
 #include "framework/InstanceGenerator.h"
 #include "framework/StringUtility.h"
 #include "framework/WideFormat.h"
+#include "framework/WinMain.h"
 #include "writers/Encoding.h"
 
 #include <algorithm>
@@ -580,9 +581,11 @@ std::vector<std::string> CheckContent(const CheckInput& input) {
 }
 
 std::vector<std::string> CheckContent(const fs::path& content, const ContentModels& models) {
-    CheckInput input{content, &models, AnimationUses::All(), {}};
-    // Filling the registry also links every creatable class, and with them their registrations
-    // of the animations they name.
+    // Naming the game's entry links all the game does (and every creatable class through the
+    // registry), and with it every registration of the animations the code names.
+    static int (*const volatile gameEntry)() = &WinMain;
+    (void)gameEntry;
+    CheckInput input{content, &models, {}, {}};
     InstanceGenerator::Initialize();
     for (const auto& [name, entry] : InstanceGenerator::Registered()) {
         input.classes.insert(name);
