@@ -5,6 +5,7 @@
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
 #include "writers/GameFiles.h"
+#include "writers/MapWriter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -156,6 +157,27 @@ int CharacterDecode(const Args& args) {
     return writers::DecodeCharacterFile(args[0], args[1], error) ? 0 : Fail(error);
 }
 
+int Map(const Args& args) {
+    writers::MapSource source;
+    std::string error;
+    if (args.size() != 2) {
+        return Fail("usage: qmdata map SOURCE.txt OUT");
+    }
+    if (!writers::LoadMapText(args[0], source, error) ||
+        !writers::WriteMapFile(args[1], source, error)) {
+        return Fail(error);
+    }
+    return 0;
+}
+
+int MapDecode(const Args& args) {
+    std::string error;
+    if (args.size() != 2) {
+        return Fail("usage: qmdata map-decode IN FOLDER");
+    }
+    return writers::DecodeMapFile(args[0], args[1], error) ? 0 : Fail(error);
+}
+
 int Keys(const Args&) {
     for (const std::string& name : writers::KeyNames()) {
         std::printf("%s\n", name.c_str());
@@ -176,6 +198,8 @@ int Usage() {
                          "  character-decode IN DIR a character file into DIR/character.txt\n"
                          "                          and its pictures\n"
                          "  archive FOLDER OUT ...  a folder into a .dxa archive (README.md)\n"
+                         "  map SRC.txt OUT         a map file from its text source\n"
+                         "  map-decode IN DIR       a map file into DIR/map.txt and its picture\n"
                          "  keys                    list the key names\n");
     return 2;
 }
@@ -193,6 +217,8 @@ int main(int argc, char** argv) {
         {"gallery", Gallery},
         {"character", Character},
         {"character-decode", CharacterDecode},
+        {"map", Map},
+        {"map-decode", MapDecode},
         {"keys", Keys},
         {"archive", [](const Args& a) { return ArchiveCommand(a, *NamedKey("archive")); }},
     };

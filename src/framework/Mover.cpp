@@ -1,0 +1,194 @@
+#include "framework/Mover.h"
+
+#include "data/SpriteCharacter.h"
+#include "framework/ChipShapeBitmap.h"
+#include "framework/Globals.h"
+#include "framework/HitChecker.h"
+#include "framework/MapBase.h"
+
+#include <cmath>
+
+namespace {
+
+MovableAreaReader gMovableAreaReader = nullptr;
+
+constexpr int32_t kGroupFlicker = 512;
+constexpr int32_t kGroupRidable = 1024;
+
+// Without a collision bitmap every cell reads free.
+uint8_t CellAt(double x, double y) {
+    const ChipShapeBitmap* bitmap = GetChipShapeBitmap();
+    return bitmap ? bitmap->At(x, y) : 0;
+}
+
+bool IsSolid(uint8_t cell) {
+    return cell >= 1 && cell <= 4;
+}
+
+} // namespace
+
+void SetMovableAreaReader(MovableAreaReader reader) {
+    gMovableAreaReader = reader;
+}
+
+void Mover::Update() {
+    if (fadeState_ == kFadeNone) {
+        return;
+    }
+    if (fadeState_ == kFadeIn) {
+        if (GetAlpha() < 245) {
+            SetAlpha(GetAlpha() + 10);
+        } else {
+            SetAlpha(255);
+            fadeState_ = kFadeNone;
+        }
+    } else if (fadeState_ == kFadeOut) {
+        if (GetAlpha() > 10) {
+            SetAlpha(GetAlpha() - 10);
+        } else {
+            SetAlpha(0);
+            fadeState_ = kFadeNone;
+        }
+    }
+    if (fadeState_ == kFadeNone && fadeCallback_) {
+        fadeCallback_(this);
+    }
+}
+
+bool Mover::OnDammaged(Sprite*, int32_t) {
+    return true;
+}
+
+void Mover::StartFade(FadeState state, FadeCallback callback) {
+    fadeState_ = state;
+    fadeCallback_ = std::move(callback);
+}
+
+bool Mover::IsBlockedAt(double x, double y, bool slopeIsWall) {
+    const uint8_t foot = CellAt(x, y - 1);
+    // A rise whose point 4 pixels above the foot is free is a step, not a wall.
+    if (foot == 1 || (slopeIsWall && IsSolid(foot))) {
+        return CellAt(x, y - 5) != 0;
+    }
+    if (gMovableAreaReader) {
+        if (std::optional<MovableArea> area = gMovableAreaReader()) {
+            if (x < area->left || x > area->right) {
+                return true;
+            }
+        }
+    }
+    return IsBlockedByFlicker(x, y);
+}
+
+bool Mover::PushBackIfBlocked(double dx, double& outX, bool slopeIsWall) {
+    const double x = GetX();
+    const bool blocked = IsBlockedAt(x, GetY(), slopeIsWall);
+    outX = blocked ? x - dx : x;
+    return blocked;
+}
+
+bool Mover::IsBlockedHorizontally(double dx, bool slopeIsWall) {
+    return IsBlockedAt(GetX() + dx, GetY(), slopeIsWall);
+}
+
+bool Mover::IsOnGround() const {
+    return CellAt(GetX(), GetY() + 1) != 0;
+}
+
+bool Mover::ScanUpToFree(double x, double y, double& outY) const {
+    double y0 = std::floor(y);
+    if (CellAt(x, y0) == 0) {
+        return false;
+    }
+    // Rows above the map read free, so the scan ends there at the latest.
+    do {
+        y0 -= 1;
+    } while (CellAt(x, y0) != 0);
+    outY = y0;
+    return true;
+}
+
+bool Mover::FindGround(double& y) const {
+    const double x = GetX();
+    if (ScanUpToFree(x, y, y)) {
+        return true;
+    }
+    const ChipShapeBitmap* bitmap = GetChipShapeBitmap();
+    const int32_t size = bitmap ? bitmap->GetChipSize() : 0;
+    if (IsSolid(CellAt(x, y)) || IsSolid(CellAt(x, y + size))) {
+        y += size;
+        return ScanUpToFree(x, y, y);
+    }
+    return false;
+}
+
+bool Mover::CastToSolid(double dx, double dy, double& outX, double& outY) const {
+    if (dy == 0) {
+        return false;
+    }
+    const double x = GetX(), y = GetY();
+    const auto steps = static_cast<int64_t>(dy) - 1;
+    const double sx = dx / std::fabs(dy), sy = dy / std::fabs(dy);
+    if (steps < 0) {
+        return ScanUpToFree(x, y, outY);
+    }
+    for (int64_t k = 1; k <= steps; ++k) {
+        const double px = x + k * sx, py = y + k * sy;
+        if (IsSolid(CellAt(px, py))) {
+            outX = std::floor(px);
+            outY = std::floor(py);
+            ScanUpToFree(outX, outY, outY);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Mover::HitsCeiling(double dx, double dy, double& outX, double& outY) const {
+    const double x = GetX(), y = GetY();
+    if (dy < 0 && IsSolid(CellAt(x + dx, y + dy))) {
+        outX = x - dx;
+        outY = y - dy;
+        return true;
+    }
+    return false;
+}
+
+bool Mover::IsOnRidable() {
+    const MapBase* map = CurrentMap.Get();
+    std::vector<Sprite*> found;
+    return map && HitChecker::FindOverlapping(this, *map, kGroupRidable, true, found, nullptr,
+                                              HitSwitches{0, 0, 1, 0}, 1.0);
+}
+
+bool Mover::IsBlockedByFlicker(double x, double y) {
+    const MapBase* map = CurrentMap.Get();
+    if (!map) {
+        return false;
+    }
+    const double oldX = GetX(), oldY = GetY();
+    SetX(x);
+    SetY(y);
+    std::vector<Sprite*> found;
+    const bool blocked = HitChecker::FindOverlapping(this, *map, kGroupFlicker, true, found,
+                                                     nullptr, std::nullopt, 1.0);
+    SetX(oldX);
+    SetY(oldY);
+    return blocked;
+}
+
+bool Mover::IsOutOfView() const {
+    const MapBase* map = CurrentMap.Get();
+    if (!map) {
+        return false;
+    }
+    const MapPoint camera = map->GetCamera();
+    const auto hw = static_cast<int32_t>(map->GetScreenWidth() * 0.5 * -camera.z);
+    const auto hh = static_cast<int32_t>(map->GetScreenHeight() * 0.5 * -camera.z);
+    const SpriteDefinition* d = GetCurrentDefinition();
+    const double w = d ? d->image.width * GetScale() * 0.5 : 0.0;
+    const double h = d ? d->image.height * GetScale() * 0.5 : 0.0;
+    const double x = GetX(), y = GetY();
+    return x <= camera.x - hw - w || x >= camera.x + hw + w || y <= camera.y - hh - h ||
+           y >= camera.y + hh + h;
+}

@@ -1,0 +1,61 @@
+// The base of every object that moves through the world: a fade in or out with a completion
+// callback, the damage and attack-attribute operations, and collision tests of the foot point
+// (x, y) against the scene's collision bitmap, the scenario map's movable area and blocking
+// sprites.
+#pragma once
+
+#include "framework/MosaicSprite.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// The running scenario map's movable area, left to right and top to bottom.
+struct MovableArea {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+// The scenario map installs the reader of its movable area; none (the default) means the scene
+// has no scenario map.
+using MovableAreaReader = std::optional<MovableArea> (*)();
+void SetMovableAreaReader(MovableAreaReader reader);
+
+class Mover : public MosaicSprite {
+public:
+    enum FadeState : int32_t { kFadeNone = 0, kFadeIn = 1, kFadeOut = 2 };
+    using FadeCallback = std::function<void(Mover*)>;
+
+    ~Mover() override = default;
+
+    int32_t GetSpriteGroup() const override { return 8; }
+    // The fade step.
+    void Update() override;
+    // The hit was taken.
+    virtual bool OnDammaged(Sprite* attacker, int32_t power);
+    // AttributeDefClass bits of the mover's attacks: Physical.
+    virtual int32_t GetAttribute() const { return 64; }
+
+    RefObjId GetSelfId() const { return selfId_; }
+    void SetSelfId(RefObjId id) { selfId_ = id; }
+    void StartFade(FadeState state, FadeCallback callback);
+    int32_t GetFadeState() const { return fadeState_; }
+
+    // ---- collision tests ----
+    bool PushBackIfBlocked(double dx, double& outX, bool slopeIsWall);
+    bool IsBlockedHorizontally(double dx, bool slopeIsWall);
+    bool IsOnGround() const;
+    bool FindGround(double& y) const;
+    bool ScanUpToFree(double x, double y, double& outY) const;
+    bool CastToSolid(double dx, double dy, double& outX, double& outY) const;
+    bool HitsCeiling(double dx, double dy, double& outX, double& outY) const;
+    bool IsOnRidable();
+    bool IsOutOfView() const;
+    bool IsBlockedByFlicker(double x, double y);
+
+private:
+    // Whether a wall, the movable area or a Flicker sprite blocks the foot at (x, y).
+    bool IsBlockedAt(double x, double y, bool slopeIsWall);
+
+    RefObjId selfId_;
+    FadeCallback fadeCallback_;
+    int32_t fadeState_ = kFadeNone;
+};
