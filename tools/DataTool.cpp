@@ -136,46 +136,15 @@ int Gallery(const Args& args) {
     return Write(args[0], writers::BuildGalleryFile(flags));
 }
 
-int Character(const Args& args) {
-    writers::CharacterSource source;
+// The character and map commands: two paths in, success or the writer's message.
+int TwoPaths(const Args& args, const char* usage,
+             bool (*run)(const std::filesystem::path&, const std::filesystem::path&,
+                         std::string&)) {
     std::string error;
     if (args.size() != 2) {
-        return Fail("usage: qmdata character SOURCE.txt OUT");
+        return Fail(std::string("usage: qmdata ") + usage);
     }
-    if (!writers::LoadCharacterText(args[0], source, error) ||
-        !writers::WriteCharacterFile(args[1], source, error)) {
-        return Fail(error);
-    }
-    return 0;
-}
-
-int CharacterDecode(const Args& args) {
-    std::string error;
-    if (args.size() != 2) {
-        return Fail("usage: qmdata character-decode IN FOLDER");
-    }
-    return writers::DecodeCharacterFile(args[0], args[1], error) ? 0 : Fail(error);
-}
-
-int Map(const Args& args) {
-    writers::MapSource source;
-    std::string error;
-    if (args.size() != 2) {
-        return Fail("usage: qmdata map SOURCE.txt OUT");
-    }
-    if (!writers::LoadMapText(args[0], source, error) ||
-        !writers::WriteMapFile(args[1], source, error)) {
-        return Fail(error);
-    }
-    return 0;
-}
-
-int MapDecode(const Args& args) {
-    std::string error;
-    if (args.size() != 2) {
-        return Fail("usage: qmdata map-decode IN FOLDER");
-    }
-    return writers::DecodeMapFile(args[0], args[1], error) ? 0 : Fail(error);
+    return run(args[0], args[1], error) ? 0 : Fail(error);
 }
 
 int Keys(const Args&) {
@@ -215,10 +184,18 @@ int main(int argc, char** argv) {
         {"option", Option},
         {"keyconfig", KeyConfig},
         {"gallery", Gallery},
-        {"character", Character},
-        {"character-decode", CharacterDecode},
-        {"map", Map},
-        {"map-decode", MapDecode},
+        {"character",
+         [](const Args& a) {
+             return TwoPaths(a, "character SOURCE.txt OUT", writers::CompileCharacterText);
+         }},
+        {"character-decode",
+         [](const Args& a) {
+             return TwoPaths(a, "character-decode IN FOLDER", writers::DecodeCharacterFile);
+         }},
+        {"map",
+         [](const Args& a) { return TwoPaths(a, "map SOURCE.txt OUT", writers::CompileMapText); }},
+        {"map-decode",
+         [](const Args& a) { return TwoPaths(a, "map-decode IN FOLDER", writers::DecodeMapFile); }},
         {"keys", Keys},
         {"archive", [](const Args& a) { return ArchiveCommand(a, *NamedKey("archive")); }},
     };

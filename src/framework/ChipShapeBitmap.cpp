@@ -12,12 +12,16 @@ using Pattern = std::array<uint8_t, 16>;
 
 // The 4 x 4 pattern of each valid attribute code, rows from the top.
 constexpr std::array<Pattern, 10> kPatterns = {{
-    {},                                                 // 0 free
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},   // 1 wall
-    {0, 0, 0, 2, 0, 0, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2},   // 2 slope rising to the right
-    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},   // 3 soft block
-    {2, 0, 0, 0, 2, 2, 0, 0, 2, 2, 2, 0, 2, 2, 2, 2},   // 4 slope rising to the left
-    {}, {}, {}, {}, {},                                 // 5 to 9 free
+    {},                                               // 0 free
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, // 1 wall
+    {0, 0, 0, 2, 0, 0, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2}, // 2 slope rising to the right
+    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, // 3 soft block
+    {2, 0, 0, 0, 2, 2, 0, 0, 2, 2, 2, 0, 2, 2, 2, 2}, // 4 slope rising to the left
+    {},
+    {},
+    {},
+    {},
+    {}, // 5 to 9 free
 }};
 
 } // namespace
@@ -34,8 +38,8 @@ void ChipShapeBitmap::Build() {
         for (int32_t c = 0; c < data.width; ++c) {
             const auto code = static_cast<uint8_t>(data.GetAttribute(c, r));
             if (code >= kPatterns.size()) {
-                LogFatal(u"ChipShapeBitmap::Build invalid attribute %d at column %d row %d",
-                         code, c, r);
+                LogFatal(u"ChipShapeBitmap::Build invalid attribute %d at column %d row %d", code,
+                         c, r);
             }
             for (int32_t i = 0; i < 16; ++i) {
                 cells_[static_cast<size_t>(4 * r + i / 4) * columns_ + 4 * c + i % 4] =

@@ -280,8 +280,7 @@ void HitChecker::ResolveList(std::vector<HitRequest>& requests, std::vector<HitR
 bool HitChecker::Intersect(Sprite* requester, Sprite* candidate, int32_t requesterKind,
                            int32_t candidateKind, int32_t groupMask, HitInfo* info,
                            const std::optional<HitSwitches>& requesterSwitches,
-                           const std::optional<HitSwitches>& candidateSwitches,
-                           double tolerance) {
+                           const std::optional<HitSwitches>& candidateSwitches, double tolerance) {
     if (!candidate || !(candidate->GetSpriteGroup() & groupMask) ||
         !candidate->GetCurrentDefinition() || !candidate->IsHittable() || candidate == requester) {
         return false;
@@ -336,7 +335,7 @@ bool HitChecker::FindOverlapping(Sprite* sprite, const MapBase& map, int32_t gro
 
 bool HitChecker::TestPair(Sprite* sprite, Sprite* other,
                           const std::optional<HitSwitches>& candidateSwitches, double tolerance) {
-    return other && Intersect(sprite, other, kHitAttackRects, kHitAttackRects,
-                              other->GetSpriteGroup(), nullptr, std::nullopt, candidateSwitches,
-                              tolerance);
+    return other &&
+           Intersect(sprite, other, kHitAttackRects, kHitAttackRects, other->GetSpriteGroup(),
+                     nullptr, std::nullopt, candidateSwitches, tolerance);
 }

@@ -68,8 +68,8 @@ public:
     void RequestHitCheck(Sprite* requester, int32_t requesterKind, int32_t candidateKind,
                          int32_t groupMask, bool firstOnly,
                          const std::optional<HitSwitches>& requesterSwitches,
-                         const std::optional<HitSwitches>& candidateSwitches,
-                         double depthTolerance, RefObj<SendValue> payload);
+                         const std::optional<HitSwitches>& candidateSwitches, double depthTolerance,
+                         RefObj<SendValue> payload);
     // Once a frame after the root map's run: carries the open requests over and files the
     // live sprites into the grid.
     void Collect(MapBase& map);

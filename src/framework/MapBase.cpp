@@ -287,11 +287,11 @@ void MapBase::MapSprShow::ShowMap(int32_t layer, int32_t type, double dx, double
                 continue;
             }
             const int8_t attribute = data.GetAttribute(c, r);
-            const bool drawn = type == 2 || (type == 0 && attribute >= 0) ||
-                               (type == 1 && attribute == -1);
+            const bool drawn =
+                type == 2 || (type == 0 && attribute >= 0) || (type == 1 && attribute == -1);
             if (drawn && DrawExtendGraph(static_cast<int>(left), static_cast<int>(top),
-                                         static_cast<int>(right), static_cast<int>(bottom),
-                                         picture, 1) == -1) {
+                                         static_cast<int>(right), static_cast<int>(bottom), picture,
+                                         1) == -1) {
                 LogError(u"MapBase::MapSprShow::ShowMap DrawExtendGraph error");
             }
         }

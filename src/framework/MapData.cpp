@@ -11,9 +11,8 @@ constexpr int64_t kMaxChips = 1 << 20;
 
 } // namespace
 
-void BitmapChips::makeChips(const std::u16string& path, int32_t pictureWidth,
-                            int32_t pictureHeight, int32_t size, uint8_t red, uint8_t green,
-                            uint8_t blue) {
+void BitmapChips::makeChips(const std::u16string& path, int32_t pictureWidth, int32_t pictureHeight,
+                            int32_t size, uint8_t red, uint8_t green, uint8_t blue) {
     if (SetTransColor(red, green, blue) == -1) {
         LogError(u"BitmapChips::makeChips SetTransColor error");
     }

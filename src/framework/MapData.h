@@ -71,8 +71,8 @@ public:
     int32_t pictureWidth = 0, pictureHeight = 0;
     int32_t animatedTableCount = 0;
     std::unique_ptr<BitmapChips> chips;
-    std::vector<BitmapChipIndex> cells;   // [layer][row][column]
-    std::vector<int8_t> attributes;       // [row][column]
+    std::vector<BitmapChipIndex> cells; // [layer][row][column]
+    std::vector<int8_t> attributes;     // [row][column]
     DataHangar<DataHangar<BitmapChipIndex>> animatedTables;
     uint8_t keyRed = 0, keyGreen = 0, keyBlue = 0;
     NamedChipTable namedChips;

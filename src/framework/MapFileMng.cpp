@@ -68,8 +68,7 @@ bool ParseInto(ByteReader& in, MapData& m, std::vector<uint8_t>& archive) {
     m.animatedTables.Reallocate(static_cast<size_t>(m.animatedTableCount));
     for (size_t t = 0; t < m.animatedTables.Size(); ++t) {
         int16_t entries = 0;
-        if (!in.I16(entries) || entries < 0 ||
-            static_cast<size_t>(entries) > in.Remaining() / 4) {
+        if (!in.I16(entries) || entries < 0 || static_cast<size_t>(entries) > in.Remaining() / 4) {
             return false;
         }
         m.animatedTables[t].Reallocate(static_cast<size_t>(entries));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GameKeys.h"
+#include "GameLogLines.h"
 #include "TempDir.h"
 #include "data/TaskListFactory.h"
 #include "framework/EventController.h"
@@ -35,15 +36,7 @@ protected:
     }
 
     // The lines of "gamelog.txt", each without its "[date time] " stamp.
-    static std::vector<std::string> LogLines() {
-        std::vector<std::string> lines;
-        std::istringstream in(TempDir::Read("gamelog.txt"));
-        for (std::string line; std::getline(in, line);) {
-            const size_t stamp = line.find("] ");
-            lines.push_back(stamp == std::string::npos ? line : line.substr(stamp + 2));
-        }
-        return lines;
-    }
+    static std::vector<std::string> LogLines() { return GameLogLines(); }
 
     // Writes the entries as "data\\common.dat" with the tools' writer and fills CommonStore from
     // it; TearDown empties the store again.

@@ -361,24 +361,8 @@ std::optional<Bytes> BuildCharacterImage(const CharacterSource& source, std::str
     return out.Take();
 }
 
-std::optional<Bytes> BuildCharacterFile(const CharacterSource& source, std::string* error) {
-    std::optional<Bytes> image = BuildCharacterImage(source, error);
-    if (!image) {
-        return std::nullopt;
-    }
-    return Encode(*image, *KeyByName("data"));
-}
-
 bool WriteCharacterFile(const fs::path& path, const CharacterSource& source, std::string& error) {
-    std::optional<Bytes> file = BuildCharacterFile(source, &error);
-    if (!file) {
-        return false;
-    }
-    if (!WriteFile(path, *file)) {
-        error = path.string() + ": cannot be written";
-        return false;
-    }
-    return true;
+    return WriteDataFile(path, BuildCharacterImage(source, &error), error);
 }
 
 bool ParseCharacterText(std::string_view text, const fs::path& folder, CharacterSource& source,
@@ -405,18 +389,17 @@ bool ParseCharacterText(std::string_view text, const fs::path& folder, Character
 }
 
 bool LoadCharacterText(const fs::path& file, CharacterSource& source, std::string& error) {
-    std::optional<Bytes> text = ReadFile(file);
-    if (!text) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    if (!ParseCharacterText(
-            std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
-            file.parent_path(), source, error)) {
-        error = file.string() + ": " + error;
-        return false;
-    }
-    return true;
+    return ParseSourceFile(
+        file,
+        [&](std::string_view text, const fs::path& folder, std::string& e) {
+            return ParseCharacterText(text, folder, source, e);
+        },
+        error);
+}
+
+bool CompileCharacterText(const fs::path& sourceFile, const fs::path& out, std::string& error) {
+    CharacterSource source;
+    return LoadCharacterText(sourceFile, source, error) && WriteCharacterFile(out, source, error);
 }
 
 bool DecodeCharacterImage(const Bytes& image, CharacterSource& source, std::string& error) {
@@ -531,11 +514,9 @@ std::string CharacterText(const CharacterSource& source,
 }
 
 bool DecodeCharacterFile(const fs::path& file, const fs::path& folder, std::string& error) {
-    std::optional<Bytes> coded = ReadFile(file);
-    std::optional<Bytes> image = coded ? Decode(*coded, *KeyByName("data")) : std::nullopt;
+    std::optional<Bytes> image = ReadDataFile(file, error);
     CharacterSource source;
     if (!image) {
-        error = file.string() + ": cannot be read or does not decode with the data key";
         return false;
     }
     if (!DecodeCharacterImage(*image, source, error)) {

@@ -56,8 +56,6 @@ struct CharacterSource {
 // The plain image. Counts are written as given (a file breaking the game's limits can be made
 // on purpose); none only for a name longer than 32 units or an archive that cannot be built.
 std::optional<Bytes> BuildCharacterImage(const CharacterSource& source, std::string* error);
-// The image encoded with the data key, as the game reads it.
-std::optional<Bytes> BuildCharacterFile(const CharacterSource& source, std::string* error);
 bool WriteCharacterFile(const std::filesystem::path& path, const CharacterSource& source,
                         std::string& error);
 
@@ -66,6 +64,9 @@ bool ParseCharacterText(std::string_view text, const std::filesystem::path& fold
                         CharacterSource& source, std::string& error);
 bool LoadCharacterText(const std::filesystem::path& file, CharacterSource& source,
                        std::string& error);
+// The text source into the file, as the data tool's "character" command does.
+bool CompileCharacterText(const std::filesystem::path& sourceFile, const std::filesystem::path& out,
+                          std::string& error);
 
 // What the game reads from a plain image (animations in name order, one per name).
 bool DecodeCharacterImage(const Bytes& image, CharacterSource& source, std::string& error);

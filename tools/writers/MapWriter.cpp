@@ -218,9 +218,9 @@ std::optional<Bytes> BuildMapImage(const MapSource& s, std::string* error) {
         return std::nullopt;
     }
     ByteWriter out;
-    for (int32_t v : {s.layerCount, s.width, s.height, s.chipSize,
-                      static_cast<int32_t>(s.animatedTables.size()),
-                      static_cast<int32_t>(s.colourKey)}) {
+    for (int32_t v :
+         {s.layerCount, s.width, s.height, s.chipSize,
+          static_cast<int32_t>(s.animatedTables.size()), static_cast<int32_t>(s.colourKey)}) {
         out.I32(v);
     }
     out.Zeros(12);
@@ -256,24 +256,8 @@ std::optional<Bytes> BuildMapImage(const MapSource& s, std::string* error) {
     return out.Take();
 }
 
-std::optional<Bytes> BuildMapFile(const MapSource& source, std::string* error) {
-    std::optional<Bytes> image = BuildMapImage(source, error);
-    if (!image) {
-        return std::nullopt;
-    }
-    return Encode(*image, *KeyByName("data"));
-}
-
 bool WriteMapFile(const fs::path& path, const MapSource& source, std::string& error) {
-    std::optional<Bytes> file = BuildMapFile(source, &error);
-    if (!file) {
-        return false;
-    }
-    if (!WriteFile(path, *file)) {
-        error = path.string() + ": cannot be written";
-        return false;
-    }
-    return true;
+    return WriteDataFile(path, BuildMapImage(source, &error), error);
 }
 
 bool ParseMapText(std::string_view text, const fs::path& folder, MapSource& source,
@@ -283,17 +267,17 @@ bool ParseMapText(std::string_view text, const fs::path& folder, MapSource& sour
 }
 
 bool LoadMapText(const fs::path& file, MapSource& source, std::string& error) {
-    std::optional<Bytes> text = ReadFile(file);
-    if (!text) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    if (!ParseMapText(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
-                      file.parent_path(), source, error)) {
-        error = file.string() + ": " + error;
-        return false;
-    }
-    return true;
+    return ParseSourceFile(
+        file,
+        [&](std::string_view text, const fs::path& folder, std::string& e) {
+            return ParseMapText(text, folder, source, e);
+        },
+        error);
+}
+
+bool CompileMapText(const fs::path& sourceFile, const fs::path& out, std::string& error) {
+    MapSource source;
+    return LoadMapText(sourceFile, source, error) && WriteMapFile(out, source, error);
 }
 
 bool DecodeMapImage(const Bytes& image, MapSource& source, std::string& error) {
@@ -308,8 +292,7 @@ bool DecodeMapImage(const Bytes& image, MapSource& source, std::string& error) {
     source.width = data.width;
     source.height = data.height;
     source.chipSize = data.chipSize;
-    source.colourKey =
-        static_cast<uint32_t>(data.keyRed) << 16 | data.keyGreen << 8 | data.keyBlue;
+    source.colourKey = static_cast<uint32_t>(data.keyRed) << 16 | data.keyGreen << 8 | data.keyBlue;
     source.pictureWidth = data.pictureWidth;
     source.pictureHeight = data.pictureHeight;
     for (const BitmapChipIndex& cell : data.cells) {
@@ -371,11 +354,9 @@ std::string MapText(const MapSource& s, const std::string& pictureFile) {
 }
 
 bool DecodeMapFile(const fs::path& file, const fs::path& folder, std::string& error) {
-    std::optional<Bytes> coded = ReadFile(file);
-    std::optional<Bytes> image = coded ? Decode(*coded, *KeyByName("data")) : std::nullopt;
+    std::optional<Bytes> image = ReadDataFile(file, error);
     MapSource source;
     if (!image) {
-        error = file.string() + ": cannot be read or does not decode with the data key";
         return false;
     }
     if (!DecodeMapImage(*image, source, error)) {

@@ -39,12 +39,14 @@ struct MapSource {
 
 // The plain image, counts as given; none when the archive cannot be built.
 std::optional<Bytes> BuildMapImage(const MapSource& source, std::string* error);
-std::optional<Bytes> BuildMapFile(const MapSource& source, std::string* error);
 bool WriteMapFile(const std::filesystem::path& path, const MapSource& source, std::string& error);
 
 bool ParseMapText(std::string_view text, const std::filesystem::path& folder, MapSource& source,
                   std::string& error);
 bool LoadMapText(const std::filesystem::path& file, MapSource& source, std::string& error);
+// The text source into the file, as the data tool's "map" command does.
+bool CompileMapText(const std::filesystem::path& sourceFile, const std::filesystem::path& out,
+                    std::string& error);
 
 // What the game reads from a plain image (named chips in name order, one per name).
 bool DecodeMapImage(const Bytes& image, MapSource& source, std::string& error);

@@ -1,5 +1,7 @@
 #include "TextSource.h"
 
+#include "Encoding.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -87,6 +89,42 @@ std::optional<std::pair<std::string, std::string>> SplitKeyValue(std::string_vie
 
 std::string LineError(const SourceLine& line, const std::string& message) {
     return "line " + std::to_string(line.number) + ": " + message;
+}
+
+bool ParseSourceFile(const std::filesystem::path& file, const SourceParser& parse,
+                     std::string& error) {
+    std::optional<Bytes> text = ReadFile(file);
+    if (!text) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    if (!parse(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
+               file.parent_path(), error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool WriteDataFile(const std::filesystem::path& path, const std::optional<Bytes>& image,
+                   std::string& error) {
+    if (!image) {
+        return false;
+    }
+    if (!WriteFile(path, Encode(*image, *KeyByName("data")))) {
+        error = path.string() + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+std::optional<Bytes> ReadDataFile(const std::filesystem::path& path, std::string& error) {
+    std::optional<Bytes> coded = ReadFile(path);
+    std::optional<Bytes> plain = coded ? Decode(*coded, *KeyByName("data")) : std::nullopt;
+    if (!plain) {
+        error = path.string() + ": cannot be read or does not decode with the data key";
+    }
+    return plain;
 }
 
 } // namespace writers

@@ -3,7 +3,11 @@
 // numbers joined by commas.
 #pragma once
 
+#include "ByteWriter.h"
+
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +35,16 @@ std::optional<std::pair<std::string, std::string>> SplitKeyValue(std::string_vie
 
 // "line N: message"
 std::string LineError(const SourceLine& line, const std::string& message);
+
+// Reads a UTF-8 source file and hands its text and folder to parse; errors name the file.
+using SourceParser = std::function<bool(std::string_view text, const std::filesystem::path& folder,
+                                        std::string& error)>;
+bool ParseSourceFile(const std::filesystem::path& file, const SourceParser& parse,
+                     std::string& error);
+// A plain image encoded with the data key and written (none: the image's error stands).
+bool WriteDataFile(const std::filesystem::path& path, const std::optional<Bytes>& image,
+                   std::string& error);
+// A file read and decoded with the data key.
+std::optional<Bytes> ReadDataFile(const std::filesystem::path& path, std::string& error);
 
 } // namespace writers
