@@ -1,4 +1,5 @@
 #include "DataChecker.h"
+#include "ContentBuild.h"
 #include "TempDir.h"
 
 #include <algorithm>
@@ -148,6 +149,13 @@ TEST_F(BrokenCopy, SourceErrorsStopTheLoadWithTheirLine) {
     EXPECT_NE(all.find("content/chara/bad.chara:2: size takes WxH"), std::string::npos) << all;
     EXPECT_NE(all.find("content/maps/bad.map:6: 'x' is not in the legend"), std::string::npos)
         << all;
+
+    Write("sound/se/bad.effect", "length 0.1\ntone wave=organ\n");
+    errors.clear();
+    EXPECT_FALSE(contentgen::BuildContent({"content", "out", ""}, errors));
+    EXPECT_NE(Joined(errors).find("content/sound/se/bad.effect:2: unknown wave: organ"),
+              std::string::npos)
+        << Joined(errors);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ bool BuildSoundArchives(const fs::path& soundRoot, const fs::path& out,
             Bytes ogg;
             std::string error;
             if (!BuildSound(file, ogg, error)) {
-                errors.push_back(file.string() + ":" + error);
+                errors.push_back(FileError(file, error));
                 ok = false;
                 continue;
             }
@@ -116,7 +116,7 @@ bool BuildSound(const fs::path& source, Bytes& ogg, std::string& error) {
     bool read = false;
     const std::string text = ReadText(source, read);
     if (!read) {
-        error = " cannot be read";
+        error = "cannot be read";
         return false;
     }
     SoundSource sound;
@@ -127,16 +127,15 @@ bool BuildSound(const fs::path& source, Bytes& ogg, std::string& error) {
     } else if (kind == ".music") {
         parsed = ParseMusic(text, sound, error);
     } else {
-        error = " not a sound source (.effect or .music)";
+        error = "not a sound source (.effect or .music)";
         return false;
     }
     if (!parsed) {
-        error = (error.starts_with("line ") ? error.substr(5) : " " + error);
         return false;
     }
     ogg = EncodeOggVorbis(Render(sound));
     if (ogg.empty()) {
-        error = " the encoder refused the sound";
+        error = "the encoder refused the sound";
         return false;
     }
     return true;

@@ -518,15 +518,6 @@ std::optional<std::string> ReadSource(const fs::path& file, std::vector<std::str
     return std::string(bytes->begin(), bytes->end());
 }
 
-// "line N: message" from a parser becomes "file:N: message".
-std::string AtFile(const fs::path& file, const std::string& error) {
-    if (error.starts_with("line ")) {
-        const size_t colon = error.find(':');
-        return file.string() + ":" + error.substr(5, colon - 5) + error.substr(colon);
-    }
-    return file.string() + ": " + error;
-}
-
 } // namespace
 
 std::string CharacterFileName(const std::string& name) {
@@ -546,7 +537,7 @@ bool LoadModels(const fs::path& content, ContentModels& models, std::vector<std:
             if (ParseCharacter(*text, file.stem().string(), model, error)) {
                 models.characters[model.name] = std::move(model);
             } else {
-                errors.push_back(AtFile(file, error));
+                errors.push_back(FileError(file, error));
             }
         }
     }
@@ -557,7 +548,7 @@ bool LoadModels(const fs::path& content, ContentModels& models, std::vector<std:
             if (ParseMap(*text, file.stem().string(), model, error)) {
                 models.maps[model.name] = std::move(model);
             } else {
-                errors.push_back(AtFile(file, error));
+                errors.push_back(FileError(file, error));
             }
         }
     }

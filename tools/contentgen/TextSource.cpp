@@ -90,6 +90,14 @@ std::string LineError(const SourceLine& line, const std::string& message) {
     return "line " + std::to_string(line.number) + ": " + message;
 }
 
+std::string FileError(const std::filesystem::path& file, const std::string& error) {
+    const size_t colon = error.find(':');
+    if (error.starts_with("line ") && colon != std::string::npos) {
+        return file.string() + ":" + error.substr(5, colon - 5) + error.substr(colon);
+    }
+    return file.string() + ": " + error;
+}
+
 bool ReadNumber(const Options& options, const std::string& key, const SourceLine& line,
                 double& value, std::string& error) {
     if (!options.Has(key)) {

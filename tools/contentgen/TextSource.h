@@ -33,6 +33,9 @@ struct Options {
 Options ParseOptions(const SourceLine& line, size_t skip);
 
 std::string LineError(const SourceLine& line, const std::string& message);
+// A parser's error with its file: "line N: message" becomes "FILE:N: message", anything else
+// "FILE: message".
+std::string FileError(const std::filesystem::path& file, const std::string& error);
 
 // Reads a number option: false with an error when present but not a number; the value is left
 // as it was when absent.
