@@ -1,0 +1,165 @@
+#include "WorldFixture.h"
+
+#include "framework/HitChecker.h"
+
+namespace {
+
+struct Payload : SendValue {};
+
+// Definition 0: a 16 x 16 square centred on the sprite, as body and as attack rectangle 1
+// (enabled); definition 1: the same 2 pixels wide.
+writers::CharacterSource Box() {
+    writers::CharacterSource s;
+    s.definitions.resize(2);
+    for (int i = 0; i < 2; ++i) {
+        auto& d = s.definitions[i];
+        const int32_t w = i == 0 ? 16 : 2;
+        d.bodyRects[0] = {-w / 2, -8, w, 16};
+        d.attackRects[0] = {-w / 2, -8, w, 16};
+        d.flags = 0x03 | 0x08;
+    }
+    s.pictures = {World::Solid(16, 16, 0xFFFFFF), World::Solid(2, 16, 0xFFFFFF)};
+    s.animations = {{u"box", {0}, {}}, {u"thin", {1}, {}}};
+    return s;
+}
+
+class HitCheckerTest : public World {
+protected:
+    void SetUp() override {
+        World::SetUp();
+        box_ = Register(u"box", Box());
+        map_ = MakeMap(EmptyMap(4, 4, 2));
+        checker_ = RefObj<HitChecker>(new HitChecker(0, 0, 1, 1));
+        CommonUse::SetHitChecker(checker_);
+        map_->Run();
+    }
+    TestSprite* Put(double x, double y, int32_t group, double z = 0.0) {
+        TestSprite* s = Add(map_, x, y, z);
+        s->SetCharacter(box_);
+        s->SetImage(u"box", 0);
+        s->group = group;
+        return s;
+    }
+    // One frame as the main loop runs it.
+    void Frame() {
+        map_->Run();
+        checker_.Get()->Collect(*map_);
+        checker_.Get()->Resolve();
+    }
+    void Request(TestSprite* s, bool firstOnly, int32_t mask = 128, double tolerance = 1.0,
+                 SendValue* payload = nullptr) {
+        checker_.Get()->RequestHitCheck(s, kHitAttackRects, kHitBodyRects, mask, firstOnly,
+                                        std::nullopt, std::nullopt, tolerance,
+                                        RefObj<SendValue>(payload));
+    }
+
+    SpriteCharacter* box_ = nullptr;
+    MapBase* map_ = nullptr;
+    RefObj<HitChecker> checker_;
+};
+
+TEST_F(HitCheckerTest, EveryRequestIsAnsweredOnce) {
+    TestSprite* weapon = Put(100, 100, 0);
+    Frame();
+    auto* payload = new Payload;
+    Request(weapon, false, 128, 1.0, payload);
+    Frame();
+    ASSERT_EQ(weapon->hits.size(), 1u);
+    EXPECT_TRUE(weapon->hits[0].empty());
+    EXPECT_TRUE(weapon->hitInfos[0].empty());
+    EXPECT_EQ(weapon->payloads[0], payload);
+    Frame();
+    EXPECT_EQ(weapon->hits.size(), 1u);
+    EXPECT_EQ(weapon->GridCells(), std::vector<int32_t>{3});
+}
+
+TEST_F(HitCheckerTest, SpritesAcrossTheGridLinesAreListedPerSharedCell) {
+    // Both straddle the vertical middle line of the view (x = 0).
+    TestSprite* weapon = Put(0, 100, 0);
+    TestSprite* enemy = Put(4, 100, 128);
+    Frame();
+    EXPECT_EQ(enemy->GridCells(), (std::vector<int32_t>{2, 3}));
+    Request(weapon, false);
+    Frame();
+    ASSERT_EQ(weapon->hits.size(), 1u);
+    EXPECT_EQ(weapon->hits[0], (std::vector<Sprite*>{enemy, enemy}));
+    // Contact point: the overlap of [-8, 8) and [-4, 12) in x, the same squares in y.
+    EXPECT_EQ(weapon->hitInfos[0][0].x, (-4 - 16 + -8 + 16) / 2.0);
+    EXPECT_EQ(weapon->hitInfos[0][0].y, 92);
+    Request(weapon, true);
+    Frame();
+    EXPECT_EQ(weapon->hits[1], (std::vector<Sprite*>{enemy}));
+}
+
+TEST_F(HitCheckerTest, OnlyHittableCandidatesOfTheMaskAtTheDepthAreHit) {
+    TestSprite* weapon = Put(100, 100, 128);
+    TestSprite* other = Put(100, 100, 8);   // not in the mask
+    TestSprite* hidden = Put(104, 100, 128); // not hittable
+    hidden->SetHittable(false);
+    TestSprite* near = Put(100, 104, 128, 0.9999);
+    TestSprite* far = Put(100, 104, 128, 1.0);
+    TestSprite* tiny = Put(96, 100, 128); // scaled to a width of 0
+    tiny->SetScale(0.05);
+    (void)other;
+    (void)far;
+    Frame();
+    Request(weapon, false);
+    Frame();
+    EXPECT_EQ(weapon->hits.at(0), std::vector<Sprite*>{near});
+}
+
+TEST_F(HitCheckerTest, RemovedRequesterIsNeverAnswered) {
+    auto* weapon = new TestSprite;
+    RefObj<Sprite> keep(weapon); // outlives its removal from the map
+    weapon->SetCharacter(box_);
+    weapon->SetImage(u"box", 0);
+    weapon->SetX(100);
+    weapon->SetY(100);
+    map_->AddSprite(keep);
+    TestSprite* thin = Put(100, 100, 128);
+    thin->SetImage(u"thin", 0); // a box 2 pixels wide is filed nowhere
+    Frame();
+    EXPECT_TRUE(thin->GridCells().empty());
+    Request(weapon, false);
+    Request(thin, false);
+    EXPECT_EQ(checker_.Get()->PendingRequestCount(), 2u);
+    map_->RemoveSprite(weapon); // before the next collection
+    Frame();
+    EXPECT_TRUE(weapon->hits.empty());
+    ASSERT_EQ(thin->hits.size(), 1u);
+    EXPECT_TRUE(thin->hits[0].empty());
+}
+
+TEST_F(HitCheckerTest, ACameraAtDepthZeroFilesNothing) {
+    TestSprite* weapon = Put(0, 0, 0);
+    Put(0, 0, 128);
+    map_->SetCameraZ(0.0);
+    Frame();
+    Request(weapon, false);
+    Frame();
+    ASSERT_EQ(weapon->hits.size(), 1u);
+    EXPECT_TRUE(weapon->hits[0].empty());
+    EXPECT_EQ(checker_.Get()->Cells()[3].width, 0);
+}
+
+TEST_F(HitCheckerTest, DirectOverlapQuestions) {
+    TestSprite* mover = Put(100, 100, 8);
+    TestSprite* platform = Put(110, 100, 1024);
+    TestSprite* farAway = Put(300, 100, 1024);
+    Frame();
+    std::vector<Sprite*> found;
+    std::vector<HitInfo> infos;
+    EXPECT_TRUE(HitChecker::FindOverlapping(mover, *map_, 1024, false, found, &infos,
+                                            std::nullopt, 1.0));
+    EXPECT_EQ(found, std::vector<Sprite*>{platform});
+    EXPECT_EQ(infos.size(), 1u);
+    found.clear();
+    // The mover's only attack rectangle switched off: nothing.
+    EXPECT_FALSE(HitChecker::FindOverlapping(mover, *map_, 1024, false, found, nullptr,
+                                             HitSwitches{0, 1, 1, 1}, 1.0));
+    EXPECT_TRUE(HitChecker::TestPair(mover, platform, std::nullopt, 1.0));
+    EXPECT_FALSE(HitChecker::TestPair(mover, farAway, std::nullopt, 1.0));
+    EXPECT_FALSE(HitChecker::TestPair(mover, mover, std::nullopt, 1.0));
+}
+
+} // namespace
