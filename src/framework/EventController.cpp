@@ -5,7 +5,9 @@
 #include "data/DXLCache.h"
 #include "data/Sound.h"
 #include "framework/Globals.h"
+#include "framework/HitChecker.h"
 #include "framework/Log.h"
+#include "framework/MapBase.h"
 #include "framework/RefObjCleaner.h"
 #include "framework/StringUtility.h"
 #include "kit/kit.h"
@@ -190,9 +192,16 @@ void EventController::RunFrame() {
     if (ClearDrawScreen() == -1) {
         LogError(u"EventController::Start ClearDrawScreen error");
     }
-    // The scene's root map run and its hit resolution come here, before the music, as their
-    // classes land.
+    MapBase* map = scenePointer_ ? scenePointer_->GetRootMap() : nullptr;
+    HitChecker* hits = scenePointer_ ? scenePointer_->GetHitChecker() : nullptr;
     SoundController* sound = scenePointer_ ? scenePointer_->GetSoundController() : nullptr;
+    if (map) {
+        map->Run();
+    }
+    if (hits && map) {
+        hits->Collect(*map);
+        hits->Resolve();
+    }
     if (sound && sound->GetCurrentBGM()) {
         sound->FadeStep();
     }

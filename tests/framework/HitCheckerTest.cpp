@@ -93,7 +93,7 @@ TEST_F(HitCheckerTest, SpritesAcrossTheGridLinesAreListedPerSharedCell) {
 
 TEST_F(HitCheckerTest, OnlyHittableCandidatesOfTheMaskAtTheDepthAreHit) {
     TestSprite* weapon = Put(100, 100, 128);
-    TestSprite* other = Put(100, 100, 8);   // not in the mask
+    TestSprite* other = Put(100, 100, 8);    // not in the mask
     TestSprite* hidden = Put(104, 100, 128); // not hittable
     hidden->SetHittable(false);
     TestSprite* near = Put(100, 104, 128, 0.9999);
@@ -149,8 +149,8 @@ TEST_F(HitCheckerTest, DirectOverlapQuestions) {
     Frame();
     std::vector<Sprite*> found;
     std::vector<HitInfo> infos;
-    EXPECT_TRUE(HitChecker::FindOverlapping(mover, *map_, 1024, false, found, &infos,
-                                            std::nullopt, 1.0));
+    EXPECT_TRUE(
+        HitChecker::FindOverlapping(mover, *map_, 1024, false, found, &infos, std::nullopt, 1.0));
     EXPECT_EQ(found, std::vector<Sprite*>{platform});
     EXPECT_EQ(infos.size(), 1u);
     found.clear();

@@ -1,5 +1,7 @@
 #include "WorldFixture.h"
 
+#include "framework/EventExecuter.h"
+#include "framework/HitChecker.h"
 #include "framework/MapFileMng.h"
 #include "writers/Encoding.h"
 
@@ -309,6 +311,57 @@ TEST_F(MapTest, DrawingProjectsThroughTheCamera) {
                   "DrawImageRotatedAbout(410,310,0,9,0.5,0," + std::to_string(h) + ",1,0)",
                   "DrawExtendGraph(358,275,366,283," + chip(1, 1) + ",1)",
               }));
+}
+
+} // namespace
+
+namespace {
+
+// A scene that publishes a map of "scene.map" with one sprite and a hit checker.
+class MapScene : public EventExecuter {
+public:
+    void Init() override {
+        RefObj<MapBase> map(new MapBase(u"scene.map"));
+        CommonUse::SetCurrentMap(map);
+        CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 1, 1)));
+        sprite = new TestSprite;
+        sprite->onUpdate = [](TestSprite& s) {
+            CommonUse::GetHitChecker()->RequestHitCheck(&s, 0, 0, -1, false, std::nullopt,
+                                                        std::nullopt, 1.0, RefObj<SendValue>());
+        };
+        map.Get()->AddSprite(RefObj<Sprite>(sprite));
+    }
+    void Start() override {}
+    MapBase* GetRootMap() override { return CurrentMap.Get(); }
+    HitChecker* GetHitChecker() override { return CommonUse::GetHitChecker(); }
+    SoundController* GetSoundController() override { return nullptr; }
+
+    static inline TestSprite* sprite = nullptr;
+};
+
+RefObj<EventExecuter>& MakeMapScene(RefObj<EventExecuter>& scene) {
+    scene = RefObj<EventExecuter>(new MapScene);
+    return scene;
+}
+
+TEST_F(MapTest, TheMainLoopRunsTheMapThenResolvesHits) {
+    std::string error;
+    ASSERT_TRUE(writers::WriteMapFile("scene.map", EmptyMap(2, 2, 2), error)) << error;
+    int updates = -1;
+    size_t answers = 0;
+    EventController::SetFrameHook([&](int frame) {
+        if (frame == 3) {
+            updates = MapScene::sprite->updates;
+            answers = MapScene::sprite->hits.size();
+            return false;
+        }
+        return true;
+    });
+    controller_->Start(&MakeMapScene);
+    EventController::SetFrameHook(nullptr);
+    // Frame 0 only starts the map; frames 1 and 2 update, file and answer the request.
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(answers, 2u);
 }
 
 } // namespace
