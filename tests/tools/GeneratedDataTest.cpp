@@ -6,6 +6,7 @@
 #include "data/SpriteCharacter.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
+#include "framework/MapFileMng.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 
@@ -77,6 +78,32 @@ TEST_F(GeneratedData, CharactersLoadWithTheirPicturesAndGeometry) {
     SpriteCharacter* title = FindSpriteCharacter(u"title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetAnimation(u"カーソル").FrameCount(), 8u);
+}
+
+TEST_F(GeneratedData, TheTitleMapLoadsWithItsChips) {
+    MapData map;
+    MapFileMng::Read(u"data\\title.mpda", map);
+    EXPECT_EQ(map.layerCount, 3);
+    EXPECT_EQ(map.width, 25);
+    EXPECT_EQ(map.height, 19);
+    EXPECT_EQ(map.GetChipSize(), 16);
+    ASSERT_TRUE(map.chips);
+    EXPECT_EQ(map.chips->columns, 8);
+    // The word's first letter, a Q on a transparent chip.
+    const int32_t q = map.GetChipGraph(1, 7, 5, {});
+    ASSERT_GE(q, 0);
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels = kit::headless::ReadPicture(q, &w, &h);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);
+    EXPECT_EQ(pixels.at(0) >> 24, 0u);                     // the colour key is transparent
+    EXPECT_EQ(pixels.at(1 * w + 6) & 0xFFFFFF, 0xFFE070u); // the Q's top, drawn at scale 2
+    EXPECT_EQ(map.GetChipGraph(1, 0, 0, {}), -1);          // no chip there
+    // The ground's grass slopes up at the left; the attributes are the legend's codes.
+    EXPECT_EQ(map.GetAttribute(1, 13), 2);
+    EXPECT_EQ(map.GetAttribute(5, 14), 1);
+    EXPECT_EQ(map.GetAttribute(6, 15), 3); // the soft earth
+    EXPECT_EQ(map.GetAttribute(5, 15), 0); // its stones are only drawn
 }
 
 } // namespace

@@ -170,6 +170,14 @@ bool BuildContent(const BuildOptions& options, std::vector<std::string>& errors)
             ok = false;
         }
     }
+    for (const auto& [name, map] : models.maps) {
+        std::string error;
+        const fs::path file = options.out / HostPath(FromUtf8(MapFileName(name)));
+        if (!writers::WriteMapFile(file, ToMapSource(map), error)) {
+            errors.push_back(file.string() + ": " + error);
+            ok = false;
+        }
+    }
     if (!options.sheets.empty()) {
         for (const auto& [name, character] : models.characters) {
             ok = WriteSheet(options.sheets / (name + ".png"), CharacterSheet(character), errors) &&

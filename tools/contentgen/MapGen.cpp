@@ -234,6 +234,26 @@ bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std
     return true;
 }
 
+writers::MapSource ToMapSource(const MapModel& map) {
+    writers::MapSource source;
+    source.layerCount = map.layers;
+    source.width = map.width;
+    source.height = map.height;
+    source.chipSize = map.chipSize;
+    source.colourKey = map.colourKey.Argb() & 0xFFFFFF;
+    source.pictureWidth = map.chips.Width();
+    source.pictureHeight = map.chips.Height();
+    for (const ChipRef& cell : map.cells) {
+        source.cells.push_back({cell.column, cell.row});
+    }
+    source.attributes = map.attributes;
+    source.picture = EncodeBmp(map.chips);
+    for (const NamedChipModel& named : map.namedChips) {
+        source.namedChips.push_back({named.name, {named.column, named.row}});
+    }
+    return source;
+}
+
 Picture MapSheet(const MapModel& map) {
     const int s = map.chipSize;
     const uint32_t key = map.colourKey.Argb();

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "Picture.h"
+#include "writers/MapWriter.h"
 
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ struct MapModel {
 };
 
 bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std::string& error);
+
+// What the map-file writer takes; the chip picture as a 24-bit BMP with the key colour.
+writers::MapSource ToMapSource(const MapModel& map);
 
 // The chip picture with its key colour made transparent, all layers drawn over each other at
 // full size with a grid, and the named chips marked: for review.
