@@ -365,3 +365,81 @@ TEST_F(MapTest, TheMainLoopRunsTheMapThenResolvesHits) {
 }
 
 } // namespace
+
+namespace {
+
+// A sprite that runs a two-picture animation from a given counter, over and over.
+class Blinker : public TestSprite {
+public:
+    void Update() override {
+        if (Animate(u"点滅", counter, 1, true)) {
+            counter = 0;
+        }
+    }
+    int32_t counter = 0;
+};
+
+uint32_t Pixel(int x, int y) {
+    int w = 0;
+    const std::vector<uint32_t> px = kit::headless::ReadScreen(kScreenBack, &w);
+    return px.at(static_cast<size_t>(y) * w + x) & 0xFFFFFF;
+}
+
+// Two layers and an animated chip under three animated sprites, drawn by the headless kit.
+TEST_F(MapTest, ScreenShowsLayersAndSpritesInOrder) {
+    constexpr uint32_t kRed = 0xC00000, kGreen = 0x00C000, kBlue = 0x0000C0, kYellow = 0xC0C000;
+    constexpr uint32_t kWhite = 0xFFFFFF, kMagenta = 0xFF00FF;
+    MapSource s = EmptyMap(4, 3, 2);
+    std::vector<uint32_t> chips(64 * 16);
+    for (size_t i = 0; i < chips.size(); ++i) {
+        chips[i] = std::array<uint32_t, 4>{kRed, kGreen, kBlue, kYellow}[(i % 64) / 16];
+    }
+    s.picture = writers::BuildBmp(64, 16, chips);
+    s.colourKey = 0x010203;
+    for (int c = 0; c < 12; ++c) {
+        s.cells[c] = {0, 0}; // layer 0: red everywhere
+    }
+    s.cells[12 + 4 + 1] = {1, 0}; // layer 1, cell (1, 1): green
+    s.cells[12 + 4 + 2] = {2, 0}; // layer 1, cell (2, 1): blue, over the near sprites
+    s.attributes[4 + 2] = -1;
+    s.cells[12 + 8 + 0] = {3, 0}; // layer 1, cell (0, 2): animated yellow, blue, ...
+    s.animatedTables = {{{3, 0}, {2, 0}}};
+
+    writers::CharacterSource figure;
+    figure.definitions.resize(2);
+    figure.pictures = {Solid(8, 8, kWhite), Solid(8, 8, kMagenta)};
+    figure.animations = {{u"点滅", {0, 1}, {}}};
+    SpriteCharacter* character = Register(u"blink", figure);
+    MapBase* map = MakeMap(s);
+    Blinker* nearLeft = Add<Blinker>(map, 8, 8);    // on cell (0, 0)
+    Blinker* far = Add<Blinker>(map, 24, 8, 1.0);   // behind layer 0
+    Blinker* underChip = Add<Blinker>(map, 48, 24); // half under the blue chip
+    underChip->counter = 1;
+    for (Blinker* b : {nearLeft, far, underChip}) {
+        b->SetCharacter(character);
+    }
+    map->Run();
+    auto frame = [&] {
+        SetDrawScreen(kScreenBack);
+        ClearDrawScreen();
+        map->Run();
+    };
+    frame();
+    EXPECT_EQ(Pixel(100, 100), 0x000000u);
+    EXPECT_EQ(Pixel(402, 302), kRed);     // layer 0 beside the sprite
+    EXPECT_EQ(Pixel(408, 308), kWhite);   // the near sprite over layer 0
+    EXPECT_EQ(Pixel(424, 308), kRed);     // the far sprite is hidden by layer 0
+    EXPECT_EQ(Pixel(420, 320), kGreen);   // layer 1
+    EXPECT_EQ(Pixel(440, 324), kBlue);    // the attribute -1 chip over the sprite
+    EXPECT_EQ(Pixel(449, 324), kMagenta); // the rest of that sprite
+    EXPECT_EQ(Pixel(408, 340), kYellow);  // the animated chip, entry 0
+    frame();
+    EXPECT_EQ(Pixel(408, 308), kMagenta);
+    EXPECT_EQ(Pixel(449, 324), kWhite);
+    EXPECT_EQ(Pixel(408, 340), kBlue); // entry 1
+    frame();
+    EXPECT_EQ(Pixel(408, 308), kWhite);
+    EXPECT_EQ(Pixel(408, 340), kYellow);
+}
+
+} // namespace
