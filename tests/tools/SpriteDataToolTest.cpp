@@ -1,6 +1,7 @@
 // The character and map subcommands of the data tool: text source to file and back.
 #include "RunTool.h"
 #include "TempDir.h"
+#include "writers/BmpWriter.h"
 #include "writers/CharacterWriter.h"
 #include "writers/Encoding.h"
 
@@ -62,6 +63,59 @@ TEST(SpriteDataTool, CharacterTextErrorsNameTheLine) {
     }
     WriteText("junk.chr", "junk");
     EXPECT_NE(RunTool("character-decode junk.chr out"), 0);
+}
+
+} // namespace
+
+namespace {
+
+const char kMapText[] = "size 3 2\n"
+                        "chip_size 16\n"
+                        "layers 2\n"
+                        "colour_key 0xff00ff\n"
+                        "picture chips.bmp\n"
+                        "picture_size 48 16\n"
+                        "layer 0\n"
+                        "0,0 1,0 .\n"
+                        ". 2,0 2,0\n"
+                        "layer 1\n"
+                        ". . .\n"
+                        "1,0 . -3,5\n"
+                        "attributes\n"
+                        "0 1 -1\n"
+                        "2 3 4\n"
+                        "animated 1,0 2,0 0,0\n"
+                        "named 入口 2,0\n"
+                        "named 出口 1,0\n";
+
+TEST(SpriteDataTool, MapTextRoundTrips) {
+    TempDir dir;
+    fs::create_directory("src");
+    const writers::Bytes bmp = writers::BuildBmp(48, 16, std::vector<uint32_t>(48 * 16, 0x123456));
+    writers::WriteFile("src/chips.bmp", bmp);
+    WriteText("src/m.txt", kMapText);
+    ASSERT_EQ(RunTool("map src/m.txt m.map"), 0) << TempDir::Read("qmdata.err");
+    ASSERT_EQ(RunTool("map-decode m.map out"), 0) << TempDir::Read("qmdata.err");
+    EXPECT_EQ(TempDir::Read("out/map.txt"), kMapText);
+    EXPECT_EQ(TempDir::Read("out/chips.bmp"), TempDir::Read("src/chips.bmp"));
+}
+
+TEST(SpriteDataTool, MapTextErrorsNameTheLine) {
+    TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"layers 1\nlayer 0\n", "line 2: size must come before layer"},
+        {"size 2 1\nlayers 1\nlayer 0\n0,0\n", "line 4: expected a row of 2 values"},
+        {"size 1 1\nlayers 1\nlayer 1\n. \n", "line 3: layer 1 beyond 'layers'"},
+        {"size 1 1\nattributes\n200\n", "line 3: bad attribute '200'"},
+        {"animated\n", "line 1: an animated table needs at least one chip"},
+        {"chip_size 0\n", "line 1: bad number '0'"},
+    };
+    for (const auto& [text, message] : cases) {
+        WriteText("m.txt", text);
+        EXPECT_NE(RunTool("map m.txt m.map"), 0) << text;
+        EXPECT_NE(TempDir::Read("qmdata.err").find(message), std::string::npos)
+            << TempDir::Read("qmdata.err");
+    }
 }
 
 } // namespace
