@@ -96,6 +96,15 @@ TEST_F(MapTest, FileWithoutTrailerHasNoNamedChips) {
     EXPECT_EQ(m.width, 3);
     EXPECT_TRUE(m.namedChips.empty());
     EXPECT_EQ(m.GetNamedChip(u"入口"), (ChipPosition{-1, -1}));
+    // A table without entries animates nothing and never advances.
+    s.animatedTables.insert(s.animatedTables.begin(), std::vector<ChipPosition>{});
+    ASSERT_TRUE(writers::WriteMapFile("m1.map", s, error)) << error;
+    MapBase* map = MakeMap(s, 0, "m1.map");
+    map->Run();
+    map->Run();
+    EXPECT_EQ(map->GetChipFrames()[0], 0);
+    const MapData& d = map->GetMapData();
+    EXPECT_EQ(d.GetChipGraph(0, 0, 0, map->GetChipFrames()), d.chips->ImageOf(0, 0));
     // Fewer than five layers: no placement positions.
     s.layerCount = 2;
     s.cells.resize(12);
