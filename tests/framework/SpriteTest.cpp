@@ -1,5 +1,7 @@
 #include "WorldFixture.h"
 
+#include "data/DXLCache.h"
+
 #include <cmath>
 
 namespace {
@@ -190,6 +192,18 @@ TEST_F(SpriteTest, DrawSetsAndRestoresBlendAndBrightness) {
                               "error: Sprite::Draw SetDrawBlendMode error 3",
                               "error: Sprite::Draw SetDrawBright error 2",
                           }));
+}
+
+TEST_F(SpriteTest, AFileReadTwiceIsCachedOnceWithPicturesOfItsOwn) {
+    const size_t cached = DXLCache::Count();
+    SpriteCharacter again;
+    ASSERT_TRUE(again.Read(u"figure.chr"));
+    EXPECT_EQ(DXLCache::Count(), cached);
+    EXPECT_GE(again.GetDefinition(0)->image.handle, 0);
+    EXPECT_NE(again.GetDefinition(0)->image.handle, figure_->GetDefinition(0)->image.handle);
+    EXPECT_EQ(again.GetDefinition(1)->image.width, 4);
+    // P below N: the definitions past the pictures have none.
+    EXPECT_EQ(again.GetDefinition(2)->image.handle, -1);
 }
 
 void CountId(RefObjId, void* context) {
