@@ -310,6 +310,15 @@ private:
                     picture.Set(cx, cy, {0, 0, 0, 0});
                 }
             }
+        } else if (kind == "gauge") {
+            // A meter's bar: lit along its top edge, shaded along its bottom.
+            picture = Picture(w, h, colour);
+            picture.FillRect(0, 0, w, std::max(1, h / 4), colour.Scaled(1.4));
+            picture.FillRect(0, h - std::max(1, h / 4), w, std::max(1, h / 4), colour.Scaled(0.7));
+        } else if (kind == "frame") {
+            // A meter's cover: a border with nothing inside, drawn over the bar.
+            picture = Picture(w, h);
+            picture.FrameRect(0, 0, w, h, std::max(1, scale), border);
         } else if (kind == "digit" || kind == "text" || kind == "glyph") {
             const int tw = TextWidth(shown, scale);
             const int th = kGlyphHeight * scale;

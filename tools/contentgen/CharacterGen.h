@@ -11,7 +11,8 @@
 //   anim NAME
 //   frame OPTIONS           a frame of the last anim; OPTIONS are:
 //     pose=NAME and/or part points (head= body= hip= rhand= lhand= rfoot= lfoot=): a figure
-//     picture=KIND          fill | window | digit | text | cursor | ring | spark | glyph | box
+//     picture=KIND          fill | window | gauge | frame | digit | text | cursor | ring |
+//                           spark | glyph | box
 //                           with size=WxH colour=RRGGBB border=RRGGBB text=... scale=N
 //     anchor=X,Y            the sprite's position in the picture (default: the bottom centre of
 //                           a figure, the centre of a picture); all geometry is relative to it
