@@ -25,7 +25,7 @@ constexpr int kTypeEdge = 1, kTypeAntialiased = 2;
 constexpr int kDefaultThickness = 6, kBoldFrom = 7;
 constexpr size_t kMaxCachedRuns = 512;
 
-struct FontSpec {
+struct FontRequest {
     std::string family; // UTF-8
     int size = 16;
     int thickness = kDefaultThickness;
@@ -33,7 +33,7 @@ struct FontSpec {
     int edge = 1;
     bool italic = false;
     auto Key() const { return std::tie(family, size, thickness, type, edge, italic); }
-    bool operator<(const FontSpec& o) const { return Key() < o.Key(); }
+    bool operator<(const FontRequest& o) const { return Key() < o.Key(); }
 };
 
 struct TtfClose {
@@ -42,7 +42,7 @@ struct TtfClose {
 using TtfFont = std::unique_ptr<TTF_Font, TtfClose>;
 
 struct Font {
-    FontSpec spec;
+    FontRequest request;
     uint64_t serial = 0; // names the font in the run cache
     TtfFont fill;
     TtfFont outline; // edged types only
@@ -63,12 +63,12 @@ struct Run {
 bool gTtfStarted = false;
 uint64_t gNextSerial = 1, gUseClock = 0;
 std::map<int, std::shared_ptr<Font>> gFonts;
-std::map<FontSpec, std::shared_ptr<Font>> gDefaultFonts;
-const FontSpec kStartDefault{"sans-serif", 16, kDefaultThickness, 0, 1, false};
-FontSpec gDefault = kStartDefault;
+std::map<FontRequest, std::shared_ptr<Font>> gDefaultFonts;
+const FontRequest kStartDefault{"sans-serif", 16, kDefaultThickness, 0, 1, false};
+FontRequest gDefault = kStartDefault;
 std::map<std::pair<uint64_t, std::u16string>, Run> gRuns;
 
-std::shared_ptr<Font> OpenFont(const FontSpec& spec) {
+std::shared_ptr<Font> OpenFont(const FontRequest& request) {
     if (!gTtfStarted) {
         if (TTF_Init() != 0) {
             KitLog(std::string("font: SDL_ttf does not start: ") + TTF_GetError());
@@ -76,23 +76,23 @@ std::shared_ptr<Font> OpenFont(const FontSpec& spec) {
         }
         gTtfStarted = true;
     }
-    std::string file = FindFontFile(spec.family);
+    std::string file = FindFontFile(request.family);
     if (file.empty()) {
         return nullptr;
     }
     auto font = std::make_shared<Font>();
-    font->spec = spec;
+    font->request = request;
     font->serial = gNextSerial++;
-    font->fill.reset(TTF_OpenFont(file.c_str(), spec.size));
-    if (spec.type & kTypeEdge) {
-        font->outline.reset(TTF_OpenFont(file.c_str(), spec.size));
+    font->fill.reset(TTF_OpenFont(file.c_str(), request.size));
+    if (request.type & kTypeEdge) {
+        font->outline.reset(TTF_OpenFont(file.c_str(), request.size));
     }
-    if (!font->fill || ((spec.type & kTypeEdge) && !font->outline)) {
+    if (!font->fill || ((request.type & kTypeEdge) && !font->outline)) {
         KitLog("font: cannot open " + file + ": " + TTF_GetError());
         return nullptr;
     }
-    int style =
-        (spec.thickness >= kBoldFrom ? TTF_STYLE_BOLD : 0) | (spec.italic ? TTF_STYLE_ITALIC : 0);
+    int style = (request.thickness >= kBoldFrom ? TTF_STYLE_BOLD : 0) |
+                (request.italic ? TTF_STYLE_ITALIC : 0);
     for (TTF_Font* f : {font->fill.get(), font->outline.get()}) {
         if (f) {
             TTF_SetFontStyle(f, style);
@@ -100,7 +100,7 @@ std::shared_ptr<Font> OpenFont(const FontSpec& spec) {
         }
     }
     if (font->outline) {
-        TTF_SetFontOutline(font->outline.get(), spec.edge);
+        TTF_SetFontOutline(font->outline.get(), request.edge);
     }
     return font;
 }
@@ -145,7 +145,7 @@ const Run* LineRun(Font& font, const std::u16string& line) {
     if (it == gRuns.end()) {
         Run run;
         std::string utf8 = ToUtf8(line);
-        bool aa = (font.spec.type & kTypeAntialiased) != 0;
+        bool aa = (font.request.type & kTypeAntialiased) != 0;
         run.fill = RenderWhite(font.fill.get(), utf8, aa, &run.fillW, &run.fillH);
         if (font.outline) {
             run.edge = RenderWhite(font.outline.get(), utf8, aa, &run.edgeW, &run.edgeH);
@@ -187,7 +187,7 @@ int DrawText(Font& font, int x, int y, const char16_t* text, unsigned int color,
         }
         int top = y + row * lineSkip;
         if (run->edge) {
-            int e = font.spec.edge;
+            int e = font.request.edge;
             DrawTexture(run->edge.get(), {0, 0, run->edgeW, run->edgeH},
                         {x - e, top - e, run->edgeW, run->edgeH}, ColorOf(edgeColor));
         }
@@ -235,16 +235,16 @@ int CreateFontToHandle(const char16_t* fontName, int size, int thickness, int fo
     if (!kit::State().initialised || size == 0 || size > 512 || thickness > 9 || edgeSize > 16) {
         return -1;
     }
-    kit::FontSpec spec = kit::gDefault;
+    kit::FontRequest request = kit::gDefault;
     if (fontName && *fontName) {
-        spec.family = kit::ToUtf8(fontName);
+        request.family = kit::ToUtf8(fontName);
     }
-    spec.size = size < 0 ? kit::gDefault.size : size;
-    spec.thickness = thickness < 0 ? kit::kDefaultThickness : thickness;
-    spec.type = fontType < 0 ? kit::gDefault.type : fontType & 3;
-    spec.edge = edgeSize < 1 ? 1 : edgeSize;
-    spec.italic = italic != 0;
-    auto font = kit::OpenFont(spec);
+    request.size = size < 0 ? kit::gDefault.size : size;
+    request.thickness = thickness < 0 ? kit::kDefaultThickness : thickness;
+    request.type = fontType < 0 ? kit::gDefault.type : fontType & 3;
+    request.edge = edgeSize < 1 ? 1 : edgeSize;
+    request.italic = italic != 0;
+    auto font = kit::OpenFont(request);
     if (!font) {
         return -1;
     }

@@ -20,13 +20,13 @@ void Pad(std::u16string& out, std::u16string_view text, int width, bool left) {
 }
 
 // Formats one number with the C library and widens its ASCII result.
-template <class T> void Number(std::u16string& out, const std::string& spec, T value) {
-    int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+template <class T> void Number(std::u16string& out, const std::string& pattern, T value) {
+    int n = std::snprintf(nullptr, 0, pattern.c_str(), value);
     if (n <= 0) {
         return;
     }
     std::vector<char> buffer(static_cast<size_t>(n) + 1);
-    std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+    std::snprintf(buffer.data(), buffer.size(), pattern.c_str(), value);
     out.append(buffer.begin(), buffer.begin() + n);
 }
 
@@ -80,12 +80,12 @@ std::u16string FormatText(const char16_t* format, va_list args) {
             longDouble |= *p == u'L';
             ++p;
         }
-        std::string spec = "%" + flags;
+        std::string pattern = "%" + flags;
         if (width > 0) {
-            spec += std::to_string(width);
+            pattern += std::to_string(width);
         }
         if (precision >= 0) {
-            spec += "." + std::to_string(precision);
+            pattern += "." + std::to_string(precision);
         }
         bool left = flags.find('-') != std::string::npos;
         char16_t conversion = *p ? *p++ : u'\0';
@@ -93,11 +93,11 @@ std::u16string FormatText(const char16_t* format, va_list args) {
         case u'd':
         case u'i':
             if (longs >= 2) {
-                Number(out, spec + "lld", va_arg(ap, long long));
+                Number(out, pattern + "lld", va_arg(ap, long long));
             } else if (longs == 1) {
-                Number(out, spec + "ld", va_arg(ap, long));
+                Number(out, pattern + "ld", va_arg(ap, long));
             } else {
-                Number(out, spec + "d", va_arg(ap, int));
+                Number(out, pattern + "d", va_arg(ap, int));
             }
             break;
         case u'u':
@@ -106,11 +106,11 @@ std::u16string FormatText(const char16_t* format, va_list args) {
         case u'o': {
             char c = static_cast<char>(conversion);
             if (longs >= 2) {
-                Number(out, spec + "ll" + c, va_arg(ap, unsigned long long));
+                Number(out, pattern + "ll" + c, va_arg(ap, unsigned long long));
             } else if (longs == 1) {
-                Number(out, spec + "l" + c, va_arg(ap, unsigned long));
+                Number(out, pattern + "l" + c, va_arg(ap, unsigned long));
             } else {
-                Number(out, spec + c, va_arg(ap, unsigned int));
+                Number(out, pattern + c, va_arg(ap, unsigned int));
             }
             break;
         }
@@ -124,14 +124,14 @@ std::u16string FormatText(const char16_t* format, va_list args) {
         case u'A': {
             char c = static_cast<char>(conversion);
             if (longDouble) {
-                Number(out, spec + "L" + c, va_arg(ap, long double));
+                Number(out, pattern + "L" + c, va_arg(ap, long double));
             } else {
-                Number(out, spec + c, va_arg(ap, double));
+                Number(out, pattern + c, va_arg(ap, double));
             }
             break;
         }
         case u'p':
-            Number(out, spec + "p", va_arg(ap, void*));
+            Number(out, pattern + "p", va_arg(ap, void*));
             break;
         case u'c': {
             char16_t unit = static_cast<char16_t>(va_arg(ap, int));

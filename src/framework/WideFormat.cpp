@@ -13,9 +13,9 @@ void AppendAscii(std::u16string& out, const char* s, size_t n) {
 }
 
 // Formats one numeric conversion with the narrow C library (the text it makes is ASCII).
-template <class T> void AppendNumber(std::u16string& out, const std::string& spec, T value) {
+template <class T> void AppendNumber(std::u16string& out, const std::string& pattern, T value) {
     char small[64];
-    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    int n = std::snprintf(small, sizeof small, pattern.c_str(), value);
     if (n < 0) {
         return;
     }
@@ -24,7 +24,7 @@ template <class T> void AppendNumber(std::u16string& out, const std::string& spe
         return;
     }
     std::vector<char> big(static_cast<size_t>(n) + 1);
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), pattern.c_str(), value);
     AppendAscii(out, big.data(), static_cast<size_t>(n));
 }
 
@@ -110,12 +110,12 @@ std::u16string FormatWideV(const char16_t* format, va_list args) {
             break;
         }
         ++p;
-        std::string spec = "%" + flags;
+        std::string pattern = "%" + flags;
         if (width >= 0) {
-            spec += std::to_string(width);
+            pattern += std::to_string(width);
         }
         if (precision >= 0) {
-            spec += "." + std::to_string(precision);
+            pattern += "." + std::to_string(precision);
         }
         bool left = flags.find('-') != std::string::npos;
         switch (conv) {
@@ -141,13 +141,13 @@ std::u16string FormatWideV(const char16_t* format, va_list args) {
         case u'o':
         case u'x':
         case u'X': {
-            spec += length + static_cast<char>(conv);
+            pattern += length + static_cast<char>(conv);
             if (length == "ll" || length == "j") {
-                AppendNumber(out, spec, va_arg(ap, long long));
+                AppendNumber(out, pattern, va_arg(ap, long long));
             } else if (length == "l" || length == "z" || length == "t") {
-                AppendNumber(out, spec, va_arg(ap, long));
+                AppendNumber(out, pattern, va_arg(ap, long));
             } else {
-                AppendNumber(out, spec, va_arg(ap, int)); // hh and h are promoted to int
+                AppendNumber(out, pattern, va_arg(ap, int)); // hh and h are promoted to int
             }
             break;
         }
@@ -160,13 +160,13 @@ std::u16string FormatWideV(const char16_t* format, va_list args) {
         case u'a':
         case u'A':
             if (length == "L") {
-                AppendNumber(out, spec + "L" + static_cast<char>(conv), va_arg(ap, long double));
+                AppendNumber(out, pattern + "L" + static_cast<char>(conv), va_arg(ap, long double));
             } else {
-                AppendNumber(out, spec + static_cast<char>(conv), va_arg(ap, double));
+                AppendNumber(out, pattern + static_cast<char>(conv), va_arg(ap, double));
             }
             break;
         case u'p':
-            AppendNumber(out, spec + "p", va_arg(ap, void*));
+            AppendNumber(out, pattern + "p", va_arg(ap, void*));
             break;
         default:
             out.append(start, p);

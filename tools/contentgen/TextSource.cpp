@@ -7,37 +7,12 @@
 namespace contentgen {
 
 std::vector<SourceLine> SplitSourceLines(std::string_view text) {
-    std::vector<SourceLine> lines;
-    int number = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        ++number;
-        start = end + 1;
-        SourceLine out{number, {}};
-        size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
-                ++i;
-            }
-            size_t j = i;
-            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') {
-                ++j;
-            }
-            if (j > i) {
-                out.words.emplace_back(line.substr(i, j - i));
-            }
-            i = j;
-        }
-        if (!out.words.empty() && !out.words[0].starts_with("//")) {
-            lines.push_back(std::move(out));
-        }
-    }
-    return lines;
+    return writers::SplitSourceLines(text, [](std::string_view line) {
+        const size_t first = line.find_first_not_of(" \t\r");
+        return first != std::string_view::npos && line.substr(first).starts_with("//")
+                   ? std::string_view()
+                   : line;
+    });
 }
 
 std::optional<double> ParseDouble(std::string_view text) {
@@ -84,10 +59,6 @@ Options ParseOptions(const SourceLine& line, size_t skip) {
         }
     }
     return options;
-}
-
-std::string LineError(const SourceLine& line, const std::string& message) {
-    return "line " + std::to_string(line.number) + ": " + message;
 }
 
 std::string FileError(const std::filesystem::path& file, const std::string& error) {

@@ -2,6 +2,8 @@
 // errors that name the line.
 #pragma once
 
+#include "writers/TextSource.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -11,10 +13,8 @@
 
 namespace contentgen {
 
-struct SourceLine {
-    int number = 0;                 // 1-based
-    std::vector<std::string> words; // split at blanks
-};
+using writers::LineError;
+using writers::SourceLine;
 
 // The lines that are not blank and do not start with "//" (after leading blanks).
 std::vector<SourceLine> SplitSourceLines(std::string_view text);
@@ -32,7 +32,6 @@ struct Options {
 };
 Options ParseOptions(const SourceLine& line, size_t skip);
 
-std::string LineError(const SourceLine& line, const std::string& message);
 // A parser's error with its file: "line N: message" becomes "FILE:N: message", anything else
 // "FILE: message".
 std::string FileError(const std::filesystem::path& file, const std::string& error);

@@ -9,6 +9,13 @@
 namespace writers {
 
 std::vector<SourceLine> SplitSourceLines(std::string_view text) {
+    return SplitSourceLines(text,
+                            [](std::string_view line) { return line.substr(0, line.find('#')); });
+}
+
+std::vector<SourceLine>
+SplitSourceLines(std::string_view text,
+                 const std::function<std::string_view(std::string_view)>& uncomment) {
     std::vector<SourceLine> lines;
     int number = 0;
     size_t start = 0;
@@ -19,7 +26,7 @@ std::vector<SourceLine> SplitSourceLines(std::string_view text) {
         }
         ++number;
         std::string_view line = text.substr(start, end - start);
-        line = line.substr(0, line.find('#'));
+        line = uncomment(line);
         SourceLine parsed{number, {}};
         std::istringstream words{std::string(line)};
         for (std::string word; words >> word;) {

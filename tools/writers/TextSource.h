@@ -22,6 +22,10 @@ struct SourceLine {
 
 // Every line that holds a word, comments removed.
 std::vector<SourceLine> SplitSourceLines(std::string_view text);
+// The same with another comment rule: uncomment returns the part of a line that counts.
+std::vector<SourceLine>
+SplitSourceLines(std::string_view text,
+                 const std::function<std::string_view(std::string_view)>& uncomment);
 
 // Decimal, or hexadecimal with 0x, optionally negative; the whole word must be the number and
 // fit the range.
