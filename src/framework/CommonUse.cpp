@@ -1,6 +1,7 @@
 #include "framework/CommonUse.h"
 
 #include "data/AnimationUses.h"
+#include "data/GameFlagDef.h"
 #include "data/SpriteCharacter.h"
 #include "framework/Globals.h"
 #include "framework/Log.h"
@@ -207,6 +208,14 @@ void DrawNumber(double n, double x, double y) {
 
 void ForgetNumberCharacter() {
     gNumberCharacter = {};
+}
+
+void ResetSceneChangeState() {
+    PartyList.clear();
+    ResetFlagArray(GameFlags);
+    ResetFlagArray(GalleryFlags);
+    DeepestFloorReached = 0;
+    PlayerHeroine = nullptr;
 }
 
 std::vector<std::vector<std::u16string>> SplitTwoLevels(const std::u16string& text,

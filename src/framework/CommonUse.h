@@ -55,6 +55,10 @@ void DrawNumber(double n, double x, double y);
 // DrawNumber looks the character up again at its next call (a scenario scene's set-up).
 void ForgetNumberCharacter();
 
+// The game reset of every entry to the title: no party, every game and gallery flag 0, no floor
+// reached.
+void ResetSceneChangeState();
+
 // The text split at the first separator, each piece split at the second.
 std::vector<std::vector<std::u16string>> SplitTwoLevels(const std::u16string& text,
                                                         const std::u16string& first,

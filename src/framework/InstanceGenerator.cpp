@@ -1,12 +1,13 @@
 #include "framework/InstanceGenerator.h"
 
 #include "framework/Log.h"
+#include "scenes/EventTitle.h"
 
 void InstanceGenerator::Initialize() {
     registry_.clear();
-    // Every creatable class is registered here, and only here, as it lands:
-    //   Register<EventTitle>(u"EventTitle");
-    // Classes that read a CommonUse::SpriteGeneratorInfo pass their own creator.
+    // Every creatable class is registered here, and only here. Classes that read a
+    // CommonUse::SpriteGeneratorInfo pass their own creator.
+    Register<EventTitle>(u"EventTitle");
     initialized_ = true;
 }
 

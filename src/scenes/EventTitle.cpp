@@ -1,11 +1,29 @@
 #include "scenes/EventTitle.h"
 
+#include "data/EasyModeSetting.h"
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
+#include "data/SpriteCharacter.h"
+#include "data/TaskListFactory.h"
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
-#include "framework/InstanceGenerator.h"
-#include "kit/kit.h"
+#include "framework/HitChecker.h"
+#include "world/MapTitle.h"
+
+namespace {
+
+// The steps that run on every entry. An empty sprite-character registry adds one more to the
+// count although its loading is one of these steps, so the first entry's text stops short of
+// 100%.
+constexpr int32_t kStepsOnEveryEntry = 8;
+
+void FillStore(TaskListFactory& store, const std::u16string& fileName) {
+    store.Clear();
+    store.Load(fileName);
+    store.Convert();
+}
+
+} // namespace
 
 void EventTitle::Init() {
     CurrentScene = this;
@@ -14,30 +32,71 @@ void EventTitle::Init() {
     CommonUse::ReadKeyConfigFile();
     CommonUse::LoadGameOption();
 
-    // The loading steps that exist so far; the text is drawn at 0% and after each of them.
-    RefObj<SendValue> loading(new CommonUse::ShowNowLoadingInfo(0, 5, true));
+    const bool commonEmpty = CommonStore.ConvertedList().empty();
+    const bool battleEmpty = BattleStore.ConvertedList().empty();
+    const bool charactersEmpty = SpriteCharacterRegistry::Entries().empty();
+    const bool effectsEmpty = SETable.Empty();
+    const int32_t stepCount =
+        kStepsOnEveryEntry + commonEmpty + battleEmpty + charactersEmpty + effectsEmpty;
+    RefObj<SendValue> loading(new CommonUse::ShowNowLoadingInfo(0, stepCount, true));
     CommonUse::PresentLoadingProgress(loading, false);
+
+    if (commonEmpty) {
+        FillStore(CommonStore, u"data\\common.dat");
+        EasyModeSetting::Load();
+        CommonUse::PresentLoadingProgress(loading);
+    }
+    if (battleEmpty) {
+        FillStore(BattleStore, u"data\\battle.dat");
+        CommonUse::PresentLoadingProgress(loading);
+    }
     InstanceGenerator::Initialize();
+    CommonUse::PresentLoadingProgress(loading);
+    CommonUse::SetCurrentMap(RefObj<MapBase>(new MapTitle));
+    CommonUse::PresentLoadingProgress(loading);
+    if (charactersEmpty) {
+        LoadSpriteCharacterDefinitions();
+    }
+    CommonUse::SetSpriteCharacterTable(
+        RefObj<SpriteCharacterTableToken>(new SpriteCharacterTableToken));
+    CommonUse::PresentLoadingProgress(loading);
+    CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 10, 10)));
     CommonUse::PresentLoadingProgress(loading);
     RefObj<Sound> music;
     SelectEventBGM(music, this);
     CommonUse::SetEventBGM(music);
     CommonUse::PresentLoadingProgress(loading);
-    if (SETable.Empty()) {
+    if (effectsEmpty) {
         LoadSETable();
+        CommonUse::PresentLoadingProgress(loading);
     }
-    CommonUse::PresentLoadingProgress(loading);
     // Effects are looked up by name without a player.
     CommonUse::SetSEPlayer(RefObj<SEPlayerToken>());
+    CommonUse::PresentLoadingProgress(loading);
+    CommonUse::ResetSceneChangeState();
     CommonUse::PresentLoadingProgress(loading);
     LoadGalleryFlag();
     CommonUse::PresentLoadingProgress(loading);
 }
 
 void EventTitle::Start() {
+    // The map's 400 x 300 pixels fill the screen at twice their size.
+    if (MapBase* map = GetRootMap()) {
+        map->SetCameraX(200.0);
+        map->SetCameraY(150.0);
+        map->SetCameraZ(-0.5);
+    }
     // The music starts where the title's opening fade will end; a title without music leaves
     // the current music playing.
     GlobalSoundController.SetBGM(CommonUse::GetEventBGM(), true);
+}
+
+MapBase* EventTitle::GetRootMap() {
+    return CurrentMap.Get();
+}
+
+HitChecker* EventTitle::GetHitChecker() {
+    return CommonUse::GetHitChecker();
 }
 
 SoundController* EventTitle::GetSoundController() {

@@ -1,16 +1,17 @@
-// The title scene. For now it loads what exists and shows the loading text; the menu comes
-// with the scenes.
+// The title scene. For now it loads the game's tables, characters, map and sounds behind the
+// loading text and shows the title map; the menu comes with the scenes.
 #pragma once
 
 #include "framework/EventController.h"
 #include "framework/EventExecuter.h"
+#include "framework/InstanceGenerator.h"
 
-class EventTitle : public EventExecuter {
+class EventTitle : public EventExecuter, public InstanceGenerator {
 public:
     void Init() override;
     void Start() override;
-    MapBase* GetRootMap() override { return nullptr; }
-    HitChecker* GetHitChecker() override { return nullptr; }
+    MapBase* GetRootMap() override;
+    HitChecker* GetHitChecker() override;
     SoundController* GetSoundController() override;
 };
 

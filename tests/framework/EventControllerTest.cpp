@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "scenes/EventTitle.h"
 
+#include "SampleData.h"
 #include "TempDir.h"
 
 #include <map>
@@ -340,6 +341,7 @@ TEST_F(Controller, QuitBoxDrawsOnTheFrontScreenWithoutFlipping) {
 }
 
 TEST_F(Controller, ReturnToTitleOfTheGamesControllerQueuesTheTitle) {
+    CopySampleData();
     firstUpdate = [](TestScene& s, RefObj<SendValue>&) {
         if (s.updates == 1) {
             s.GetController()->ReturnToTitle();
@@ -356,6 +358,7 @@ TEST_F(Controller, ReturnToTitleOfTheGamesControllerQueuesTheTitle) {
         });
         controller.Start(&MakeFirst);
     }
+    ForgetLoadedData();
     EXPECT_TRUE(titleRunning);
     EXPECT_EQ(events.back(), "~first");
 }

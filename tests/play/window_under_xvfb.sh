@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Starts the real game under a virtual X server: its window must appear with the caption
-# "Quillmarsh ver1.3.1", Escape must show the quit box (checked on a screenshot of the root
-# window), and Enter must end the game normally. Exits 77 (skipped) without xvfb-run.
+# Starts the real game (first argument) on a copy of the data folder (second argument) under a
+# virtual X server: its window must appear with the caption "Quillmarsh ver1.3.1", Escape must
+# show the quit box (checked on a screenshot of the root window), and Enter must end the game
+# normally. Exits 77 (skipped) without xvfb-run.
 set -euo pipefail
 game=$(realpath "$1")
+data=$(realpath "$2")
 if ! command -v xvfb-run >/dev/null; then
     echo "xvfb-run is not installed: skipped"
     exit 77
@@ -14,6 +16,7 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cp -r "$data"/. "$work"
 cd "$work"
 fail() {
     echo "FAIL: $*"
