@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// About 4.6 MB of UTF-16 text: 300 tables of 40 rows and 300 scripts of 100 statements.
+// About 5.6 MB of UTF-16 text: 300 tables of 40 rows and 300 scripts of 100 statements.
 std::vector<writers::TextEntry> MakeEntries() {
     std::vector<writers::TextEntry> entries;
     for (int t = 0; t < 300; ++t) {
@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!std::getenv("QM_BENCH_KEEP"))
-        fs::remove(file);
+    fs::remove(file);
     return 0;
 }
