@@ -1,5 +1,6 @@
 #include "data/TaskListFactory.h"
 
+#include "data/ByteReader.h"
 #include "data/DataHangar.h"
 #include "data/USDecode.h"
 #include "framework/EventController.h"
@@ -7,56 +8,48 @@
 #include "framework/Log.h"
 #include "framework/StringUtility.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace {
 
 constexpr size_t kCountOffset = 998;
-constexpr size_t kTableOffset = 1002;
 constexpr size_t kRecordSize = 12;
 constexpr char16_t kBlanks[] = u" \t\v\r\n";
-
-int32_t ReadInt32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
-}
-
-std::u16string ReadUnits(const uint8_t* p, size_t count) {
-    std::u16string text(count, u'\0');
-    for (size_t i = 0; i < count; ++i) {
-        text[i] = static_cast<char16_t>(p[2 * i] | p[2 * i + 1] << 8);
-    }
-    return text;
-}
 
 } // namespace
 
 bool TaskListFactory::ReadContainer(const uint8_t* data, size_t size,
                                     std::vector<ContainerEntry>& entries) {
     entries.clear();
-    if (size < kTableOffset) {
+    ByteReader table(data, size);
+    int32_t count = 0;
+    if (!table.Skip(kCountOffset) || !table.I32(count)) {
         return false;
     }
-    const int32_t count = ReadInt32(data + kCountOffset);
     if (count < 1) {
         return true;
     }
-    if (static_cast<uint64_t>(count) * kRecordSize > size - kTableOffset) {
+    // Checked before reserving, so that a damaged count cannot ask for a huge table.
+    if (static_cast<uint64_t>(count) * kRecordSize > table.Remaining()) {
         return false;
     }
     entries.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* record = data + kTableOffset + static_cast<size_t>(i) * kRecordSize;
-        const int64_t offset = ReadInt32(record);
-        const int64_t nameLength = std::max(ReadInt32(record + 4), 0);
-        const int64_t bodyLength = std::max(ReadInt32(record + 8), 0);
-        if (offset < 0 || static_cast<uint64_t>(offset) + 2 * (nameLength + bodyLength) > size) {
+        int32_t offset = 0, nameLength = 0, bodyLength = 0;
+        table.I32(offset);
+        table.I32(nameLength);
+        table.I32(bodyLength);
+        if (offset < 0 || static_cast<size_t>(offset) > size) {
             return false;
         }
-        const uint8_t* text = data + offset;
-        entries.push_back({ReadUnits(text, static_cast<size_t>(nameLength)),
-                           ReadUnits(text + 2 * nameLength, static_cast<size_t>(bodyLength))});
+        ByteReader text(data + offset, size - static_cast<size_t>(offset));
+        ContainerEntry entry;
+        if (!text.Units(static_cast<size_t>(std::max(nameLength, 0)), entry.name) ||
+            !text.Units(static_cast<size_t>(std::max(bodyLength, 0)), entry.body)) {
+            return false;
+        }
+        entries.push_back(std::move(entry));
     }
     return true;
 }
