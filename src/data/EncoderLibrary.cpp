@@ -34,11 +34,16 @@ std::string HostLibraryName(std::u16string_view systemName) {
 
 } // namespace
 
-EncoderLibrary::EncoderLibrary() {
+EncoderLibrary::EncoderLibrary(DataHangar<unsigned char>& output, const char16_t* loadFailure)
+    : lock_(EncoderMutex) {
+    output.Reallocate(0);
     const std::string path = Path();
     // Only an absolute path: an empty folder (no /proc) must not fall back to a search.
     if (!path.empty() && path.front() == '/') {
         handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    if (handle_ == nullptr) {
+        LogFatal(u"%s", loadFailure);
     }
 }
 

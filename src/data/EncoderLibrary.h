@@ -3,6 +3,8 @@
 // folder, opened by its absolute path so that the library search path plays no part.
 #pragma once
 
+#include "data/DataHangar.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -20,12 +22,14 @@ public:
 
     static constexpr char16_t kSystemName[] = u"EnDe.dll";
 
-    EncoderLibrary();
+    // Takes the encoder mutex, empties output and loads the library; a library that cannot be
+    // loaded is logged with loadFailure and ends the process. The mutex is held until the
+    // library has been released again.
+    EncoderLibrary(DataHangar<unsigned char>& output, const char16_t* loadFailure);
     ~EncoderLibrary();
     EncoderLibrary(const EncoderLibrary&) = delete;
     EncoderLibrary& operator=(const EncoderLibrary&) = delete;
 
-    bool Loaded() const { return handle_ != nullptr; }
     // The export of that name, or null.
     void* Find(const char* name) const;
     // The export of that name; when it is missing the library is released, the message logged
@@ -43,5 +47,6 @@ public:
 private:
     void* RequireSymbol(const char* name, const char16_t* message);
 
+    std::lock_guard<std::mutex> lock_;
     void* handle_ = nullptr;
 };

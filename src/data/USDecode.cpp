@@ -9,12 +9,7 @@
 
 void USDecode::decode(const unsigned char* data, uint32_t size, DataHangar<unsigned char>& output,
                       std::u16string key) {
-    std::lock_guard lock(EncoderMutex);
-    output.Reallocate(0);
-    EncoderLibrary library;
-    if (!library.Loaded()) {
-        LogFatal(u"USDecode::decode  \"EnDe.dll\"の呼び出しに失敗");
-    }
+    EncoderLibrary library(output, u"USDecode::decode  \"EnDe.dll\"の呼び出しに失敗");
     auto decodeData = library.Require<EncoderLibrary::DecodeFunction>(
         "decodeData", u"USDecode::DecodeData  \"decodeData\"関数の呼び出しに失敗");
     if (decodeData(data, size, key.data(), static_cast<uint32_t>(key.size())) == 0) {

@@ -1,16 +1,10 @@
 #include "data/USEncode.h"
 
 #include "data/EncoderLibrary.h"
-#include "framework/Log.h"
 
 void USEncode::EncodeData(const unsigned char* data, uint32_t size,
                           DataHangar<unsigned char>& output, std::u16string key) {
-    std::lock_guard lock(EncoderMutex);
-    output.Reallocate(0);
-    EncoderLibrary library;
-    if (!library.Loaded()) {
-        LogFatal(u"USEncode::EncodeData  \"EnDe.dll\"の呼び出しに失敗");
-    }
+    EncoderLibrary library(output, u"USEncode::EncodeData  \"EnDe.dll\"の呼び出しに失敗");
     auto encode = library.Require<EncoderLibrary::EncodeFunction>(
         "encodeData", u"USEncode::EncodeData  \"encodeData\"関数の呼び出しに失敗");
     encode(data, size, key.data(), static_cast<uint32_t>(key.size()));
