@@ -1,6 +1,7 @@
 #include "data/GameFlagDef.h"
 
 #include "GameKeys.h"
+#include "data/ByteReader.h"
 #include "data/StringEnum.h"
 #include "data/TaskListFactory.h"
 #include "data/USDecode.h"
@@ -21,10 +22,6 @@ constexpr size_t kGalleryMinimumSize = kGalleryFlagsOffset + kFlagCount * 2 + 4;
 std::u16string TextOf(const ParamMap& row, const std::u16string& name) {
     const ThreeTypesHolder* value = FindParam(row, name);
     return value ? value->GetString() : std::u16string();
-}
-
-uint32_t ReadU32(const unsigned char* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
 } // namespace
@@ -102,13 +99,17 @@ void LoadGalleryFlag() {
     for (size_t i = 0; i < size - 4; ++i) {
         sum += plain[i];
     }
-    if (sum != ReadU32(plain.Data() + size - 4)) {
+    ByteReader checksum(plain.Data() + size - 4, 4);
+    int32_t stored = 0;
+    checksum.I32(stored);
+    if (sum != static_cast<uint32_t>(stored)) {
         LogFatal(u"LoadGalleryFlag データ不正");
     }
+    // The size was checked above: every flag lies inside the data.
+    ByteReader in(plain.Data() + kGalleryFlagsOffset, kFlagCount * 2);
     DataHangar<short> flags(kFlagCount);
     for (size_t i = 0; i < kFlagCount; ++i) {
-        const unsigned char* p = plain.Data() + kGalleryFlagsOffset + i * 2;
-        flags[i] = static_cast<short>(p[0] | p[1] << 8);
+        in.I16(flags[i]);
     }
     CopyFlagArray(GalleryFlags, flags);
 }
