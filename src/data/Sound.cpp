@@ -7,6 +7,7 @@
 #include "framework/Log.h"
 #include "kit/kit.h"
 
+#include <memory>
 #include <vector>
 
 std::u16string (*ScenarioEventClassName)(const EventScenarioCommon& scene) = nullptr;
@@ -189,12 +190,7 @@ void SelectEventBGM(RefObj<Sound>& music, EventExecuter* scene) {
     if (file.empty()) {
         return;
     }
-    auto* sound = new Sound;
-    try {
-        sound->Load(file, volume);
-    } catch (...) {
-        delete sound;
-        throw;
-    }
-    music.Assign(RefObj<Sound>(sound));
+    auto sound = std::make_unique<Sound>();
+    sound->Load(file, volume);
+    music.Assign(RefObj<Sound>(sound.release()));
 }
