@@ -37,6 +37,15 @@ constexpr uint64_t AllBits(int version) {
     return version >= 6 ? ~uint64_t{0} : uint64_t{0xFFFFFFFF};
 }
 
+// A little-endian unsigned field of 1 to 8 bytes.
+constexpr uint64_t ReadLE(const uint8_t* p, size_t bytes) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+        v |= uint64_t{p[i]} << (8 * i);
+    }
+    return v;
+}
+
 constexpr uint64_t kAttributeDirectory = 0x10;
 constexpr uint32_t kDefaultCodePage = 932;
 

@@ -14,10 +14,6 @@
 
 namespace {
 
-uint32_t Read32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 // Copies length bytes from distance bytes back; overlapping copies repeat the last distance
 // bytes, done in blocks that double each time.
 void CopyBack(uint8_t* out, size_t distance, size_t length) {
@@ -42,8 +38,8 @@ int64_t ArchiveLzDecode(const uint8_t* stream, size_t streamBytes, uint8_t* outp
     if (stream == nullptr || streamBytes < dxa::kLzHeadSize) {
         return -1;
     }
-    const uint32_t decodedSize = Read32(stream);
-    const uint32_t streamSize = Read32(stream + 4);
+    const auto decodedSize = static_cast<uint32_t>(dxa::ReadLE(stream, 4));
+    const auto streamSize = static_cast<uint32_t>(dxa::ReadLE(stream + 4, 4));
     const uint8_t escape = stream[8];
     if (output == nullptr) {
         return decodedSize;
@@ -97,10 +93,7 @@ int64_t ArchiveLzDecode(const uint8_t* stream, size_t streamBytes, uint8_t* outp
             return -1;
         }
         if (fieldBytes > 0) {
-            field = 0;
-            for (size_t i = 0; i < fieldBytes; ++i) {
-                field |= uint32_t{p[i]} << (8 * i);
-            }
+            field = static_cast<uint32_t>(dxa::ReadLE(p, fieldBytes));
             p += fieldBytes;
         }
         previousField = field;

@@ -25,13 +25,7 @@ constexpr uint64_t kMaxExpansion = 4096;
 constexpr size_t kMaxSearchNameBytes = 1024;
 constexpr size_t kMaxArchivePathUnits = 1024; // 2048 bytes of wide characters
 
-uint64_t ReadLE(const uint8_t* p, size_t bytes) {
-    uint64_t v = 0;
-    for (size_t i = 0; i < bytes; ++i) {
-        v |= uint64_t{p[i]} << (8 * i);
-    }
-    return v;
-}
+using dxa::ReadLE;
 
 // True when [offset, offset + length) lies within size, without overflow.
 bool Within(uint64_t offset, uint64_t length, uint64_t size) {
@@ -42,8 +36,23 @@ bool IsSeparator(char16_t c) {
     return c == u'/' || c == u'\\';
 }
 
+// The record of recordSize bytes at offset in the table that starts at tableStart in the header
+// block, or none when it does not lie within the block.
+const uint8_t* TableRecord(const DxaArchive& record, uint64_t tableStart, uint64_t offset,
+                           uint64_t recordSize) {
+    const uint64_t blockSize = record.header.size();
+    if (tableStart > blockSize || !Within(offset, recordSize, blockSize - tableStart)) {
+        return nullptr;
+    }
+    return record.header.data() + tableStart + offset;
+}
+
 void LogDamaged(const DxaArchive& record, const char16_t* what) {
     LogError(u"DxaArchive %s: damaged archive (%s)", record.path.c_str(), what);
+}
+
+void LogReadError(const DxaArchive& record) {
+    LogError(u"DxaArchive %s: read error", record.path.c_str());
 }
 
 // Reads bytes of the archive at a file offset, from its file or its image.
@@ -252,7 +261,7 @@ bool CompleteImage(DxaArchive& record, bool readOk) {
     record.file.reset();
     if (!readOk) {
         record.ownImage = {};
-        LogError(u"DxaArchive %s: read error", record.path.c_str());
+        LogReadError(record);
         return false;
     }
     record.image = record.ownImage.data();
@@ -299,8 +308,7 @@ bool DecodeStored(DxaFile& file, std::vector<uint8_t>& stored) {
     stored = {};
     if (n < 0 || static_cast<uint64_t>(n) != file.entry.dataSize) {
         file.decoded = {};
-        LogError(u"DxaArchive %s: damaged archive (a compressed file does not decode)",
-                 file.archive->path.c_str());
+        LogDamaged(*file.archive, u"a compressed file does not decode");
         return false;
     }
     return true;
@@ -327,7 +335,7 @@ void FinishPending(DxaFile& file) {
                              file.archive->key);
     } else {
         std::memset(file.pendingBuffer, 0, file.pendingSize);
-        LogError(u"DxaArchive %s: read error", file.archive->path.c_str());
+        LogReadError(*file.archive);
     }
 }
 
@@ -486,24 +494,22 @@ void ArchiveUnscrambleV6(DxaArchive& record, uint64_t directory) {
 std::optional<DxaDirectory> ArchiveReadDirectory(const DxaArchive& record, uint64_t offset) {
     const int version = record.Version();
     const size_t f = dxa::FieldSize(version);
-    const uint64_t base = record.head.directoryTableOffset;
-    if (base > record.header.size() ||
-        !Within(offset, dxa::DirectoryRecordSize(version), record.header.size() - base)) {
+    const uint8_t* p = TableRecord(record, record.head.directoryTableOffset, offset,
+                                   dxa::DirectoryRecordSize(version));
+    if (p == nullptr) {
         return std::nullopt;
     }
-    const uint8_t* p = record.header.data() + base + offset;
     return DxaDirectory{offset, ReadLE(p + f, f), ReadLE(p + 2 * f, f), ReadLE(p + 3 * f, f)};
 }
 
 std::optional<DxaEntry> ArchiveReadEntry(const DxaArchive& record, uint64_t tableOffset) {
     const int version = record.Version();
     const size_t f = dxa::FieldSize(version);
-    const uint64_t base = record.head.fileTableOffset;
-    if (base > record.header.size() ||
-        !Within(tableOffset, dxa::FileEntrySize(version), record.header.size() - base)) {
+    const uint8_t* p =
+        TableRecord(record, record.head.fileTableOffset, tableOffset, dxa::FileEntrySize(version));
+    if (p == nullptr) {
         return std::nullopt;
     }
-    const uint8_t* p = record.header.data() + base + tableOffset;
     DxaEntry e;
     e.tableOffset = tableOffset;
     e.nameOffset = ReadLE(p, f);
@@ -690,7 +696,7 @@ int ArchiveFileOpen(DxaFile& file, DxaArchive& record, std::u16string_view path,
             return 0;
         }
         if (!file.file->ReadAt(offset, stored.data(), stored.size())) {
-            LogError(u"DxaArchive %s: read error", record.path.c_str());
+            LogReadError(record);
             ArchiveFileClose(file);
             return -1;
         }
@@ -742,7 +748,7 @@ size_t ArchiveFileRead(DxaFile& file, void* buffer, size_t n) {
         });
     } else {
         if (!file.file->ReadAt(offset, out, n)) {
-            LogError(u"DxaArchive %s: read error", record.path.c_str());
+            LogReadError(record);
             return 0;
         }
         ArchiveXorAtPosition(out, n, keyPosition, record.key);
