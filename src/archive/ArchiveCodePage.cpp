@@ -109,3 +109,11 @@ std::u16string ArchiveUpperCase(std::u16string_view text) {
     }
     return out;
 }
+
+std::u16string_view ArchivePathComponent(std::u16string_view path, size_t pos) {
+    size_t end = pos;
+    while (end < path.size() && !IsArchivePathSeparator(path[end])) {
+        ++end;
+    }
+    return path.substr(pos, end - pos);
+}

@@ -63,10 +63,6 @@ Layer& TheLayer() {
     return layer;
 }
 
-bool IsSeparator(char16_t c) {
-    return c == u'/' || c == u'\\';
-}
-
 OpenFileSlot* FileSlot(KitFile file) {
     if ((file & kHandleBits) != kHandleBits) {
         return nullptr;
@@ -160,7 +156,7 @@ int CloseSearch(int search) {
 int ArchiveFindFirst(int archive, const std::u16string& pathInArchive, KitFileEntry* entry) {
     DxaArchive& record = TheLayer().archives[static_cast<size_t>(archive)]->record;
     size_t cut = pathInArchive.size();
-    while (cut > 0 && !IsSeparator(pathInArchive[cut - 1])) {
+    while (cut > 0 && !IsArchivePathSeparator(pathInArchive[cut - 1])) {
         --cut;
     }
     auto search = std::make_unique<ArchiveSearch>();
@@ -252,9 +248,9 @@ void ArchiveSetPlainFileFirst(bool plainFirst) {
 
 std::optional<std::u16string> ArchiveMakeAbsolutePath(std::u16string_view path) {
     std::u16string out;
-    if (path.empty() || !IsSeparator(path[0])) {
+    if (path.empty() || !IsArchivePathSeparator(path[0])) {
         out = CurrentDirectory();
-        while (!out.empty() && IsSeparator(out.back())) {
+        while (!out.empty() && IsArchivePathSeparator(out.back())) {
             out.pop_back();
         }
         for (char16_t& c : out) {
@@ -263,14 +259,9 @@ std::optional<std::u16string> ArchiveMakeAbsolutePath(std::u16string_view path) 
             }
         }
     }
-    size_t pos = 0;
-    while (pos < path.size()) {
-        size_t end = pos;
-        while (end < path.size() && !IsSeparator(path[end])) {
-            ++end;
-        }
-        const auto component = path.substr(pos, end - pos);
-        pos = end + 1;
+    for (size_t pos = 0; pos < path.size();) {
+        const auto component = ArchivePathComponent(path, pos);
+        pos += component.size() + 1;
         if (component.empty() || component == u".") {
             continue;
         }
@@ -300,7 +291,7 @@ int ArchiveMapPath(std::u16string_view path, int* archiveIndex, std::u16string* 
     const size_t cached = layer.cacheDirectoryLength;
     if (cached > 0 && absolute->size() > cached + 1 &&
         absolute->compare(0, cached, layer.cacheName, 0, cached) == 0 &&
-        IsSeparator((*absolute)[cached])) {
+        IsArchivePathSeparator((*absolute)[cached])) {
         const int index = ArchiveTable(layer.cacheName, layer.cacheIndex);
         if (index < 0) {
             return -1;

@@ -32,10 +32,6 @@ bool Within(uint64_t offset, uint64_t length, uint64_t size) {
     return offset <= size && length <= size - offset;
 }
 
-bool IsSeparator(char16_t c) {
-    return c == u'/' || c == u'\\';
-}
-
 // The record of recordSize bytes at offset in the table that starts at tableStart in the header
 // block, or none when it does not lie within the block.
 const uint8_t* TableRecord(const DxaArchive& record, uint64_t tableStart, uint64_t offset,
@@ -552,11 +548,7 @@ std::u16string ArchiveEntryName(const DxaArchive& record, const DxaEntry& entry,
 
 std::optional<DxaSearchName> ArchiveMakeSearchName(std::u16string_view component,
                                                    uint32_t codePage) {
-    size_t end = 0;
-    while (end < component.size() && !IsSeparator(component[end])) {
-        ++end;
-    }
-    const std::u16string upper = ArchiveUpperCase(component.substr(0, end));
+    const std::u16string upper = ArchiveUpperCase(ArchivePathComponent(component, 0));
     DxaSearchName name;
     if (!ConvertToCodePage(upper, codePage, &name.bytes)) {
         return std::nullopt;
@@ -580,7 +572,7 @@ int ArchiveChangeDirectory(DxaArchive& record, std::u16string_view path, bool re
     if (path == u".") {
         return 0;
     }
-    if (path.size() == 1 && IsSeparator(path[0])) {
+    if (path.size() == 1 && IsArchivePathSeparator(path[0])) {
         record.currentDirectory = 0;
         return 0;
     }
@@ -593,13 +585,9 @@ int ArchiveChangeDirectory(DxaArchive& record, std::u16string_view path, bool re
         return 0;
     }
     const uint64_t before = record.currentDirectory;
-    size_t pos = 0;
-    while (pos < path.size()) {
-        size_t sep = pos;
-        while (sep < path.size() && !IsSeparator(path[sep])) {
-            ++sep;
-        }
-        const auto component = path.substr(pos, sep - pos);
+    for (size_t pos = 0; pos < path.size();) {
+        const auto component = ArchivePathComponent(path, pos);
+        pos += component.size() + 1;
         if (component.empty()) {
             record.currentDirectory = 0;
         } else {
@@ -616,7 +604,6 @@ int ArchiveChangeDirectory(DxaArchive& record, std::u16string_view path, bool re
             }
             record.currentDirectory = found->dataAddress;
         }
-        pos = sep + 1;
     }
     return 0;
 }
@@ -627,7 +614,7 @@ std::optional<DxaEntry> ArchiveFindEntry(DxaArchive& record, std::u16string_view
     }
     const uint64_t before = record.currentDirectory;
     std::optional<DxaSearchName> name;
-    if (std::none_of(path.begin(), path.end(), IsSeparator)) {
+    if (std::none_of(path.begin(), path.end(), IsArchivePathSeparator)) {
         name = ArchiveMakeSearchName(path, record.codePage);
     } else if (ArchiveChangeDirectory(record, path, false, &name) == 0) {
         record.currentDirectory = before;

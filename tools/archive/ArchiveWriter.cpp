@@ -23,12 +23,9 @@ using Node = ArchiveWriter::Node;
 
 std::vector<std::u16string_view> SplitPath(std::u16string_view path) {
     std::vector<std::u16string_view> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == u'/' || path[i] == u'\\') {
-            parts.push_back(path.substr(start, i - start));
-            start = i + 1;
-        }
+    for (size_t pos = 0; pos <= path.size();) {
+        parts.push_back(ArchivePathComponent(path, pos));
+        pos += parts.back().size() + 1;
     }
     return parts;
 }
