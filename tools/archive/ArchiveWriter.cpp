@@ -3,6 +3,7 @@
 #include "ArchiveLzEncode.h"
 #include "archive/ArchiveCodePage.h"
 #include "archive/ArchiveKey.h"
+#include "archive/DxaArchive.h"
 #include "framework/WideFormat.h"
 
 #include <algorithm>
@@ -188,26 +189,21 @@ std::optional<std::vector<uint8_t>> ArchiveWriter::Build(const ArchiveWriteOptio
     for (size_t d = 0; d < dirs.size(); ++d) {
         firstEntry[d] = fileTable.size();
         for (const auto& child : dirs[d]->children) {
-            // The name record: both copies, each padded with at least one zero byte.
-            std::string upper, asWritten;
-            if (!ConvertToCodePage(ArchiveUpperCase(child->name), options.codePage, &upper) ||
-                !ConvertToCodePage(child->name, options.codePage, &asWritten) ||
-                upper.size() != asWritten.size()) {
-                Fail(error, "a name cannot be written in code page " +
+            // The name record: the upper-case copy as the reader looks for it, then the name as
+            // written, padded the same way (at least one zero byte).
+            const auto search = ArchiveMakeSearchName(child->name, options.codePage);
+            std::string asWritten;
+            if (!search || !ConvertToCodePage(child->name, options.codePage, &asWritten) ||
+                asWritten.size() >= search->bytes.size()) {
+                Fail(error, "a name is too long or cannot be written in code page " +
                                 std::to_string(options.codePage) + ": " + ToUtf8(child->name));
                 return std::nullopt;
             }
-            const size_t units = (upper.size() + 4) / 4;
-            uint16_t check = 0;
-            for (char c : upper) {
-                check = static_cast<uint16_t>(check + static_cast<uint8_t>(c));
-            }
             const uint64_t nameOffset = names.size();
-            Put(names, units, 2);
-            Put(names, check, 2);
-            upper.resize(units * 4, '\0');
-            asWritten.resize(units * 4, '\0');
-            names.insert(names.end(), upper.begin(), upper.end());
+            Put(names, search->units, 2);
+            Put(names, search->check, 2);
+            asWritten.resize(search->bytes.size(), '\0');
+            names.insert(names.end(), search->bytes.begin(), search->bytes.end());
             names.insert(names.end(), asWritten.begin(), asWritten.end());
 
             uint64_t address = 0, dataSize = 0, storedSize = allBits;
