@@ -17,8 +17,6 @@ KeyStore& Store() {
     return store;
 }
 
-constexpr size_t kKeyConversionBufferBytes = 4096;
-
 uint8_t ApplyKeyOp(uint8_t b, const dxa::KeyByteOp& op) {
     switch (op.op) {
     case dxa::KeyOp::RotateLeft:
@@ -34,12 +32,10 @@ uint8_t ApplyKeyOp(uint8_t b, const dxa::KeyByteOp& op) {
 } // namespace
 
 std::optional<std::string> ArchiveKeyTextBytes(std::u16string_view keyText) {
+    // Only the first 12 bytes ever take part, so the text is not cut here.
     std::string bytes;
     if (!ConvertToCodePage(keyText, dxa::kDefaultCodePage, &bytes)) {
         return std::nullopt;
-    }
-    if (bytes.size() >= kKeyConversionBufferBytes) {
-        bytes.resize(kKeyConversionBufferBytes - 1);
     }
     return bytes;
 }
