@@ -98,6 +98,12 @@ ArchiveWriter SampleWriter() {
     return w;
 }
 
+// A named change to the bytes of a good archive.
+struct Damage {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+};
+
 class DxaArchiveTest : public ::testing::Test {
 protected:
     // Writes the archive and opens it streamed with the given key text (bytes).
@@ -108,6 +114,14 @@ protected:
         return ArchiveOpenStream(archive_, (dir_.Path() / name).u16string(), key) == 0;
     }
     std::string Log() const { return TempDir::Read(dir_.Path() / "gamelog.txt"); }
+    // Writes good with the damage done to it as file, with an empty log; the damaged bytes.
+    Bytes WriteDamaged(const Bytes& good, const Damage& d, const char* file) {
+        Bytes bad = good;
+        d.damage(bad);
+        WriteBytes(dir_.Path() / file, bad);
+        std::filesystem::remove(dir_.Path() / "gamelog.txt");
+        return bad;
+    }
 
     TempDir dir_;
     DxaArchive archive_;
@@ -445,11 +459,7 @@ TEST_F(DxaArchiveTest, DamagedArchivesAreRefused) {
     const uint64_t dirTable = head.headerStart + head.directoryTableOffset;
     auto headerPos = [&](uint64_t offset) { return offset - head.headerStart; }; // version 6
 
-    struct Case {
-        const char* name;
-        std::function<void(Bytes&)> damage;
-    };
-    const Case cases[] = {
+    const Damage cases[] = {
         {"empty file", [](Bytes& b) { b.clear(); }},
         {"head cut short", [](Bytes& b) { b.resize(20); }},
         {"header block cut short", [](Bytes& b) { b.pop_back(); }},
@@ -488,10 +498,7 @@ TEST_F(DxaArchiveTest, DamagedArchivesAreRefused) {
          }},
     };
     for (const auto& c : cases) {
-        Bytes bad = good;
-        c.damage(bad);
-        WriteBytes(dir_.Path() / "bad.dxa", bad);
-        std::filesystem::remove(dir_.Path() / "gamelog.txt");
+        Bytes bad = WriteDamaged(good, c, "bad.dxa");
         DxaArchive a;
         EXPECT_EQ(ArchiveOpenStream(a, (dir_.Path() / "bad.dxa").u16string(), keyText.c_str()), -1)
             << c.name;
@@ -525,11 +532,7 @@ TEST_F(DxaArchiveTest, BadCompressedStreamFailsTheFileOpen) {
     auto patch = [&](Bytes& b, uint64_t offset, uint64_t value, size_t n) {
         Patch(b, pos + offset, value, n, size + offset, key);
     };
-    struct Case {
-        const char* name;
-        std::function<void(Bytes&)> damage;
-    };
-    const Case cases[] = {
+    const Damage cases[] = {
         {"decoded size differs from the entry", [&](Bytes& b) { patch(b, 0, 3999, 4); }},
         {"stream size past the stored bytes", [&](Bytes& b) { patch(b, 4, 100000, 4); }},
         {"a back-reference before the start",
@@ -540,10 +543,7 @@ TEST_F(DxaArchiveTest, BadCompressedStreamFailsTheFileOpen) {
          }},
     };
     for (const auto& c : cases) {
-        Bytes bad = good;
-        c.damage(bad);
-        WriteBytes(dir_.Path() / "t.dxa", bad);
-        std::filesystem::remove(dir_.Path() / "gamelog.txt");
+        WriteDamaged(good, c, "t.dxa");
         DxaArchive a;
         ASSERT_EQ(ArchiveOpenStream(a, (dir_.Path() / "t.dxa").u16string(), keyText.c_str()), 0)
             << c.name;
