@@ -7,6 +7,7 @@
 #include "archive/ArchiveLzDecode.h"
 #include "archive/DxaArchive.h"
 #include "framework/WideFormat.h"
+#include "writers/BmpWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,12 +33,9 @@ void Put(Bytes& b, uint32_t value, int bytes) {
 Bytes Picture(uint32_t seed) {
     constexpr int kSize = 256;
     std::mt19937 rng(seed);
-    Bytes pixels(static_cast<size_t>(kSize) * kSize * 3);
+    std::vector<uint32_t> pixels(static_cast<size_t>(kSize) * kSize);
     auto set = [&](int x, int y, uint32_t rgb) {
-        uint8_t* p = &pixels[(static_cast<size_t>(y) * kSize + x) * 3];
-        p[0] = static_cast<uint8_t>(rgb);
-        p[1] = static_cast<uint8_t>(rgb >> 8);
-        p[2] = static_cast<uint8_t>(rgb >> 16);
+        pixels[static_cast<size_t>(y) * kSize + x] = rgb;
     };
     const uint32_t base = rng() & 0x7F7F7F;
     for (int y = 0; y < kSize; ++y) {
@@ -63,23 +61,7 @@ Bytes Picture(uint32_t seed) {
             }
         }
     }
-    Bytes b{'B', 'M'};
-    Put(b, static_cast<uint32_t>(54 + pixels.size()), 4);
-    Put(b, 0, 4);
-    Put(b, 54, 4);
-    Put(b, 40, 4);
-    Put(b, kSize, 4);
-    Put(b, kSize, 4);
-    Put(b, 1, 2);
-    Put(b, 24, 2);
-    Put(b, 0, 4);
-    Put(b, static_cast<uint32_t>(pixels.size()), 4);
-    Put(b, 2835, 4);
-    Put(b, 2835, 4);
-    Put(b, 0, 4);
-    Put(b, 0, 4);
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    return b;
+    return writers::BuildBmp(kSize, kSize, pixels);
 }
 
 // 2.5 seconds of a decaying tone with a little noise: 22050 Hz, 16-bit mono WAV.
