@@ -3,10 +3,11 @@
 // caller can read a whole record and test once.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <type_traits>
 
 class ByteReader {
 public:
@@ -31,30 +32,9 @@ public:
         out = data_[position_++];
         return true;
     }
-    bool I16(int16_t& out) {
-        uint16_t v = 0;
-        if (!Unsigned(v, 2)) {
-            return false;
-        }
-        out = static_cast<int16_t>(v);
-        return true;
-    }
-    bool I32(int32_t& out) {
-        uint32_t v = 0;
-        if (!Unsigned(v, 4)) {
-            return false;
-        }
-        out = static_cast<int32_t>(v);
-        return true;
-    }
-    bool F64(double& out) {
-        uint64_t v = 0;
-        if (!Unsigned(v, 8)) {
-            return false;
-        }
-        std::memcpy(&out, &v, sizeof out);
-        return true;
-    }
+    bool I16(int16_t& out) { return Fixed(out); }
+    bool I32(int32_t& out) { return Fixed(out); }
+    bool F64(double& out) { return Fixed(out); }
     // count UTF-16 units, low byte first.
     bool Units(size_t count, std::u16string& out) {
         if (count > Remaining() / 2) {
@@ -77,16 +57,20 @@ private:
         }
         return true;
     }
-    template <class T> bool Unsigned(T& out, size_t bytes) {
-        if (!Has(bytes)) {
+    // sizeof(T) bytes, low byte first, taken as the bits of T.
+    template <class T> bool Fixed(T& out) {
+        using Bits = std::conditional_t<sizeof(T) == 2, uint16_t,
+                                        std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+        static_assert(sizeof(Bits) == sizeof(T));
+        if (!Has(sizeof(T))) {
             return false;
         }
-        T v = 0;
-        for (size_t i = 0; i < bytes; ++i) {
-            v |= static_cast<T>(data_[position_ + i]) << (8 * i);
+        Bits v = 0;
+        for (size_t i = 0; i < sizeof(T); ++i) {
+            v |= static_cast<Bits>(data_[position_ + i]) << (8 * i);
         }
-        position_ += bytes;
-        out = v;
+        position_ += sizeof(T);
+        out = std::bit_cast<T>(v);
         return true;
     }
 
