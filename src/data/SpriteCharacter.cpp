@@ -243,8 +243,9 @@ bool SpriteCharacter::reflectionAni(const DataHangar<unsigned char>& section,
 
 bool SpriteCharacter::ReadSections(const SectionFile& file, int32_t& pictureCount,
                                    DataHangar<unsigned char>& archive) {
+    // Sections 0 to 2 are checked by their readers below.
     DataHangar<unsigned char> sections[4];
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         file.GetSection(i, sections[i]);
     }
     if (!file.GetSection(3, sections[3])) {

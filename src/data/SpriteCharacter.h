@@ -80,7 +80,7 @@ public:
     // lies outside the bytes.
     bool GetSection(int32_t index, DataHangar<unsigned char>& out) const;
     const DataHangar<unsigned char>& Bytes() const { return bytes_; }
-    // The int32 at offset 4 (the section count); nullopt-like false when the bytes are shorter.
+    // The int32 at offset 4 (the section count); false when the bytes end before it.
     bool SectionCount(int32_t& count) const;
 
 private:
