@@ -77,8 +77,6 @@ ThreadPool::~ThreadPool() {
 
 HitChecker::HitChecker(int32_t x, int32_t y, int32_t width, int32_t height)
     : area_{x, y, width, height} {
-    cellWidth_ = width / cellsPerSide_;
-    cellHeight_ = height / cellsPerSide_;
     CutCells();
     for (int32_t i = 0; i < cellsPerSide_ * cellsPerSide_; ++i) {
         contents_[i];
@@ -93,6 +91,8 @@ HitChecker::~HitChecker() = default;
 
 void HitChecker::CutCells() {
     const int32_t n = cellsPerSide_;
+    cellWidth_ = area_.width / n;
+    cellHeight_ = area_.height / n;
     cells_.assign(static_cast<size_t>(n * n), {});
     for (int32_t r = 0; r < n; ++r) {
         for (int32_t c = 0; c < n; ++c) {
@@ -171,8 +171,6 @@ void HitChecker::Collect(MapBase& map) {
     area_.y = static_cast<int32_t>(camera.y - (sh / 2) * a);
     area_.width = static_cast<int32_t>(sw * a);
     area_.height = static_cast<int32_t>(sh * a);
-    cellWidth_ = area_.width / cellsPerSide_;
-    cellHeight_ = area_.height / cellsPerSide_;
     CutCells();
 
     for (const SpriteBox& box : map.GetLiveList()) {
@@ -250,30 +248,29 @@ void HitChecker::ResolveList(std::vector<HitRequest>& requests, std::vector<HitR
         if (request.done) {
             continue;
         }
-        hitSprites_.clear();
-        hitInfos_.clear();
-        bool stop = false;
-        for (int32_t cell : request.requester->GridCells()) {
-            for (Sprite* candidate : contents_[cell]) {
-                HitInfo info;
-                if (Intersect(request.requester, candidate, request.requesterKind,
-                              request.candidateKind, request.groupMask, &info,
-                              request.requesterSwitches, request.candidateSwitches,
-                              request.depthTolerance)) {
-                    hitSprites_.push_back(candidate);
-                    hitInfos_.push_back(info);
-                    stop = request.firstOnly;
-                }
-                if (stop) {
-                    break;
-                }
-            }
-            if (stop) {
-                break;
-            }
-        }
+        CollectHits(request);
         results.push_back({request.requester, hitSprites_, hitInfos_, request.payload});
         request.done = true;
+    }
+}
+
+void HitChecker::CollectHits(const HitRequest& request) {
+    hitSprites_.clear();
+    hitInfos_.clear();
+    for (int32_t cell : request.requester->GridCells()) {
+        for (Sprite* candidate : contents_[cell]) {
+            HitInfo info;
+            if (Intersect(request.requester, candidate, request.requesterKind,
+                          request.candidateKind, request.groupMask, &info,
+                          request.requesterSwitches, request.candidateSwitches,
+                          request.depthTolerance)) {
+                hitSprites_.push_back(candidate);
+                hitInfos_.push_back(info);
+                if (request.firstOnly) {
+                    return;
+                }
+            }
+        }
     }
 }
 

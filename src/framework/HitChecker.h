@@ -102,9 +102,12 @@ public:
 private:
     using RequestArray = std::vector<std::vector<HitRequest>>;
 
+    // Cell sizes and cells from the grid area.
     void CutCells();
     void File(Sprite* sprite);
     void ResolveList(std::vector<HitRequest>& requests, std::vector<HitResult>& results);
+    // The hits of one request into the scratch lists, cell by cell in filing order.
+    void CollectHits(const HitRequest& request);
 
     int32_t cellsPerSide_ = 2;
     int32_t workerLists_ = 1;
