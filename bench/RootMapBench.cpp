@@ -33,7 +33,7 @@ class Walker : public Sprite {
 public:
     void Update() override {
         x_ += speed_;
-        if (x_ < -380 || x_ > 380) {
+        if (x_ < 20 || x_ > 780) {
             speed_ = -speed_;
         }
         SetX(x_);
@@ -111,14 +111,12 @@ void RootMapFrame(benchmark::State& state) {
         }
         map.Get()->Run();
         map.Get()->Run();
-        size_t frames = 0;
         for (auto _ : state) {
             SetDrawScreen(kScreenBack);
             ClearDrawScreen();
             map.Get()->Run();
             checker.Get()->Collect(*map.Get());
             checker.Get()->Resolve();
-            ++frames;
         }
         state.counters["sprites"] = count;
         CurrentMap.Release();
