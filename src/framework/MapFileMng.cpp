@@ -8,6 +8,9 @@
 #include "framework/Log.h"
 #include "framework/WideFormat.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // Picture paths were formatted into a buffer of 256 units.
@@ -30,14 +33,16 @@ bool ParseInto(ByteReader& in, MapData& m, std::vector<uint8_t>& archive) {
         return false;
     }
     // Each cell takes at least two bytes and each attribute one: sizes the bytes cannot hold
-    // are refused before anything is allocated.
-    const int64_t cellCount = int64_t{m.layerCount} * m.width * m.height;
+    // are refused before anything is allocated. Every product is taken only once its factors
+    // are known to keep it in range.
+    const auto remaining = static_cast<int64_t>(in.Remaining());
     if (m.layerCount < 0 || m.width < 0 || m.height < 0 || m.chipSize <= 0 ||
-        m.animatedTableCount < 0 || archiveSize < 0 ||
-        cellCount > static_cast<int64_t>(in.Remaining() / 2) ||
-        int64_t{m.width} * m.height > static_cast<int64_t>(in.Remaining())) {
+        m.animatedTableCount < 0 || archiveSize < 0 || int64_t{m.width} * m.height > remaining ||
+        m.layerCount * (int64_t{m.width} * m.height) > remaining / 2 ||
+        int64_t{std::max(m.width, m.height)} * m.chipSize > INT32_MAX) {
         return false;
     }
+    const int64_t cellCount = m.layerCount * (int64_t{m.width} * m.height);
     m.pixelWidth = m.width * m.chipSize;
     m.pixelHeight = m.height * m.chipSize;
     m.keyRed = static_cast<uint8_t>(colourKey >> 16);

@@ -118,9 +118,11 @@ TEST_F(MapTest, FileWithoutTrailerHasNoNamedChips) {
 TEST_F(MapTest, BrokenFilesLeaveTheMapEmpty) {
     std::string error;
     const writers::Bytes image = *writers::BuildMapImage(Sample(), &error);
-    auto withHeader = [&](size_t at, int32_t value) {
+    auto withHeader = [&](std::initializer_list<std::pair<size_t, int32_t>> fields) {
         writers::Bytes b = image;
-        std::memcpy(&b[at], &value, 4);
+        for (auto [at, value] : fields) {
+            std::memcpy(&b[at], &value, 4);
+        }
         return b;
     };
     const std::pair<const char*, writers::Bytes> cases[] = {
@@ -128,10 +130,13 @@ TEST_F(MapTest, BrokenFilesLeaveTheMapEmpty) {
         {"cells cut", writers::Bytes(image.begin(), image.begin() + 60)},
         {"archive cut", writers::Bytes(image.begin(), image.end() - 100)},
         {"named chips cut", writers::Bytes(image.begin(), image.end() - 3)},
-        {"chip size 0", withHeader(12, 0)},
-        {"huge layer count", withHeader(0, 0x7FFFFFFF)},
-        {"negative width", withHeader(4, -3)},
-        {"archive larger than the data", withHeader(44, 0x7FFFFFF0)},
+        {"chip size 0", withHeader({{12, 0}})},
+        {"huge layer count", withHeader({{0, 0x7FFFFFFF}})},
+        {"huge layer count, width and height",
+         withHeader({{0, 0x7FFFFFFF}, {4, 0x7FFFFFFF}, {8, 0x7FFFFFFF}})},
+        {"chip size past the pixel range", withHeader({{12, 0x7FFFFFFF}})},
+        {"negative width", withHeader({{4, -3}})},
+        {"archive larger than the data", withHeader({{44, 0x7FFFFFF0}})},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
