@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include "writers/BmpWriter.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -275,45 +277,7 @@ Bytes EncodePng(const Picture& picture) {
 }
 
 Bytes EncodeBmp(const Picture& picture) {
-    const int w = picture.Width();
-    const int h = picture.Height();
-    const int stride = (w * 3 + 3) & ~3;
-    const uint32_t imageSize = static_cast<uint32_t>(stride) * h;
-    Bytes out;
-    auto u16 = [&out](uint32_t v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto u32 = [&u16](uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    out.push_back('B');
-    out.push_back('M');
-    u32(54 + imageSize);
-    u32(0);
-    u32(54);
-    u32(40);
-    u32(static_cast<uint32_t>(w));
-    u32(static_cast<uint32_t>(h));
-    u16(1);
-    u16(24);
-    u32(0);
-    u32(imageSize);
-    u32(2835);
-    u32(2835);
-    u32(0);
-    u32(0);
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = picture.At(x, y);
-            out.push_back(static_cast<uint8_t>(p));
-            out.push_back(static_cast<uint8_t>(p >> 8));
-            out.push_back(static_cast<uint8_t>(p >> 16));
-        }
-        out.insert(out.end(), static_cast<size_t>(stride - w * 3), 0);
-    }
-    return out;
+    return writers::BuildBmp(picture.Width(), picture.Height(), picture.Pixels());
 }
 
 } // namespace contentgen
