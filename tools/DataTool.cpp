@@ -6,10 +6,10 @@
 #include "writers/Encoding.h"
 #include "writers/GameFiles.h"
 #include "writers/MapWriter.h"
+#include "writers/TextSource.h"
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -24,20 +24,6 @@ using writers::Bytes;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "qmdata: %s\n", message.c_str());
     return 1;
-}
-
-// Decimal, or hexadecimal with 0x; the whole text must be the number.
-std::optional<long> ParseNumber(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0') {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::optional<std::u16string> NamedKey(const std::string& name) {
@@ -96,8 +82,9 @@ int Unpack(const Args& args) {
 }
 
 int Option(const Args& args) {
-    std::optional<long> difficulty = args.size() == 2 ? ParseNumber(args[1]) : std::nullopt;
-    if (!difficulty || (*difficulty != 0 && *difficulty != 1)) {
+    std::optional<int64_t> difficulty =
+        args.size() == 2 ? writers::ParseInteger(args[1], 0, 1) : std::nullopt;
+    if (!difficulty) {
         return Fail("usage: qmdata option OUT 0|1   (0 normal, 1 easy)");
     }
     return Write(args[0], writers::BuildOptionFile(static_cast<int32_t>(*difficulty)));
@@ -109,9 +96,10 @@ int KeyConfig(const Args& args) {
     }
     writers::KeyConfig config;
     for (size_t i = 1; i < args.size(); ++i) {
-        std::optional<long> value = ParseNumber(args[i]);
+        // Masks may be written as unsigned 32-bit numbers.
+        std::optional<int64_t> value = writers::ParseInteger(args[i], INT32_MIN, UINT32_MAX);
         if (!value) {
-            return Fail("not a number: " + args[i]);
+            return Fail("not a 32-bit number: " + args[i]);
         }
         (i <= 4 ? config.keys[i - 1] : config.padMasks[i - 5]) = static_cast<int32_t>(*value);
     }
@@ -125,11 +113,13 @@ int Gallery(const Args& args) {
     std::array<int16_t, 512> flags{};
     for (size_t i = 1; i < args.size(); ++i) {
         const size_t equals = args[i].find('=');
-        std::optional<long> flag = ParseNumber(args[i].substr(0, equals));
-        std::optional<long> value =
-            equals == std::string::npos ? 1L : ParseNumber(args[i].substr(equals + 1));
-        if (!flag || *flag < 0 || *flag >= 512 || !value) {
-            return Fail("bad flag '" + args[i] + "' (index 0 to 511, value optional)");
+        std::optional<int64_t> flag = writers::ParseInteger(args[i].substr(0, equals), 0, 511);
+        std::optional<int64_t> value =
+            equals == std::string::npos
+                ? 1
+                : writers::ParseInteger(args[i].substr(equals + 1), INT16_MIN, UINT16_MAX);
+        if (!flag || !value) {
+            return Fail("bad flag '" + args[i] + "' (index 0 to 511, 16-bit value optional)");
         }
         flags[*flag] = static_cast<int16_t>(*value);
     }

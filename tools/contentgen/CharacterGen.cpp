@@ -16,27 +16,6 @@ constexpr const char* kPartKeys[kPartCount] = {"head",  "body",  "rhand", "lhand
                                                "rfoot", "lfoot", "hip"};
 enum Part { Head, Body, Rhand, Lhand, Rfoot, Lfoot, Hip };
 
-std::optional<std::vector<int>> Numbers(std::string_view text, char separator, size_t count) {
-    std::vector<int> out;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        std::optional<int> n = ParseInt(text.substr(start, end - start));
-        if (!n) {
-            return std::nullopt;
-        }
-        out.push_back(*n);
-        if (end == std::string_view::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    if (out.size() != count) {
-        return std::nullopt;
-    }
-    return out;
-}
-
 std::optional<Colour> ParseColour(std::string_view hex) {
     if (hex.size() != 6) {
         return std::nullopt;
@@ -84,7 +63,7 @@ public:
             return true;
         }
         if (word == "size") {
-            auto size = line.words.size() == 2 ? Numbers(line.words[1], 'x', 2) : std::nullopt;
+            auto size = line.words.size() == 2 ? ParseInts(line.words[1], 'x', 2) : std::nullopt;
             if (!size || (*size)[0] <= 0 || (*size)[1] <= 0) {
                 return Fail(line, "size takes WxH", error);
             }
@@ -129,7 +108,7 @@ private:
                           std::string& error) {
         for (int i = 0; i < kPartCount; ++i) {
             if (options.Has(kPartKeys[i])) {
-                auto p = Numbers(options.Text(kPartKeys[i]), ',', 2);
+                auto p = ParseInts(options.Text(kPartKeys[i]), ',', 2);
                 if (!p) {
                     return Fail(line, std::string(kPartKeys[i]) + " takes X,Y", error);
                 }
@@ -176,7 +155,7 @@ private:
             anchor = {def.picture.Width() / 2, def.picture.Height() / 2};
         }
         if (options.Has("anchor")) {
-            auto a = Numbers(options.Text("anchor"), ',', 2);
+            auto a = ParseInts(options.Text("anchor"), ',', 2);
             if (!a) {
                 return Fail(line, "anchor takes X,Y", error);
             }
@@ -199,7 +178,7 @@ private:
             if (!options.Has(key)) {
                 continue;
             }
-            auto r = Numbers(options.Text(key), ',', 4);
+            auto r = ParseInts(options.Text(key), ',', 4);
             if (!r || (*r)[2] <= 0 || (*r)[3] <= 0) {
                 return Fail(line, key + " takes X,Y,W,H with W and H above 0", error);
             }
@@ -267,7 +246,7 @@ private:
         const std::string kind = options.Text("picture");
         int w = 16, h = 16, scale = 1;
         if (options.Has("size")) {
-            auto size = Numbers(options.Text("size"), 'x', 2);
+            auto size = ParseInts(options.Text("size"), 'x', 2);
             if (!size || (*size)[0] <= 0 || (*size)[1] <= 0 || (*size)[0] > 1024 ||
                 (*size)[1] > 1024) {
                 return Fail(line, "size takes WxH (1 to 1024)", error);

@@ -111,8 +111,7 @@ bool CheckTone(const Tone& tone, const SourceLine& line, std::string& error) {
 }
 
 bool ReadOneNumber(const SourceLine& line, double& value, std::string& error) {
-    std::optional<double> parsed =
-        line.words.size() == 2 ? ParseDouble(line.words[1]) : std::nullopt;
+    std::optional<double> parsed = line.words.size() == 2 ? ParseReal(line.words[1]) : std::nullopt;
     if (!parsed || *parsed <= 0) {
         error = LineError(line, line.words[0] + " takes one number above 0");
         return false;
@@ -152,7 +151,7 @@ bool AddNotes(const SourceLine& line, Track& track, double beatsPerBar, double s
         const size_t colon = word.find(':');
         double beats = 1;
         if (colon != std::string::npos) {
-            std::optional<double> parsed = ParseDouble(std::string_view(word).substr(colon + 1));
+            std::optional<double> parsed = ParseReal(std::string_view(word).substr(colon + 1));
             if (!parsed || *parsed <= 0) {
                 error = LineError(line, "bad length in note " + word);
                 return false;

@@ -1,8 +1,7 @@
 #include "TextSource.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
+#include <climits>
 
 namespace contentgen {
 
@@ -15,31 +14,14 @@ std::vector<SourceLine> SplitSourceLines(std::string_view text) {
     });
 }
 
-std::optional<double> ParseDouble(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    const std::string copy(text);
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size()) {
-        return std::nullopt;
-    }
-    return value;
+std::optional<int> ParseInt(std::string_view text) {
+    const std::optional<int64_t> value = writers::ParseInteger(text, INT_MIN, INT_MAX);
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (!text.empty() && text[0] == '+') {
-        ++first;
-    }
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (text.empty() || ec != std::errc() || ptr != last) {
-        return std::nullopt;
-    }
-    return value;
+std::optional<std::vector<int>> ParseInts(std::string_view text, char separator, size_t count) {
+    const auto values = writers::ParseIntegers(text, count, INT_MIN, INT_MAX, separator);
+    return values ? std::optional(std::vector<int>(values->begin(), values->end())) : std::nullopt;
 }
 
 std::string Options::Text(const std::string& key, const std::string& fallback) const {
@@ -69,32 +51,35 @@ std::string FileError(const std::filesystem::path& file, const std::string& erro
     return file.string() + ": " + error;
 }
 
-bool ReadNumber(const Options& options, const std::string& key, const SourceLine& line,
-                double& value, std::string& error) {
+namespace {
+
+// A number option: the message names the kind of number the parser takes.
+template <class T>
+bool ReadOption(const Options& options, const std::string& key, const SourceLine& line,
+                std::optional<T> (*parse)(std::string_view), const char* kind, T& value,
+                std::string& error) {
     if (!options.Has(key)) {
         return true;
     }
-    std::optional<double> parsed = ParseDouble(options.Text(key));
+    const std::optional<T> parsed = parse(options.Text(key));
     if (!parsed) {
-        error = LineError(line, key + " is not a number: " + options.Text(key));
+        error = LineError(line, key + " is not " + kind + ": " + options.Text(key));
         return false;
     }
     value = *parsed;
     return true;
 }
 
+} // namespace
+
+bool ReadNumber(const Options& options, const std::string& key, const SourceLine& line,
+                double& value, std::string& error) {
+    return ReadOption(options, key, line, ParseReal, "a number", value, error);
+}
+
 bool ReadInt(const Options& options, const std::string& key, const SourceLine& line, int& value,
              std::string& error) {
-    if (!options.Has(key)) {
-        return true;
-    }
-    std::optional<int> parsed = ParseInt(options.Text(key));
-    if (!parsed) {
-        error = LineError(line, key + " is not a whole number: " + options.Text(key));
-        return false;
-    }
-    value = *parsed;
-    return true;
+    return ReadOption(options, key, line, ParseInt, "a whole number", value, error);
 }
 
 std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder,

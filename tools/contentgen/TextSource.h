@@ -14,13 +14,16 @@
 namespace contentgen {
 
 using writers::LineError;
+using writers::ParseReal;
 using writers::SourceLine;
 
 // The lines that are not blank and do not start with "//" (after leading blanks).
 std::vector<SourceLine> SplitSourceLines(std::string_view text);
 
-std::optional<double> ParseDouble(std::string_view text);
+// A whole number in int's range, decimal or 0x hexadecimal.
 std::optional<int> ParseInt(std::string_view text);
+// Exactly count such numbers joined by the separator.
+std::optional<std::vector<int>> ParseInts(std::string_view text, char separator, size_t count);
 
 // key=value words after the first `skip` words; the rest of the words go to plain.
 struct Options {

@@ -45,9 +45,12 @@ std::optional<int64_t> ParseInteger(std::string_view word, int64_t min, int64_t 
     if (text.empty()) {
         return std::nullopt;
     }
+    // Decimal unless written with 0x: a leading zero does not make a number octal.
+    const std::string_view digits = word.substr(word[0] == '-' || word[0] == '+' ? 1 : 0);
+    const int base = digits.starts_with("0x") || digits.starts_with("0X") ? 16 : 10;
     char* end = nullptr;
     errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 0);
+    const long long value = std::strtoll(text.c_str(), &end, base);
     if (errno != 0 || *end != '\0' || value < min || value > max) {
         return std::nullopt;
     }
@@ -65,20 +68,20 @@ std::optional<double> ParseReal(std::string_view word) {
 }
 
 std::optional<std::vector<int64_t>> ParseIntegers(std::string_view word, size_t count, int64_t min,
-                                                  int64_t max) {
+                                                  int64_t max, char separator) {
     std::vector<int64_t> values;
     size_t start = 0;
     while (true) {
-        const size_t comma = word.find(',', start);
-        auto value = ParseInteger(word.substr(start, comma - start), min, max);
+        const size_t cut = word.find(separator, start);
+        auto value = ParseInteger(word.substr(start, cut - start), min, max);
         if (!value) {
             return std::nullopt;
         }
         values.push_back(*value);
-        if (comma == std::string_view::npos) {
+        if (cut == std::string_view::npos) {
             break;
         }
-        start = comma + 1;
+        start = cut + 1;
     }
     if (count != 0 && values.size() != count) {
         return std::nullopt;

@@ -31,9 +31,9 @@ SplitSourceLines(std::string_view text,
 // fit the range.
 std::optional<int64_t> ParseInteger(std::string_view word, int64_t min, int64_t max);
 std::optional<double> ParseReal(std::string_view word);
-// Numbers joined by commas, exactly count of them (count 0: any number).
+// Numbers joined by the separator, exactly count of them (count 0: any number).
 std::optional<std::vector<int64_t>> ParseIntegers(std::string_view word, size_t count, int64_t min,
-                                                  int64_t max);
+                                                  int64_t max, char separator = ',');
 // key=value; none without '='.
 std::optional<std::pair<std::string, std::string>> SplitKeyValue(std::string_view word);
 
