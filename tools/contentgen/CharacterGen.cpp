@@ -16,25 +16,6 @@ constexpr const char* kPartKeys[kPartCount] = {"head",  "body",  "rhand", "lhand
                                                "rfoot", "lfoot", "hip"};
 enum Part { Head, Body, Rhand, Lhand, Rfoot, Lfoot, Hip };
 
-std::optional<Colour> ParseColour(std::string_view hex) {
-    if (hex.size() != 6) {
-        return std::nullopt;
-    }
-    uint32_t v = 0;
-    for (char c : hex) {
-        const int d = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
-        if (d < 0) {
-            return std::nullopt;
-        }
-        v = v << 4 | static_cast<uint32_t>(d);
-    }
-    return Colour{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-                  static_cast<uint8_t>(v)};
-}
-
 struct Style {
     Colour colour{90, 120, 200};
     Colour outline{20, 24, 40};

@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kChipColumns = 8; // chips across the chip picture
 
-std::optional<Colour> HexColour(const std::string& hex) {
-    if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        return std::nullopt;
-    }
-    const auto v = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
-    return Colour{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-                  static_cast<uint8_t>(v)};
-}
-
 struct LegendEntry {
     std::string recipe;
     int code = 0;
@@ -127,7 +118,7 @@ bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std
                 return fail(line, "code must be 0 to 9");
             }
             if (options.Has("colour")) {
-                auto c = HexColour(options.Text("colour"));
+                auto c = ParseColour(options.Text("colour"));
                 if (!c) {
                     return fail(line, "colour takes RRGGBB");
                 }

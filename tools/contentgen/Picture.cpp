@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,16 @@ Colour Colour::Scaled(double factor) const {
         return static_cast<uint8_t>(std::clamp(std::lround(v * factor), 0L, 255L));
     };
     return {channel(r), channel(g), channel(b), a};
+}
+
+std::optional<Colour> ParseColour(std::string_view hex) {
+    uint32_t rgb = 0;
+    const char* end = hex.data() + hex.size();
+    const auto [stop, ec] = std::from_chars(hex.data(), end, rgb, 16);
+    if (hex.size() != 6 || ec != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return Colour::FromArgb(0xFF000000u | rgb);
 }
 
 Picture::Picture(int width, int height, Colour fill)

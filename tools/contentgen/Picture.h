@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct Colour {
                 static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)};
     }
 };
+
+// Six hexadecimal digits RRGGBB, opaque; none for any other text.
+std::optional<Colour> ParseColour(std::string_view hex);
 
 class Picture {
 public:
