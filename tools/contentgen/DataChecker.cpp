@@ -7,6 +7,7 @@
 #include "framework/StringUtility.h"
 #include "framework/WideFormat.h"
 #include "framework/WinMain.h"
+#include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
 
 #include <algorithm>
@@ -63,18 +64,12 @@ int FirstTextLine(std::u16string_view body, size_t start, size_t end, int lineAt
 Entry ReadEntry(const fs::path& file, bool script) {
     Entry entry;
     entry.file = file.string();
-    entry.name = FromUtf8(file.filename().string());
     entry.script = script;
-    std::optional<writers::Bytes> bytes = writers::ReadFile(file);
-    std::string_view utf8 =
-        bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())
-              : std::string_view();
-    if (utf8.starts_with("\xEF\xBB\xBF")) {
-        utf8.remove_prefix(3);
-    }
-    // Stored with CR LF, as the game cuts it.
-    const std::u16string body =
-        ReplaceAll(ReplaceAll(FromUtf8(utf8), u"\r\n", u"\n"), u"\n", u"\r\n");
+    // The text as the content build packs it, so it is cut as the game cuts it.
+    const writers::TextEntry packed = writers::ReadTextFile(file).value_or(
+        writers::TextEntry{FromUtf8(file.filename().string()), {}});
+    entry.name = packed.name;
+    const std::u16string& body = packed.body;
     const TaskListSeparators separators;
     size_t start = 0;
     int line = 1;

@@ -1,7 +1,7 @@
 #include "ContainerWriter.h"
 
 #include "Encoding.h"
-#include "GameKeys.h"
+#include "TextSource.h"
 #include "data/TaskListFactory.h"
 #include "framework/StringUtility.h"
 #include "framework/WideFormat.h"
@@ -41,19 +41,13 @@ Bytes BuildContainer(const std::vector<TextEntry>& entries) {
 }
 
 bool WriteContainer(const std::filesystem::path& path, const std::vector<TextEntry>& entries) {
-    return WriteFile(path, Encode(BuildContainer(entries), HexToString(kDataKeyHex)));
+    return WriteFile(path, Encode(BuildContainer(entries), *KeyByName("data")));
 }
 
 bool ReadContainer(const std::filesystem::path& path, std::vector<TextEntry>& entries,
                    std::string& error) {
-    std::optional<Bytes> coded = ReadFile(path);
-    if (!coded) {
-        error = path.string() + ": cannot be read";
-        return false;
-    }
-    std::optional<Bytes> plain = Decode(*coded, HexToString(kDataKeyHex));
+    std::optional<Bytes> plain = ReadDataFile(path, error);
     if (!plain) {
-        error = path.string() + ": does not decode with the data key";
         return false;
     }
     std::vector<TaskListFactory::ContainerEntry> read;
@@ -76,6 +70,18 @@ std::u16string FromStoredText(std::u16string_view text) {
     return ReplaceAll(text, u"\r\n", u"\n");
 }
 
+std::optional<TextEntry> ReadTextFile(const std::filesystem::path& file) {
+    std::optional<Bytes> bytes = ReadFile(file);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    return TextEntry{FromUtf8(file.filename().string()), ToStoredText(FromUtf8(text))};
+}
+
 bool ReadTextFolder(const std::filesystem::path& folder, std::vector<TextEntry>& entries,
                     std::string& error) {
     std::error_code ec;
@@ -92,16 +98,12 @@ bool ReadTextFolder(const std::filesystem::path& folder, std::vector<TextEntry>&
     std::sort(files.begin(), files.end());
     entries.clear();
     for (const auto& file : files) {
-        std::optional<Bytes> bytes = ReadFile(file);
-        if (!bytes) {
+        std::optional<TextEntry> entry = ReadTextFile(file);
+        if (!entry) {
             error = file.string() + ": cannot be read";
             return false;
         }
-        std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        if (text.starts_with("\xEF\xBB\xBF")) {
-            text.remove_prefix(3);
-        }
-        entries.push_back({FromUtf8(file.filename().string()), ToStoredText(FromUtf8(text))});
+        entries.push_back(std::move(*entry));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "ByteWriter.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ bool WriteContainer(const std::filesystem::path& path, const std::vector<TextEnt
 bool ReadContainer(const std::filesystem::path& path, std::vector<TextEntry>& entries,
                    std::string& error);
 
-// One entry per regular file of the folder, named by its file name, in name order; the UTF-8
-// text is turned into UTF-16 with CR LF line ends. A byte-order mark is dropped.
+// One text file as the entry it is packed into: named by its file name, the UTF-8 text turned
+// into UTF-16 with CR LF line ends, a byte-order mark dropped; none when it cannot be read.
+std::optional<TextEntry> ReadTextFile(const std::filesystem::path& file);
+// One entry per regular file of the folder (ReadTextFile), in name order.
 bool ReadTextFolder(const std::filesystem::path& folder, std::vector<TextEntry>& entries,
                     std::string& error);
 // The reverse: one UTF-8 file per entry with LF line ends. Of two entries with one name the
