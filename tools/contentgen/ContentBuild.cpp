@@ -19,12 +19,6 @@ namespace contentgen {
 
 namespace {
 
-std::string ReadText(const fs::path& file, bool& ok) {
-    std::optional<writers::Bytes> bytes = writers::ReadFile(file);
-    ok = bytes.has_value();
-    return ok ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
-
 bool PackContainer(const std::vector<fs::path>& folders, const fs::path& target,
                    std::vector<std::string>& errors) {
     std::vector<writers::TextEntry> all;
@@ -113,9 +107,8 @@ bool WriteSheet(const fs::path& file, const Picture& sheet, std::vector<std::str
 } // namespace
 
 bool BuildSound(const fs::path& source, Bytes& ogg, std::string& error) {
-    bool read = false;
-    const std::string text = ReadText(source, read);
-    if (!read) {
+    const std::optional<std::string> text = ReadSourceText(source);
+    if (!text) {
         error = "cannot be read";
         return false;
     }
@@ -123,9 +116,9 @@ bool BuildSound(const fs::path& source, Bytes& ogg, std::string& error) {
     const std::string kind = source.extension().string();
     bool parsed = false;
     if (kind == ".effect") {
-        parsed = ParseEffect(text, sound, error);
+        parsed = ParseEffect(*text, sound, error);
     } else if (kind == ".music") {
-        parsed = ParseMusic(text, sound, error);
+        parsed = ParseMusic(*text, sound, error);
     } else {
         error = "not a sound source (.effect or .music)";
         return false;

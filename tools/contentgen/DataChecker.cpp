@@ -110,6 +110,18 @@ std::string U8(const std::u16string& text) {
     return ToUtf8(text);
 }
 
+// The model of a source (by file stem) that the content build writes to the file a row names.
+template <class Model>
+const Model* ModelMaking(const std::map<std::string, Model>& models,
+                         std::string (*fileName)(const std::string&), const std::u16string& file) {
+    for (const auto& [stem, model] : models) {
+        if (FromUtf8(fileName(stem)) == file) {
+            return &model;
+        }
+    }
+    return nullptr;
+}
+
 // ---- the checks ----
 
 class Checker {
@@ -301,12 +313,8 @@ private:
              [this](const Entry& e, const Statement& s) {
                  const std::u16string name = *Arg(s.args, u"def_name");
                  const std::u16string file = *Arg(s.args, u"file_path");
-                 const CharacterModel* model = nullptr;
-                 for (const auto& [stem, character] : models_.characters) {
-                     if (FromUtf8(CharacterFileName(stem)) == file) {
-                         model = &character;
-                     }
-                 }
+                 const CharacterModel* model =
+                     ModelMaking(models_.characters, CharacterFileName, file);
                  if (!model) {
                      Report(e, s, "no character source makes \"" + U8(file) + "\"");
                  } else {
@@ -319,12 +327,7 @@ private:
         Rows(u"マップ定義", {u"map_name", u"file_path"},
              [this](const Entry& e, const Statement& s) {
                  const std::u16string file = *Arg(s.args, u"file_path");
-                 const MapModel* model = nullptr;
-                 for (const auto& [stem, map] : models_.maps) {
-                     if (FromUtf8(MapFileName(stem)) == file) {
-                         model = &map;
-                     }
-                 }
+                 const MapModel* model = ModelMaking(models_.maps, MapFileName, file);
                  if (!model) {
                      Report(e, s, "no map source makes \"" + U8(file) + "\"");
                      return;
@@ -504,13 +507,23 @@ private:
     std::map<std::u16string, const CharacterModel*> characters_;
 };
 
-std::optional<std::string> ReadSource(const fs::path& file, std::vector<std::string>& errors) {
-    std::optional<writers::Bytes> bytes = writers::ReadFile(file);
-    if (!bytes) {
-        errors.push_back(file.string() + ": cannot be read");
-        return std::nullopt;
+// Parses every source of the folder with the extension into models, by file stem.
+template <class Model>
+void LoadSources(const fs::path& folder, const char* extension,
+                 bool (*parse)(std::string_view, const std::string&, Model&, std::string&),
+                 std::map<std::string, Model>& models, std::vector<std::string>& errors) {
+    for (const fs::path& file : FilesOf(folder, extension)) {
+        const std::optional<std::string> text = ReadSourceText(file);
+        Model model;
+        std::string error;
+        if (!text) {
+            errors.push_back(file.string() + ": cannot be read");
+        } else if (parse(*text, file.stem().string(), model, error)) {
+            models[model.name] = std::move(model);
+        } else {
+            errors.push_back(FileError(file, error));
+        }
     }
-    return std::string(bytes->begin(), bytes->end());
 }
 
 } // namespace
@@ -525,28 +538,8 @@ std::string MapFileName(const std::string& name) {
 
 bool LoadModels(const fs::path& content, ContentModels& models, std::vector<std::string>& errors) {
     const size_t before = errors.size();
-    for (const fs::path& file : FilesOf(content / "chara", ".chara")) {
-        if (auto text = ReadSource(file, errors)) {
-            CharacterModel model;
-            std::string error;
-            if (ParseCharacter(*text, file.stem().string(), model, error)) {
-                models.characters[model.name] = std::move(model);
-            } else {
-                errors.push_back(FileError(file, error));
-            }
-        }
-    }
-    for (const fs::path& file : FilesOf(content / "maps", ".map")) {
-        if (auto text = ReadSource(file, errors)) {
-            MapModel model;
-            std::string error;
-            if (ParseMap(*text, file.stem().string(), model, error)) {
-                models.maps[model.name] = std::move(model);
-            } else {
-                errors.push_back(FileError(file, error));
-            }
-        }
-    }
+    LoadSources(content / "chara", ".chara", ParseCharacter, models.characters, errors);
+    LoadSources(content / "maps", ".map", ParseMap, models.maps, errors);
     std::error_code ec;
     if (fs::is_directory(content / "sound", ec)) {
         for (const auto& folder : fs::directory_iterator(content / "sound", ec)) {

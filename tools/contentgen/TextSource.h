@@ -46,6 +46,9 @@ bool ReadNumber(const Options& options, const std::string& key, const SourceLine
 bool ReadInt(const Options& options, const std::string& key, const SourceLine& line, int& value,
              std::string& error);
 
+// A source file's bytes as text; none when it cannot be read.
+std::optional<std::string> ReadSourceText(const std::filesystem::path& file);
+
 // The regular files of a folder in name order, those with the extension only when one is given;
 // none when the folder does not exist.
 std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder,
