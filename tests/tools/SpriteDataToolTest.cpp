@@ -7,10 +7,23 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Each source text, written to the source file, makes the command fail with a message that
+// holds the expected text.
+void ExpectSourceErrors(const std::string& source, const std::string& command,
+                        const std::vector<std::pair<const char*, const char*>>& cases) {
+    for (const auto& [text, message] : cases) {
+        WriteText(source, text);
+        EXPECT_NE(RunTool(command), 0) << text;
+        EXPECT_NE(TempDir::Read("qmdata.err").find(message), std::string::npos)
+            << TempDir::Read("qmdata.err");
+    }
+}
 
 // The text the decoder writes is the canonical form: decoding again gives it back unchanged.
 const char kCharacterText[] = "pictures 2\n"
@@ -48,19 +61,15 @@ TEST(SpriteDataTool, CharacterTextRoundTrips) {
 
 TEST(SpriteDataTool, CharacterTextErrorsNameTheLine) {
     TempDir dir;
-    const std::pair<const char*, const char*> cases[] = {
-        {"definition 2048\n", "line 1: definition needs a number from 0 to 2047"},
-        {"\n# comment\nanimation a 1/256\n", "line 3: bad frame '1/256'"},
-        {"picture 0 missing.png\n", "line 1: missing.png: cannot be read"},
-        {"definition 0 body1=1,2,3\n", "line 1: bad definition value 'body1=1,2,3'"},
-        {"frames 3\n", "line 1: unknown directive 'frames'"},
-    };
-    for (const auto& [text, message] : cases) {
-        WriteText("c.txt", text);
-        EXPECT_NE(RunTool("character c.txt c.chr"), 0) << text;
-        EXPECT_NE(TempDir::Read("qmdata.err").find(message), std::string::npos)
-            << TempDir::Read("qmdata.err");
-    }
+    ExpectSourceErrors(
+        "c.txt", "character c.txt c.chr",
+        {
+            {"definition 2048\n", "line 1: definition needs a number from 0 to 2047"},
+            {"\n# comment\nanimation a 1/256\n", "line 3: bad frame '1/256'"},
+            {"picture 0 missing.png\n", "line 1: missing.png: cannot be read"},
+            {"definition 0 body1=1,2,3\n", "line 1: bad definition value 'body1=1,2,3'"},
+            {"frames 3\n", "line 1: unknown directive 'frames'"},
+        });
     WriteText("junk.chr", "junk");
     EXPECT_NE(RunTool("character-decode junk.chr out"), 0);
 }
@@ -102,20 +111,16 @@ TEST(SpriteDataTool, MapTextRoundTrips) {
 
 TEST(SpriteDataTool, MapTextErrorsNameTheLine) {
     TempDir dir;
-    const std::pair<const char*, const char*> cases[] = {
-        {"layers 1\nlayer 0\n", "line 2: size must come before layer"},
-        {"size 2 1\nlayers 1\nlayer 0\n0,0\n", "line 4: expected a row of 2 values"},
-        {"size 1 1\nlayers 1\nlayer 1\n. \n", "line 3: layer 1 beyond 'layers'"},
-        {"size 1 1\nattributes\n200\n", "line 3: bad attribute '200'"},
-        {"animated\n", "line 1: an animated table needs at least one chip"},
-        {"chip_size 0\n", "line 1: bad number '0'"},
-    };
-    for (const auto& [text, message] : cases) {
-        WriteText("m.txt", text);
-        EXPECT_NE(RunTool("map m.txt m.map"), 0) << text;
-        EXPECT_NE(TempDir::Read("qmdata.err").find(message), std::string::npos)
-            << TempDir::Read("qmdata.err");
-    }
+    ExpectSourceErrors(
+        "m.txt", "map m.txt m.map",
+        {
+            {"layers 1\nlayer 0\n", "line 2: size must come before layer"},
+            {"size 2 1\nlayers 1\nlayer 0\n0,0\n", "line 4: expected a row of 2 values"},
+            {"size 1 1\nlayers 1\nlayer 1\n. \n", "line 3: layer 1 beyond 'layers'"},
+            {"size 1 1\nattributes\n200\n", "line 3: bad attribute '200'"},
+            {"animated\n", "line 1: an animated table needs at least one chip"},
+            {"chip_size 0\n", "line 1: bad number '0'"},
+        });
 }
 
 } // namespace
