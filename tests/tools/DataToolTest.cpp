@@ -120,6 +120,9 @@ TEST(DataTool, WritesTheSmallGameFiles) {
     }
     EXPECT_EQ(Le32(*image, 1558), sum);
     EXPECT_NE(RunTool("gallery g.dat 512"), 0);
+    // Values the files cannot hold are refused, not cut.
+    EXPECT_NE(RunTool("gallery g.dat 5=70000"), 0);
+    EXPECT_NE(RunTool("keyconfig key_config.dat 1 2 3 4 0x100000000 0 0 0"), 0);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "writers/BmpWriter.h"
 #include "writers/CharacterWriter.h"
 #include "writers/Encoding.h"
+#include "writers/TextSource.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -57,6 +59,25 @@ TEST(SpriteDataTool, CharacterTextRoundTrips) {
     EXPECT_EQ(TempDir::Read("out/character.txt"), kCharacterText);
     EXPECT_EQ(TempDir::Read("out/0.png"), TempDir::Read("src/0.png"));
     EXPECT_EQ(TempDir::Read("out/1.bin"), "other bytes");
+}
+
+TEST(SpriteDataTool, SourceNumbersAreDecimalOrHexadecimal) {
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {
+        {"010", 10},
+        {"08", 8},
+        {"0x10", 16},
+        {"-0X1f", -31},
+        {"+7", 7},
+        {"", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x", std::nullopt},
+        {"-", std::nullopt},
+        {"300", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(writers::ParseInteger(text, -255, 255), value) << text;
+    }
+    EXPECT_EQ(writers::ParseIntegers("16x09", 2, 0, 99, 'x'), (std::vector<int64_t>{16, 9}));
 }
 
 TEST(SpriteDataTool, CharacterTextErrorsNameTheLine) {
