@@ -26,10 +26,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-std::optional<std::u16string> NamedKey(const std::string& name) {
-    return writers::KeyByName(name);
-}
-
 int Write(const std::string& path, const Bytes& bytes) {
     return writers::WriteFile(path, bytes) ? 0 : Fail(path + ": cannot be written");
 }
@@ -38,7 +34,7 @@ int Transform(const Args& args, bool encode) {
     if (args.size() != 3) {
         return Fail(std::string("usage: qmdata ") + (encode ? "encode" : "decode") + " KEY IN OUT");
     }
-    std::optional<std::u16string> key = NamedKey(args[0]);
+    std::optional<std::u16string> key = writers::KeyByName(args[0]);
     if (!key) {
         return Fail("unknown key '" + args[0] + "' (see qmdata keys)");
     }
@@ -187,7 +183,8 @@ int main(int argc, char** argv) {
         {"map-decode",
          [](const Args& a) { return TwoPaths(a, "map-decode IN FOLDER", writers::DecodeMapFile); }},
         {"keys", Keys},
-        {"archive", [](const Args& a) { return ArchiveCommand(a, *NamedKey("archive")); }},
+        {"archive",
+         [](const Args& a) { return ArchiveCommand(a, *writers::KeyByName("archive")); }},
     };
     if (argc < 2 || !commands.contains(argv[1])) {
         return Usage();

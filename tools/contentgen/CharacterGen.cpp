@@ -180,7 +180,7 @@ private:
         if (def.name.size() > 32) {
             return Fail(line, "a definition name has at most 32 UTF-16 units", error);
         }
-        if (out_.definitions.size() >= 2048) {
+        if (out_.definitions.size() >= static_cast<size_t>(kMaxSpriteDefinitions)) {
             return Fail(line, "more than 2048 definitions", error);
         }
         const auto number = static_cast<int16_t>(out_.definitions.size());

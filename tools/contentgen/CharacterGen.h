@@ -42,7 +42,7 @@ struct Rect {
     bool Empty() const { return w <= 0 || h <= 0; }
 };
 
-constexpr int kPartCount = 7; // Head, Body, Rhand, Lhand, Rfoot, Lfoot, Hip
+constexpr int kPartCount = kSpritePartCount; // Head, Body, Rhand, Lhand, Rfoot, Lfoot, Hip
 
 // One picture with its geometry, relative to the picture's centre as the game stores it.
 struct DefinitionModel {
