@@ -2,12 +2,12 @@
 
 #include "ArchiveWriter.h"
 #include "DataChecker.h"
-#include "GameKeys.h"
 #include "Synth.h"
 #include "TextSource.h"
 #include "framework/StringUtility.h"
 #include "framework/WideFormat.h"
 #include "writers/ContainerWriter.h"
+#include "writers/EmbeddedArchive.h"
 #include "writers/Encoding.h"
 
 #include <algorithm>
@@ -50,12 +50,6 @@ bool PackContainer(const std::vector<fs::path>& folders, const fs::path& target,
     return true;
 }
 
-ArchiveWriteOptions GameArchiveOptions() {
-    ArchiveWriteOptions options;
-    options.keyText = HexToString(kArchiveKeyHex);
-    return options;
-}
-
 bool BuildSoundArchives(const fs::path& soundRoot, const fs::path& out,
                         std::vector<std::string>& errors) {
     std::error_code ec;
@@ -88,7 +82,7 @@ bool BuildSoundArchives(const fs::path& soundRoot, const fs::path& out,
         }
         std::string error;
         const fs::path target = out / "sound" / (folder.filename().string() + ".dxa");
-        if (!archive.WriteFile(target, GameArchiveOptions(), &error)) {
+        if (!archive.WriteFile(target, writers::GameArchiveOptions(), &error)) {
             errors.push_back(target.string() + ": " + error);
             ok = false;
         }

@@ -1,11 +1,16 @@
 #include "EmbeddedArchive.h"
 
-#include "ArchiveWriter.h"
 #include "Encoding.h"
 #include "archive/ArchiveKey.h"
 #include "archive/DxaArchive.h"
 
 namespace writers {
+
+ArchiveWriteOptions GameArchiveOptions() {
+    ArchiveWriteOptions options;
+    options.keyText = *KeyByName("archive");
+    return options;
+}
 
 std::optional<Bytes>
 BuildEmbeddedArchive(const std::vector<std::pair<std::u16string, Bytes>>& files,
@@ -19,9 +24,7 @@ BuildEmbeddedArchive(const std::vector<std::pair<std::u16string, Bytes>>& files,
             return std::nullopt;
         }
     }
-    ArchiveWriteOptions options;
-    options.keyText = *KeyByName("archive");
-    return archive.Build(options, error);
+    return archive.Build(GameArchiveOptions(), error);
 }
 
 std::optional<Bytes> ReadEmbeddedFile(const Bytes& archive, std::u16string_view name) {

@@ -2,6 +2,7 @@
 // key, as the game's archive layer opens them.
 #pragma once
 
+#include "ArchiveWriter.h"
 #include "ByteWriter.h"
 
 #include <optional>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace writers {
+
+// What every archive the game opens is written with: the archive key of the build settings.
+ArchiveWriteOptions GameArchiveOptions();
 
 // A ".dxa" image holding the files at the top level in the given order; none, with the
 // reason, when the archiver refuses a name.
