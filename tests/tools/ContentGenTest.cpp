@@ -17,18 +17,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 using contentgen::Bytes;
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
 
 // Sample frames of an Ogg Vorbis stream in memory; -1 when it does not decode.
 struct MemoryOgg {
@@ -163,8 +156,8 @@ TEST_F(ContentKit, PngAndBmpDecodeWithTheirSizeAndPixels) {
     picture.FillRect(2, 3, 10, 5, {200, 40, 10});
     picture.Disc(30, 15, 6, {10, 220, 30, 255});
     contentgen::DrawText(picture, 0, 20, "7", 1, {0, 0, 255});
-    WriteBytes("p.png", contentgen::EncodePng(picture));
-    WriteBytes("p.bmp", contentgen::EncodeBmp(picture));
+    ASSERT_TRUE(writers::WriteFile("p.png", contentgen::EncodePng(picture)));
+    ASSERT_TRUE(writers::WriteFile("p.bmp", contentgen::EncodeBmp(picture)));
 
     const int png = LoadImageFile(u"p.png");
     const int bmp = LoadImageFile(u"p.bmp");
