@@ -92,7 +92,8 @@ bool DecodeWav(const uint8_t* data, size_t size, Samples& out, std::string& erro
                 error = "wav: the file is cut short";
                 return false;
             }
-            int64_t frames = chunkSize / blockAlign;
+            // No channels means no block size: Accept refuses it with its own message.
+            int64_t frames = blockAlign > 0 ? chunkSize / blockAlign : 0;
             if (!out.Accept(channels, rate, frames, error)) {
                 error = "wav: " + error;
                 return false;

@@ -143,11 +143,15 @@ TEST_F(SoundTest, DamagedSoundsFailWithALogLine) {
     Bytes ogg = fixtures::WriteOggVorbis(fixtures::Tone(44100, 2, 44100, 440, 0.5), 2, 44100);
     Bytes odd = wav;
     odd[34] = 12; // 12 bits a sample
+    Bytes silent = wav;
+    silent[22] = 0; // no channels, and so no bytes a frame
+    silent[32] = 0;
     std::string text = "not a sound";
     std::pair<std::string, Bytes> files[] = {
         {"wav-half", Bytes(wav.begin(), wav.begin() + wav.size() / 2)},
         {"wav-head", Bytes(wav.begin(), wav.begin() + 12)},
         {"wav-12bit", odd},
+        {"wav-no-channels", silent},
         {"ogg-cut", Bytes(ogg.begin(), ogg.begin() + ogg.size() * 2 / 3)},
         {"ogg-head", Bytes(ogg.begin(), ogg.begin() + 40)},
         {"garbage", Bytes(text.begin(), text.end())},
