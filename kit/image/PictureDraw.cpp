@@ -218,10 +218,6 @@ Placement Stretched(int x1, int y1, int x2, int y2, SDL_Rect part) {
     return {part, 0, 0, sx, sy, 0, double(x1), double(y1)};
 }
 
-int CellSize(int handle, int* w, int* h) {
-    return GetGraphSize(handle, w, h);
-}
-
 } // namespace
 
 void DrawTexture(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color) {
@@ -276,7 +272,7 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
                      int turn) {
     KIT_ENTER("DrawImageRotated", x, y, scale, angle, handle, transparent, turn);
     int w = 0, h = 0;
-    if (kit::CellSize(handle, &w, &h) != 0) {
+    if (!kit::ImageSize(handle, &w, &h)) {
         return -1;
     }
     return kit::DrawImage(handle,
@@ -289,7 +285,7 @@ int DrawImageRotatedAbout(int x, int y, int centerX, int centerY, double scale, 
     KIT_ENTER("DrawImageRotatedAbout", x, y, centerX, centerY, scale, angle, handle, transparent,
               turn);
     int w = 0, h = 0;
-    if (kit::CellSize(handle, &w, &h) != 0) {
+    if (!kit::ImageSize(handle, &w, &h)) {
         return -1;
     }
     return kit::DrawImage(handle,
@@ -311,7 +307,7 @@ int DrawImagePartRotated(int x, int y, int srcX, int srcY, int width, int height
 int DrawExtendGraph(int x1, int y1, int x2, int y2, int handle, int transparent) {
     KIT_ENTER("DrawExtendGraph", x1, y1, x2, y2, handle, transparent);
     int w = 0, h = 0;
-    if (kit::CellSize(handle, &w, &h) != 0) {
+    if (!kit::ImageSize(handle, &w, &h)) {
         return -1;
     }
     return kit::DrawImage(handle, kit::Stretched(x1, y1, x2, y2, {0, 0, w, h}), transparent);

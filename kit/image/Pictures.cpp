@@ -93,6 +93,15 @@ const Picture* FindPicture(int handle) {
     return it == gPictures.end() ? nullptr : &it->second;
 }
 
+bool ImageSize(int handle, int* width, int* height) {
+    if (const Picture* p = FindPicture(handle)) {
+        *width = p->cell.w;
+        *height = p->cell.h;
+        return true;
+    }
+    return handle >= 0 && State().initialised && TargetSize(handle, width, height);
+}
+
 void ReleasePictures() {
     gPictures.clear();
     gTransColor.reset();
@@ -144,10 +153,7 @@ int LoadDivGraph(const char16_t* fileName, int count, int xCount, int yCount, in
 int GetGraphSize(int handle, int* width, int* height) {
     KIT_ENTER("GetGraphSize", handle);
     int w = 0, h = 0;
-    if (const kit::Picture* p = kit::FindPicture(handle)) {
-        w = p->cell.w;
-        h = p->cell.h;
-    } else if (handle < 0 || !kit::State().initialised || !kit::TargetSize(handle, &w, &h)) {
+    if (!kit::ImageSize(handle, &w, &h)) {
         return -1;
     }
     if (width) {

@@ -34,6 +34,8 @@ struct Picture {
 
 // The picture of a handle, or null.
 const Picture* FindPicture(int handle);
+// The size of a picture or an off-screen target; false when the handle names neither.
+bool ImageSize(int handle, int* width, int* height);
 
 // The pixels an image call draws from: a picture, or an off-screen target read back.
 struct ImageSource {

@@ -248,6 +248,17 @@ TEST_F(PictureDrawTest, RotatedCallsPlaceEveryPixel) {
             {400, 102, 0}});
 }
 
+TEST_F(PictureDrawTest, DrawCallsMakeNoOtherCallOfTheTestHooks) {
+    // A test that makes GetGraphSize fail, or records every call, sees the draw calls alone.
+    kit::headless::FailCall("GetGraphSize");
+    kit::headless::RecordCalls({"*"});
+    EXPECT_EQ(DrawImageRotated(100, 100, 1.0, 0.0, handle_, 1, 0), 0);
+    EXPECT_EQ(DrawImageRotatedAbout(200, 100, 0, 0, 1.0, 0.0, handle_, 1, 0), 0);
+    EXPECT_EQ(DrawExtendGraph(300, 100, 304, 103, handle_, 1), 0);
+    EXPECT_EQ(kit::headless::TakeCallLog().size(), 3u);
+    Expect({{98, 98, At(0, 0)}, {200, 100, At(0, 0)}, {300, 100, At(0, 0)}});
+}
+
 TEST_F(PictureDrawTest, StretchedCallsFillTheirRectangle) {
     DrawExtendGraph(500, 100, 508, 106, handle_, 1);
     Expect({{500, 100, At(0, 0)}, {507, 105, At(3, 2)}, {508, 100, 0}, {500, 106, 0}});
