@@ -1,6 +1,8 @@
-// A decoded picture and the bounds-checked byte reader the decoders share. Internal to kit/.
+// A decoded picture, and the bit-mask channel and bounds-checked byte reader the decoders share.
+// Internal to kit/.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +26,26 @@ struct Bitmap {
 inline uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
+
+// One colour channel of a packed pixel, given by a bit mask, scaled to 8 bits.
+struct MaskChannel {
+    uint32_t mask = 0;
+    int shift = 0;
+    uint64_t max = 0;
+    explicit MaskChannel(uint32_t m = 0) : mask(m) {
+        if (m) {
+            shift = std::countr_zero(m);
+            max = m >> shift;
+        }
+    }
+    // The channel's value in p, or none when the mask is empty.
+    uint32_t Get(uint32_t p, uint32_t none) const {
+        if (!mask) {
+            return none;
+        }
+        return static_cast<uint32_t>((((p & mask) >> shift) * uint64_t(255) + max / 2) / max);
+    }
+};
 
 // Reads little-endian fields from a byte range; a read past the end gives zeros and clears ok().
 class ByteReader {

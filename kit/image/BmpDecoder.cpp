@@ -2,32 +2,12 @@
 #include "image/ImageDecoder.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace kit {
 
 namespace {
 
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
-
-// One colour channel given by a bit mask, scaled to 8 bits.
-struct Channel {
-    uint32_t mask = 0;
-    int shift = 0;
-    uint32_t max = 0;
-    explicit Channel(uint32_t m = 0) : mask(m) {
-        if (m) {
-            shift = std::countr_zero(m);
-            max = m >> shift;
-        }
-    }
-    uint32_t Get(uint32_t p, uint32_t none) const {
-        if (!mask) {
-            return none;
-        }
-        return (((p & mask) >> shift) * 255 + max / 2) / max;
-    }
-};
 
 struct Header {
     int64_t width = 0, height = 0;
@@ -118,11 +98,11 @@ std::vector<uint32_t> ReadPalette(ByteReader& r, const Header& h) {
 bool ReadRows(ByteReader& r, const Header& h, const std::vector<uint32_t>& palette, Bitmap& out,
               std::string& error) {
     size_t stride = ((static_cast<size_t>(h.width) * h.bits + 31) / 32) * 4;
-    Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
+    MaskChannel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
     if (h.compression == kRgb && h.bits == 16) {
-        red = Channel(0x7C00), green = Channel(0x03E0), blue = Channel(0x001F);
+        red = MaskChannel(0x7C00), green = MaskChannel(0x03E0), blue = MaskChannel(0x001F);
     } else if (h.compression == kRgb && h.bits == 32) {
-        red = Channel(0xFF0000), green = Channel(0xFF00), blue = Channel(0xFF);
+        red = MaskChannel(0xFF0000), green = MaskChannel(0xFF00), blue = MaskChannel(0xFF);
     }
     bool anyAlpha = false;
     for (int64_t row = 0; row < h.height; ++row) {

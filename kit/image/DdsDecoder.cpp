@@ -1,8 +1,6 @@
 // DDS: the top level of uncompressed (bit-mask) and block-compressed (DXT1 to DXT5) surfaces.
 #include "image/ImageDecoder.h"
 
-#include <bit>
-
 namespace kit {
 
 namespace {
@@ -13,14 +11,6 @@ constexpr uint32_t kAlphaPixels = 0x1, kAlphaOnly = 0x2, kFourCc = 0x4, kRgb = 0
 constexpr uint32_t FourCc(const char (&s)[5]) {
     return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
            uint32_t(uint8_t(s[3])) << 24;
-}
-
-uint32_t Scale(uint32_t v, uint32_t mask) {
-    if (!mask) {
-        return 0;
-    }
-    uint32_t max = mask >> std::countr_zero(mask);
-    return (((v & mask) >> std::countr_zero(mask)) * 255 + max / 2) / max;
 }
 
 uint32_t From565(uint16_t c) {
@@ -157,21 +147,22 @@ bool DecodeDds(const uint8_t* data, size_t size, Bitmap& out, std::string& error
     if (!out.Allocate(width, height, error)) {
         return false;
     }
-    uint32_t alphaMask = (flags & (kAlphaPixels | kAlphaOnly)) ? masks[3] : 0;
+    MaskChannel red(masks[0]), green(masks[1]), blue(masks[2]),
+        alpha((flags & (kAlphaPixels | kAlphaOnly)) ? masks[3] : 0);
     for (uint32_t& p : out.pixels) {
         const uint8_t* s = r.Take(bytes);
         uint32_t v = 0;
         for (size_t i = 0; i < bytes; ++i) {
             v |= uint32_t(s[i]) << (8 * i);
         }
-        uint32_t a = alphaMask ? Scale(v, alphaMask) : 255;
+        uint32_t a = alpha.Get(v, 255);
         if (flags & kAlphaOnly) {
             p = Argb(a, 0, 0, 0);
         } else if (flags & kLuminance) {
-            uint32_t l = Scale(v, masks[0]);
+            uint32_t l = red.Get(v, 0);
             p = Argb(a, l, l, l);
         } else {
-            p = Argb(a, Scale(v, masks[0]), Scale(v, masks[1]), Scale(v, masks[2]));
+            p = Argb(a, red.Get(v, 0), green.Get(v, 0), blue.Get(v, 0));
         }
     }
     return true;
