@@ -41,15 +41,15 @@ std::u16string FromUtf8(std::string_view s) {
         unsigned char b = s[i];
         int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
         char32_t c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-        bool ok = extra >= 0 && i + extra < s.size() + (extra == 0 ? 1 : 0);
+        bool ok = extra >= 0 && i + extra < s.size();
         for (int k = 1; ok && k <= extra; ++k) {
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-                ok = false;
-            } else {
-                c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-            }
+            unsigned char t = s[i + k];
+            ok = (t & 0xC0) == 0x80;
+            c = (c << 6) | (t & 0x3F);
         }
-        if (!ok) {
+        // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
             out += u'\uFFFD';
             ++i;
             continue;

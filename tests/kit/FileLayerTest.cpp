@@ -93,4 +93,14 @@ TEST_F(PlainFiles, DirectoriesAndListing) {
     EXPECT_EQ(ops.findFirst(u"nowhere\\*", &entry), -1);
 }
 
+TEST_F(PlainFiles, MalformedNamesListWithReplacementCharacters) {
+    // An overlong form of "/" must not become a separator inside a listed name.
+    fixtures::Save("data/bad\xC0\xAF.txt", fixtures::Bytes{1});
+    KitFileEntry entry{};
+    int search = ops.findFirst(u"data\\bad*", &entry);
+    ASSERT_GE(search, 0);
+    EXPECT_EQ(std::u16string(entry.name), u"bad\uFFFD\uFFFD.txt");
+    ops.findClose(search);
+}
+
 } // namespace
