@@ -44,7 +44,8 @@ std::vector<uint32_t> ReadPicture(int handle, int* width = nullptr, int* height 
 // runs on the virtual clock.
 std::vector<std::string> TakeSoundLog();
 bool IsSoundPlaying(int handle);
-// Keeps what the mixer renders from now on (44100 Hz, 16-bit stereo); WriteMixWav saves it.
+// Keeps what the mixer renders from now on (16-bit stereo, 44100 Hz without an audio device);
+// WriteMixWav saves it.
 void CaptureMix(bool on);
 bool WriteMixWav(const std::string& path);
 

@@ -198,4 +198,9 @@ std::vector<int16_t> Mixer::Captured() {
     return captured_;
 }
 
+int Mixer::Rate() {
+    std::lock_guard lock(mutex_);
+    return rate_;
+}
+
 } // namespace kit

@@ -35,6 +35,8 @@ public:
     std::vector<std::string> TakeLog();
     void Capture(bool on);
     std::vector<int16_t> Captured();
+    // Output frames a second: kRate, or what the audio device asked for.
+    int Rate();
 
 private:
     struct Voice {

@@ -180,6 +180,7 @@ void CaptureMix(bool on) {
 bool WriteMixWav(const std::string& path) {
     kit::CatchUp();
     std::vector<int16_t> pcm = kit::Mixer::Get().Captured();
+    const uint32_t rate = static_cast<uint32_t>(kit::Mixer::Get().Rate());
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         return false;
@@ -196,8 +197,8 @@ bool WriteMixWav(const std::string& path) {
     put(16, 4);
     put(1, 2);
     put(2, 2);
-    put(kit::Mixer::kRate, 4);
-    put(kit::Mixer::kRate * 4, 4);
+    put(rate, 4);
+    put(rate * 4, 4);
     put(4, 2);
     put(16, 2);
     std::fputs("data", f);
