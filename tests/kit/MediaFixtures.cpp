@@ -345,6 +345,17 @@ Bytes WriteDdsBlock(const char* fourCc) {
     return b;
 }
 
+namespace {
+// Appends the stream's finished pages to out; flush also ends the page being filled.
+void TakePages(ogg_stream_state& stream, bool flush, Bytes& out) {
+    ogg_page page;
+    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    }
+}
+} // namespace
+
 Bytes WriteTheora(const Rgba& pic) {
     th_info info;
     th_info_init(&info);
@@ -363,19 +374,12 @@ Bytes WriteTheora(const Rgba& pic) {
     ogg_stream_state stream;
     ogg_stream_init(&stream, 1234);
     Bytes out;
-    auto flush = [&](bool all) {
-        ogg_page page;
-        while (all ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-            out.insert(out.end(), page.header, page.header + page.header_len);
-            out.insert(out.end(), page.body, page.body + page.body_len);
-        }
-    };
     th_comment comment;
     th_comment_init(&comment);
     ogg_packet packet;
     while (th_encode_flushheader(enc, &comment, &packet) > 0) {
         ogg_stream_packetin(&stream, &packet);
-        flush(true); // every header on a page of its own
+        TakePages(stream, true, out); // every header on a page of its own
     }
     th_comment_clear(&comment);
     // Y'CbCr of each pixel (BT.601, video range), full resolution.
@@ -394,7 +398,7 @@ Bytes WriteTheora(const Rgba& pic) {
     while (th_encode_packetout(enc, 1, &packet) > 0) {
         ogg_stream_packetin(&stream, &packet);
     }
-    flush(true);
+    TakePages(stream, true, out);
     ogg_stream_clear(&stream);
     th_encode_free(enc);
     return out;
@@ -453,19 +457,12 @@ Bytes WriteOggVorbis(const std::vector<int16_t>& samples, int channels, int rate
     ogg_stream_state stream;
     ogg_stream_init(&stream, 4321);
     Bytes out;
-    auto pages = [&](bool flush) {
-        ogg_page page;
-        while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-            out.insert(out.end(), page.header, page.header + page.header_len);
-            out.insert(out.end(), page.body, page.body + page.body_len);
-        }
-    };
     ogg_packet id, com, code;
     vorbis_analysis_headerout(&dsp, &comment, &id, &com, &code);
     ogg_stream_packetin(&stream, &id);
     ogg_stream_packetin(&stream, &com);
     ogg_stream_packetin(&stream, &code);
-    pages(true);
+    TakePages(stream, true, out);
     size_t frames = samples.size() / channels;
     for (size_t done = 0; done <= frames;) {
         size_t n = std::min<size_t>(1024, frames - done);
@@ -485,11 +482,11 @@ Bytes WriteOggVorbis(const std::vector<int16_t>& samples, int channels, int rate
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
                 ogg_stream_packetin(&stream, &packet);
-                pages(false);
+                TakePages(stream, false, out);
             }
         }
     }
-    pages(true);
+    TakePages(stream, true, out);
     ogg_stream_clear(&stream);
     vorbis_block_clear(&block);
     vorbis_dsp_clear(&dsp);
@@ -538,6 +535,12 @@ void Save(const std::string& path, const Bytes& bytes) {
 Bytes Load(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::u16string Place(const std::string& name, const Bytes& bytes) {
+    std::string path = TempFile(name);
+    Save(path, bytes);
+    return std::u16string(path.begin(), path.end());
 }
 
 } // namespace fixtures

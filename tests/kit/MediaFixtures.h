@@ -46,5 +46,8 @@ std::vector<int16_t> Tone(int frames, int channels, int rate, double hz, double 
 std::string TempFile(const std::string& name);
 void Save(const std::string& path, const Bytes& bytes);
 Bytes Load(const std::string& path);
+// Saves the bytes as a temporary file under a name without an extension (the kit must go by the
+// bytes) and gives its path for the kit's calls.
+std::u16string Place(const std::string& name, const Bytes& bytes);
 
 } // namespace fixtures

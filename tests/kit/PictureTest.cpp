@@ -8,6 +8,7 @@
 #include <functional>
 
 using fixtures::Bytes;
+using fixtures::Place;
 using fixtures::Rgba;
 
 namespace {
@@ -23,13 +24,6 @@ namespace {
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-// Writes the bytes under a name without an extension: the kit must go by the bytes.
-std::u16string Place(const std::string& name, const Bytes& bytes) {
-    std::string path = fixtures::TempFile(name);
-    fixtures::Save(path, bytes);
-    return std::u16string(path.begin(), path.end());
 }
 
 bool LogMentions(const std::string& what) {

@@ -5,14 +5,9 @@
 #include <filesystem>
 
 using fixtures::Bytes;
+using fixtures::Place;
 
 namespace {
-
-std::u16string Place(const std::string& name, const Bytes& bytes) {
-    std::string path = fixtures::TempFile(name);
-    fixtures::Save(path, bytes);
-    return std::u16string(path.begin(), path.end());
-}
 
 std::string Event(const char* what, int handle, const char* rest = "") {
     return std::string(what) + " " + std::to_string(handle) + rest;
