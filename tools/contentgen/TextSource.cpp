@@ -1,7 +1,5 @@
 #include "TextSource.h"
 
-#include "writers/Encoding.h"
-
 #include <algorithm>
 #include <climits>
 
@@ -82,12 +80,6 @@ bool ReadNumber(const Options& options, const std::string& key, const SourceLine
 bool ReadInt(const Options& options, const std::string& key, const SourceLine& line, int& value,
              std::string& error) {
     return ReadOption(options, key, line, ParseInt, "a whole number", value, error);
-}
-
-std::optional<std::string> ReadSourceText(const std::filesystem::path& file) {
-    const std::optional<writers::Bytes> bytes = writers::ReadFile(file);
-    return bytes ? std::optional<std::string>(std::string(bytes->begin(), bytes->end()))
-                 : std::nullopt;
 }
 
 std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder,

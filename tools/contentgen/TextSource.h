@@ -15,6 +15,7 @@ namespace contentgen {
 
 using writers::LineError;
 using writers::ParseReal;
+using writers::ReadSourceText;
 using writers::SourceLine;
 
 // The lines that are not blank and do not start with "//" (after leading blanks).
@@ -45,9 +46,6 @@ bool ReadNumber(const Options& options, const std::string& key, const SourceLine
                 double& value, std::string& error);
 bool ReadInt(const Options& options, const std::string& key, const SourceLine& line, int& value,
              std::string& error);
-
-// A source file's bytes as text; none when it cannot be read.
-std::optional<std::string> ReadSourceText(const std::filesystem::path& file);
 
 // The regular files of a folder in name order, those with the extension only when one is given;
 // none when the folder does not exist.

@@ -389,12 +389,7 @@ bool ParseCharacterText(std::string_view text, const fs::path& folder, Character
 }
 
 bool LoadCharacterText(const fs::path& file, CharacterSource& source, std::string& error) {
-    return ParseSourceFile(
-        file,
-        [&](std::string_view text, const fs::path& folder, std::string& e) {
-            return ParseCharacterText(text, folder, source, e);
-        },
-        error);
+    return ParseSourceFile(file, ParseCharacterText, source, error);
 }
 
 bool CompileCharacterText(const fs::path& sourceFile, const fs::path& out, std::string& error) {

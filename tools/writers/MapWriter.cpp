@@ -267,12 +267,7 @@ bool ParseMapText(std::string_view text, const fs::path& folder, MapSource& sour
 }
 
 bool LoadMapText(const fs::path& file, MapSource& source, std::string& error) {
-    return ParseSourceFile(
-        file,
-        [&](std::string_view text, const fs::path& folder, std::string& e) {
-            return ParseMapText(text, folder, source, e);
-        },
-        error);
+    return ParseSourceFile(file, ParseMapText, source, error);
 }
 
 bool CompileMapText(const fs::path& sourceFile, const fs::path& out, std::string& error) {

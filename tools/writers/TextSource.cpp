@@ -101,19 +101,10 @@ std::string LineError(const SourceLine& line, const std::string& message) {
     return "line " + std::to_string(line.number) + ": " + message;
 }
 
-bool ParseSourceFile(const std::filesystem::path& file, const SourceParser& parse,
-                     std::string& error) {
-    std::optional<Bytes> text = ReadFile(file);
-    if (!text) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    if (!parse(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
-               file.parent_path(), error)) {
-        error = file.string() + ": " + error;
-        return false;
-    }
-    return true;
+std::optional<std::string> ReadSourceText(const std::filesystem::path& file) {
+    const std::optional<Bytes> bytes = ReadFile(file);
+    return bytes ? std::optional<std::string>(std::string(bytes->begin(), bytes->end()))
+                 : std::nullopt;
 }
 
 bool WriteDataFile(const std::filesystem::path& path, const std::optional<Bytes>& image,

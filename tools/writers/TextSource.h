@@ -40,11 +40,26 @@ std::optional<std::pair<std::string, std::string>> SplitKeyValue(std::string_vie
 // "line N: message"
 std::string LineError(const SourceLine& line, const std::string& message);
 
-// Reads a UTF-8 source file and hands its text and folder to parse; errors name the file.
-using SourceParser = std::function<bool(std::string_view text, const std::filesystem::path& folder,
-                                        std::string& error)>;
-bool ParseSourceFile(const std::filesystem::path& file, const SourceParser& parse,
-                     std::string& error);
+// A source file's bytes as text; none when it cannot be read.
+std::optional<std::string> ReadSourceText(const std::filesystem::path& file);
+// Reads a UTF-8 source file and parses it, with the file's folder, into source; errors name the
+// file.
+template <class Source>
+bool ParseSourceFile(const std::filesystem::path& file,
+                     bool (*parse)(std::string_view text, const std::filesystem::path& folder,
+                                   Source& source, std::string& error),
+                     Source& source, std::string& error) {
+    const std::optional<std::string> text = ReadSourceText(file);
+    if (!text) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    if (!parse(*text, file.parent_path(), source, error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
 // A plain image encoded with the data key and written (none: the image's error stands).
 bool WriteDataFile(const std::filesystem::path& path, const std::optional<Bytes>& image,
                    std::string& error);
