@@ -114,7 +114,7 @@ public:
     // The handle of a base part of the object; shares this handle's count. Never throws.
     template <class B> RefObj<B> CopyAsBase() const {
         RefObj<B> out;
-        if (object_) {
+        if (Listed()) {
             out.ShareConverted(static_cast<B*>(object_), RegisteredObject(), cell_, id_);
         }
         return out;
@@ -122,6 +122,9 @@ public:
     // The handle of the object as a U when its dynamic type is one, else an empty handle.
     template <class U> RefObj<U> CastTo() const {
         RefObj<U> out;
+        if (!Listed()) {
+            return out; // the object may be gone: its type cannot be read
+        }
         if (U* converted = dynamic_cast<U*>(object_)) {
             out.ShareConverted(converted, RegisteredObject(), cell_, id_);
         }
@@ -134,6 +137,10 @@ private:
     template <class> friend class RefObj;
 
     static void DeleteAsT(void* object) { delete static_cast<T*>(object); }
+
+    // The object has not been destroyed by the registry. Reads only the cell, which outlives
+    // the object.
+    bool Listed() const { return object_ && cell_ && cell_->alive; }
 
     const void* RegisteredObject() const {
         return registered_ ? registered_ : static_cast<const void*>(object_);

@@ -88,6 +88,7 @@ TEST_F(Registry, EndDestroysEverythingInEntryOrderAndLeavesStaleHandles) {
     RefObj<Probe> b(new Probe("b"));
     RefObj<Probe> b2 = b;
     RefObj<Probe> c(new Probe("c"));
+    RefObj<Base> baseOfC = c.CopyAsBase<Base>();
     RefObjCleaner::End();
     EXPECT_EQ(destroyed, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_THROW(a.Get(), RefObjCleaner::NotBegunException);
@@ -101,6 +102,9 @@ TEST_F(Registry, EndDestroysEverythingInEntryOrderAndLeavesStaleHandles) {
     EXPECT_EQ(b.Get(), nullptr);
     RefObj<Probe> copy = b; // a copy of a stale handle reads as empty too
     EXPECT_EQ(copy.Get(), nullptr);
+    // Converting a stale handle reads nothing of the destroyed object.
+    EXPECT_EQ(baseOfC.CastTo<Probe>().Get(), nullptr);
+    EXPECT_EQ(baseOfC.CopyAsBase<Base>().Get(), nullptr);
     c = d;
     EXPECT_EQ(c.Get()->name, "d");
     EXPECT_EQ(destroyed.size(), 3u) << "releasing stale handles destroys nothing";
