@@ -174,7 +174,8 @@ void PresentLoadingProgress(const RefObj<SendValue>& info, bool advance) {
 void DrawNumber(double n, double x, double y) {
     int drawX = static_cast<int>(x);
     const int drawY = static_cast<int>(y);
-    if (n < 0) {
+    // A negative number has no digits to draw; nor has NaN or one past the 64-bit range.
+    if (!(n >= 0 && n < 0x1p63)) {
         return;
     }
     // The digits, most significant first; 0 is the single digit 0.

@@ -50,7 +50,8 @@ int32_t LoadingPercent(const ShowNowLoadingInfo& info);
 void PresentLoadingProgress(const RefObj<SendValue>& info, bool advance = true);
 
 // The decimal digits of n, centred at (x, y) at double size, from the digit pictures of the
-// sprite character "info" (animation "数字", frame d for digit d). A negative n draws nothing.
+// sprite character "info" (animation "数字", frame d for digit d). A negative n, NaN or an n of
+// 2^63 or more draws nothing.
 void DrawNumber(double n, double x, double y);
 // DrawNumber looks the character up again at its next call (a scenario scene's set-up).
 void ForgetNumberCharacter();

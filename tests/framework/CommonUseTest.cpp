@@ -12,6 +12,7 @@
 #include "writers/GameFiles.h"
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -340,6 +341,8 @@ TEST_F(Digits, EachDigitAdvancesByTwiceTheFirstWidthAndTwo) {
     // Digits past the animation's frames show definition 0.
     EXPECT_EQ(Drawn(79, 0, 0), (Row{{0, 2}, {6, 2}}));
     EXPECT_EQ(Drawn(-3, 100, 50), Row{});
+    EXPECT_EQ(Drawn(1e300, 100, 50), Row{});
+    EXPECT_EQ(Drawn(std::nan(""), 100, 50), Row{});
 }
 
 TEST_F(Digits, TheCharacterIsRememberedUntilForgotten) {
