@@ -78,51 +78,50 @@ void RefObjCleaner::Register(void* object, RefObjId id, Cell* cell, Deleter dele
     cell->index = static_cast<uint32_t>(entries.size() - 1);
 }
 
-void RefObjCleaner::FreeEntry(size_t position, Entry& copy) {
+size_t RefObjCleaner::Find(RefObjId id) {
     auto& entries = Entries();
-    copy = entries[position];
+    if (!id.IsNone()) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].id == id) {
+                return i;
+            }
+        }
+    }
+    return entries.size();
+}
+
+RefObjCleaner::Entry RefObjCleaner::FreeEntry(size_t position) {
+    auto& entries = Entries();
+    Entry copy = entries[position];
     entries[position] = Entry{};
     copy.cell->alive = false;
     DropHolder(copy.cell);
+    return copy;
+}
+
+void RefObjCleaner::DestroyEntry(size_t position) {
+    // Freed before the deleter runs, so handles released inside the destructor find their own
+    // entries as usual.
+    Entry copy = FreeEntry(position);
+    copy.deleter(copy.object);
 }
 
 void RefObjCleaner::Release(void* /*object*/, RefObjId id) {
     if (!begun_) {
         throw NotBegunException();
     }
-    auto& entries = Entries();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!id.IsNone() && entries[i].id == id) {
-            // Freed before the deleter runs, so handles released inside the destructor find
-            // their own entries as usual.
-            Entry copy;
-            FreeEntry(i, copy);
-            copy.deleter(copy.object);
-            return;
-        }
+    if (size_t position = Find(id); position < Entries().size()) {
+        DestroyEntry(position);
     }
 }
 
 bool RefObjCleaner::IsAlive(RefObjId id) {
-    if (!begun_ || id.IsNone()) {
-        return false;
-    }
-    for (const Entry& e : Entries()) {
-        if (e.id == id) {
-            return true;
-        }
-    }
-    return false;
+    return begun_ && Find(id) < Entries().size();
 }
 
 void RefObjCleaner::Unregister(RefObjId id) {
-    auto& entries = Entries();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!id.IsNone() && entries[i].id == id) {
-            Entry copy;
-            FreeEntry(i, copy);
-            return;
-        }
+    if (size_t position = Find(id); position < Entries().size()) {
+        FreeEntry(position);
     }
 }
 
@@ -144,20 +143,8 @@ bool RefObjCleaner::Holds(const Cell* cell, const void* object, RefObjId id) {
 }
 
 void RefObjCleaner::ReleaseCount(Cell* cell, const void* object, RefObjId id) {
-    if (!begun_ || !cell || !cell->alive) {
-        return;
-    }
-    if (--cell->count > 0) {
-        return;
-    }
-    auto& entries = Entries();
-    if (cell->index < entries.size() && entries[cell->index].id == id &&
-        entries[cell->index].object == object) {
-        Entry copy;
-        FreeEntry(cell->index, copy);
-        copy.deleter(copy.object);
-    } else {
-        Release(const_cast<void*>(object), id);
+    if (begun_ && Holds(cell, object, id) && --cell->count <= 0) {
+        DestroyEntry(cell->index);
     }
 }
 

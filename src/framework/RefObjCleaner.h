@@ -81,7 +81,11 @@ private:
         Deleter deleter = nullptr;
     };
 
-    static void FreeEntry(size_t position, Entry& copy);
+    // The position of the entry with that id, or the list's size when no entry has it.
+    static size_t Find(RefObjId id);
+    // Takes the entry out of the list (its handles read as empty from now on) and returns it.
+    static Entry FreeEntry(size_t position);
+    static void DestroyEntry(size_t position);
 
     static inline bool begun_ = false;
     static inline int32_t lastSecond_ = 0;
