@@ -1,6 +1,7 @@
 #include "framework/CommonUse.h"
 
 #include "data/AnimationUses.h"
+#include "data/ByteReader.h"
 #include "data/GameFlagDef.h"
 #include "data/SpriteCharacter.h"
 #include "framework/Globals.h"
@@ -35,9 +36,12 @@ void PutI32(unsigned char* p, int32_t value) {
     p[3] = static_cast<unsigned char>(v >> 24);
 }
 
-int32_t GetI32(const unsigned char* p) {
-    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                                uint32_t{p[3]} << 24);
+// The keys as "key_config.dat" holds them: four scan codes, then four joypad masks.
+void PackKeyConfig(unsigned char (&image)[kKeyConfigSize]) {
+    for (int i = 0; i < 4; ++i) {
+        PutI32(image + i * 4, KeyConfigKeys[i]);
+        PutI32(image + 16 + i * 4, KeyConfigPadMasks[i]);
+    }
 }
 
 // The bytes go to a temporary file beside the target, which then replaces the target in one
@@ -94,24 +98,22 @@ void ReadKeyConfigFile() {
     if (!file) {
         return;
     }
+    // The bytes the file has replace those of the current keys.
     unsigned char image[kKeyConfigSize];
-    for (int i = 0; i < 4; ++i) {
-        PutI32(image + i * 4, KeyConfigKeys[i]);
-        PutI32(image + 16 + i * 4, KeyConfigPadMasks[i]);
-    }
+    PackKeyConfig(image);
     std::fread(image, 1, kKeyConfigSize, file.get());
-    for (int i = 0; i < 4; ++i) {
-        KeyConfigKeys[i] = GetI32(image + i * 4);
-        KeyConfigPadMasks[i] = GetI32(image + 16 + i * 4);
+    ByteReader in(image, kKeyConfigSize);
+    for (int32_t& key : KeyConfigKeys) {
+        in.I32(key);
+    }
+    for (int32_t& mask : KeyConfigPadMasks) {
+        in.I32(mask);
     }
 }
 
 void WriteKeyConfigFile() {
     unsigned char image[kKeyConfigSize];
-    for (int i = 0; i < 4; ++i) {
-        PutI32(image + i * 4, KeyConfigKeys[i]);
-        PutI32(image + 16 + i * 4, KeyConfigPadMasks[i]);
-    }
+    PackKeyConfig(image);
     if (!WriteFileReplacing(u"key_config.dat", image, kKeyConfigSize)) {
         LogError(u"CommonUse::WriteKeyConfigFile  書き込みエラー");
     }
@@ -134,7 +136,10 @@ void LoadGameOption() {
     unsigned char image[kOptionSize + 1];
     const size_t read = std::fread(image, 1, sizeof image, file.get());
     file.reset();
-    const int32_t value = read == kOptionSize ? GetI32(image) : -1;
+    int32_t value = -1;
+    if (read == kOptionSize) {
+        ByteReader(image, read).I32(value);
+    }
     if (value != 0 && value != 1) {
         LogFatal(u"CommonUse::LoadGameOption  読み込みエラー");
     }
