@@ -192,9 +192,9 @@ void EventController::RunFrame() {
     if (ClearDrawScreen() == -1) {
         LogError(u"EventController::Start ClearDrawScreen error");
     }
-    MapBase* map = scenePointer_ ? scenePointer_->GetRootMap() : nullptr;
-    HitChecker* hits = scenePointer_ ? scenePointer_->GetHitChecker() : nullptr;
-    SoundController* sound = scenePointer_ ? scenePointer_->GetSoundController() : nullptr;
+    MapBase* map = scenePointer_->GetRootMap();
+    HitChecker* hits = scenePointer_->GetHitChecker();
+    SoundController* sound = scenePointer_->GetSoundController();
     if (map) {
         map->Run();
     }
@@ -205,6 +205,7 @@ void EventController::RunFrame() {
     if (sound && sound->GetCurrentBGM()) {
         sound->FadeStep();
     }
+    // The map's run may have ended the game (QuitGame) and with it the scene.
     if (scenePointer_) {
         scenePointer_->Update(sendValue_);
     }

@@ -52,7 +52,7 @@ private:
     // Init, then Start, then the back-pointer, for a scene that has just become current.
     void StartCurrentScene();
     void RunDeferredSwitch();
-    // One frame that is not paused, up to and including the flip.
+    // One frame that is not paused, up to and including the flip; there is a scene.
     void RunFrame();
     void DrawFps();
     void MeasureFps();
