@@ -45,7 +45,7 @@ InstanceGenerator::Registry InstanceGenerator::registry_;
 bool InstanceGenerator::initialized_ = false;
 // The RefObjCleaner's entry list is never destroyed, so it outlives everything here.
 std::mutex EncoderMutex;
-// slot: the DXLCache list of cached files and its mutex
+// The DXLCache list of cached files and its mutex are built on first use (DXLCache.cpp).
 
 EventController* CurrentController = nullptr;
 EventExecuter* CurrentScene = nullptr;
