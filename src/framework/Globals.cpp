@@ -6,6 +6,7 @@
 
 #include "data/DataHangar.h"
 #include "data/EncoderLibrary.h"
+#include "data/GameFlagDef.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "data/StringEnum.h"
@@ -24,8 +25,8 @@ RefObj<MessageDrawer> CurrentMessageDrawer;
 TaskListFactory CommonStore;
 TaskListFactory BattleStore;
 RefObj<MessageWindow> CurrentMessageWindow;
-DataHangar<short> GameFlags(512);
-DataHangar<short> GalleryFlags(512);
+DataHangar<short> GameFlags(kFlagCount);
+DataHangar<short> GalleryFlags(kFlagCount);
 RefObj<GameFlagDef> CurrentGameFlagDef;
 // slot: SceneChangeState
 std::list<RefObj<Heroine>> PartyList;
