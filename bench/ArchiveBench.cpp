@@ -6,7 +6,7 @@
 #include "archive/ArchiveKey.h"
 #include "archive/ArchiveLzDecode.h"
 #include "archive/DxaArchive.h"
-#include "framework/WideFormat.h"
+#include "base/WideFormat.h"
 #include "writers/BmpWriter.h"
 
 #include <benchmark/benchmark.h>

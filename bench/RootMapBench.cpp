@@ -4,12 +4,12 @@
 // them are enemies the others' attacks can hit. Run for 250 to 4000 sprites.
 #include "archive/ArchiveFileSystem.h"
 #include "archive/ArchiveKey.h"
+#include "base/WideFormat.h"
 #include "data/SpriteCharacter.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/MapBase.h"
-#include "framework/WideFormat.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "writers/BmpWriter.h"

@@ -1,9 +1,9 @@
 // Running a script of 10,000 statements with 10 variables, one statement a frame: the fetch with
 // its variable substitution and the frame call, reported as statements per second.
 #include "GameKeys.h"
+#include "base/StringUtility.h"
+#include "base/WideFormat.h"
 #include "data/TaskListFactory.h"
-#include "framework/StringUtility.h"
-#include "framework/WideFormat.h"
 #include "script/TFCommandExecuter.h"
 #include "writers/ContainerWriter.h"
 

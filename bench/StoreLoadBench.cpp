@@ -1,9 +1,9 @@
 // Loading a table and script container as the title does: decode, cut into statements, and
 // convert the command statements on the worker threads. Run with 1 worker and with all cores.
 #include "GameKeys.h"
+#include "base/StringUtility.h"
+#include "base/WideFormat.h"
 #include "data/TaskListFactory.h"
-#include "framework/StringUtility.h"
-#include "framework/WideFormat.h"
 #include "writers/ContainerWriter.h"
 
 #include <benchmark/benchmark.h>

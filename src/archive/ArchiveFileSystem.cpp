@@ -3,7 +3,7 @@
 #include "archive/ArchiveCodePage.h"
 #include "archive/ArchiveKey.h"
 #include "archive/DxaArchive.h"
-#include "framework/Log.h"
+#include "base/Log.h"
 
 #include <array>
 #include <ctime>

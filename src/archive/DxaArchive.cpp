@@ -3,8 +3,8 @@
 #include "archive/ArchiveCodePage.h"
 #include "archive/ArchiveKey.h"
 #include "archive/ArchiveLzDecode.h"
-#include "framework/Log.h"
-#include "framework/StringUtility.h"
+#include "base/Log.h"
+#include "base/StringUtility.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

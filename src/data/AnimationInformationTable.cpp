@@ -1,6 +1,6 @@
 #include "data/AnimationInformationTable.h"
 
-#include "framework/Log.h"
+#include "base/Log.h"
 
 const AnimationInformation& AnimationInformationTable::getVal(const std::u16string& name) const {
     return getVal(this, name);

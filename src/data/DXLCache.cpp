@@ -1,9 +1,9 @@
 #include "data/DXLCache.h"
 
-#include "framework/Log.h"
-#include "framework/RefObjCleaner.h"
-#include "framework/StringUtility.h"
-#include "framework/WideFormat.h"
+#include "base/Log.h"
+#include "base/RefObjCleaner.h"
+#include "base/StringUtility.h"
+#include "base/WideFormat.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "data/DXLImgIDTable.h"
 
-#include "framework/Log.h"
+#include "base/Log.h"
 #include "kit/kit.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "data/EasyModeSetting.h"
 
+#include "base/Log.h"
 #include "data/TaskListFactory.h"
-#include "framework/Log.h"
 
 double EasyModeMultipliers[kEasyModeMultiplierCount] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
 

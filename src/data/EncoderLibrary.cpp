@@ -1,7 +1,7 @@
 #include "data/EncoderLibrary.h"
 
-#include "framework/Log.h"
-#include "framework/StringUtility.h"
+#include "base/Log.h"
+#include "base/StringUtility.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

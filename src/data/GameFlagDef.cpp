@@ -1,13 +1,13 @@
 #include "data/GameFlagDef.h"
 
 #include "GameKeys.h"
+#include "base/Log.h"
+#include "base/StringUtility.h"
 #include "data/ByteReader.h"
+#include "data/DataGlobals.h"
 #include "data/StringEnum.h"
 #include "data/TaskListFactory.h"
 #include "data/USDecode.h"
-#include "framework/Globals.h"
-#include "framework/Log.h"
-#include "framework/StringUtility.h"
 
 #include <algorithm>
 #include <cstdio>

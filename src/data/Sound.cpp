@@ -1,10 +1,8 @@
 #include "data/Sound.h"
 
+#include "base/Log.h"
+#include "data/DataGlobals.h"
 #include "data/TaskListFactory.h"
-#include "framework/EventExecuter.h"
-#include "framework/Globals.h"
-#include "framework/InstanceGenerator.h"
-#include "framework/Log.h"
 #include "kit/kit.h"
 
 #include <memory>
@@ -166,7 +164,7 @@ void SelectEventBGM(RefObj<Sound>& music, EventExecuter* scene) {
     if (CurrentScenarioScene && ScenarioEventClassName) {
         eventName = ScenarioEventClassName(*CurrentScenarioScene);
     } else if (scene) {
-        eventName = InstanceGenerator::GetClassName(*scene);
+        eventName = RegisteredSceneClassName(*scene);
     }
     if (eventName.empty()) {
         return;

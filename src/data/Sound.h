@@ -3,7 +3,7 @@
 // SETable holds the sound effects by name.
 #pragma once
 
-#include "framework/RefObj.h"
+#include "base/RefObj.h"
 
 #include <cstdint>
 #include <exception>

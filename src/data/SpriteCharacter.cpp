@@ -1,13 +1,12 @@
 #include "data/SpriteCharacter.h"
 
+#include "base/Log.h"
+#include "base/WideFormat.h"
 #include "data/ByteReader.h"
 #include "data/DXLCache.h"
+#include "data/DataGlobals.h"
 #include "data/TaskListFactory.h"
 #include "data/USDecode.h"
-#include "framework/EventController.h"
-#include "framework/Globals.h"
-#include "framework/Log.h"
-#include "framework/WideFormat.h"
 
 namespace {
 
@@ -277,7 +276,7 @@ bool SpriteCharacter::Read(const std::u16string& fileName) {
     init();
     bool result = true;
     {
-        SectionFile file(fileName, CurrentController->GetDataKey());
+        SectionFile file(fileName, CurrentDataKeySource()->GetDataKey());
         int32_t count = 0;
         const bool hasCount = file.SectionCount(count);
         if (file.Bytes().Empty() || (hasCount && count == -1)) {

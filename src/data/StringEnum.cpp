@@ -1,6 +1,6 @@
 #include "data/StringEnum.h"
 
-#include "framework/WideNumber.h"
+#include "base/WideNumber.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,12 +1,11 @@
 #include "data/TaskListFactory.h"
 
+#include "base/Log.h"
+#include "base/StringUtility.h"
 #include "data/ByteReader.h"
+#include "data/DataGlobals.h"
 #include "data/DataHangar.h"
 #include "data/USDecode.h"
-#include "framework/EventController.h"
-#include "framework/Globals.h"
-#include "framework/Log.h"
-#include "framework/StringUtility.h"
 
 #include <algorithm>
 #include <thread>
@@ -100,7 +99,7 @@ bool TaskListFactory::ConvertStatement(std::u16string_view statement,
 }
 
 void TaskListFactory::Load(const std::u16string& fileName) {
-    Load(fileName, CurrentController->GetDataKey());
+    Load(fileName, CurrentDataKeySource()->GetDataKey());
 }
 
 void TaskListFactory::Load(const std::u16string& fileName, const std::u16string& key) {

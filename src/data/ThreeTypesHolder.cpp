@@ -1,7 +1,7 @@
 #include "data/ThreeTypesHolder.h"
 
-#include "framework/WideFormat.h"
-#include "framework/WideNumber.h"
+#include "base/WideFormat.h"
+#include "base/WideNumber.h"
 
 #include <cmath>
 #include <limits>

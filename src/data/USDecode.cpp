@@ -1,8 +1,8 @@
 #include "data/USDecode.h"
 
+#include "base/Log.h"
+#include "base/StringUtility.h"
 #include "data/EncoderLibrary.h"
-#include "framework/Log.h"
-#include "framework/StringUtility.h"
 
 #include <cstdio>
 #include <memory>

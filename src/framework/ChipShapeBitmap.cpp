@@ -1,6 +1,6 @@
 #include "framework/ChipShapeBitmap.h"
 
-#include "framework/Log.h"
+#include "base/Log.h"
 #include "framework/MapBase.h"
 
 #include <array>

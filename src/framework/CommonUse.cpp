@@ -1,12 +1,12 @@
 #include "framework/CommonUse.h"
 
+#include "base/Log.h"
+#include "base/StringUtility.h"
 #include "data/AnimationUses.h"
 #include "data/ByteReader.h"
 #include "data/GameFlagDef.h"
 #include "data/SpriteCharacter.h"
 #include "framework/Globals.h"
-#include "framework/Log.h"
-#include "framework/StringUtility.h"
 #include "kit/kit.h"
 
 #include <cstdio>

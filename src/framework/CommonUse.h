@@ -3,7 +3,7 @@
 // coin and floor displays, and two string conveniences.
 #pragma once
 
-#include "framework/RefObj.h"
+#include "base/RefObj.h"
 #include "framework/SendValue.h"
 
 #include <cstdint>

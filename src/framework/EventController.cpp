@@ -2,16 +2,15 @@
 
 #include "GameKeys.h"
 #include "archive/ArchiveKey.h"
+#include "base/Log.h"
+#include "base/RefObjCleaner.h"
+#include "base/StringUtility.h"
 #include "data/DXLCache.h"
 #include "data/Sound.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
-#include "framework/Log.h"
 #include "framework/MapBase.h"
-#include "framework/RefObjCleaner.h"
-#include "framework/StringUtility.h"
 #include "kit/kit.h"
-#include "scenes/EventTitle.h"
 
 #include <cmath>
 
@@ -49,6 +48,9 @@ int32_t Elapsed(int32_t from, int32_t to) {
     return static_cast<int32_t>((static_cast<uint32_t>(to) - static_cast<uint32_t>(from)) &
                                 0x7FFFFFFFu);
 }
+
+// Constant-initialised, so the title's registration may run before or after this file's.
+SceneFactory titleSceneFactory = nullptr;
 
 EventController* ControllerOfCurrentScene() {
     if (CurrentScene && CurrentScene->GetController()) {
@@ -309,11 +311,22 @@ std::u16string EventControllerEx::GetDataKey() {
 }
 
 void EventControllerEx::ReturnToTitle() {
-    QueueNextScene(&CreateTitleScene, nullptr);
+    QueueNextScene(titleSceneFactory, nullptr);
+}
+
+DataKeySource* CurrentDataKeySource() {
+    return CurrentController;
+}
+
+void SetTitleSceneFactory(SceneFactory factory) {
+    titleSceneFactory = factory;
 }
 
 RefObj<EventExecuter>& CreateFirstScene(RefObj<EventExecuter>& scene) {
-    scene = RefObj<EventExecuter>(new EventTitle);
+    if (!titleSceneFactory) {
+        LogFatal(u"CreateFirstScene no title scene is registered");
+    }
+    titleSceneFactory(scene, nullptr, nullptr);
     return scene;
 }
 

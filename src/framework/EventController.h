@@ -3,8 +3,9 @@
 // close button opens.
 #pragma once
 
+#include "base/RefObj.h"
+#include "data/DataGlobals.h"
 #include "framework/EventExecuter.h"
-#include "framework/RefObj.h"
 #include "framework/SendValue.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ using SceneFactory = void (*)(RefObj<EventExecuter>& scene, RefObj<SendValue>* s
 // Fills the handle with the first scene and returns it.
 using FirstSceneFactory = RefObj<EventExecuter>& (*)(RefObj<EventExecuter>& scene);
 
-class EventController {
+class EventController : public DataKeySource {
 public:
     // Prepares "dxlcsh", starts the kit and begins the object registry. A kit that does not
     // start ends the process.
@@ -29,7 +30,7 @@ public:
     EventController& operator=(const EventController&) = delete;
 
     virtual std::u16string GetArchiveKey();
-    virtual std::u16string GetDataKey();
+    std::u16string GetDataKey() override;
     virtual void SetFpsDisplay(bool on, int x, int y);
     // Draws the quit box and reads its keys: 0 nothing, 1 quit, 2 resume, 3 back to the title.
     virtual int PauseMenu();
@@ -79,6 +80,9 @@ public:
     void ReturnToTitle() override;
 };
 
+// How the title scene is made; the title registers it when the program starts, so that the
+// controller knows its first scene without knowing the scenes.
+void SetTitleSceneFactory(SceneFactory factory);
 // Makes the title scene.
 RefObj<EventExecuter>& CreateFirstScene(RefObj<EventExecuter>& scene);
 // Immediate switches through the controller of the running scene.

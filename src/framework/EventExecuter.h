@@ -2,7 +2,7 @@
 // Update once a frame.
 #pragma once
 
-#include "framework/RefObj.h"
+#include "base/RefObj.h"
 #include "framework/SendValue.h"
 
 class EventController;

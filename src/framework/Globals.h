@@ -1,21 +1,19 @@
 // The game's global objects: the service handles that each scene publishes, and the pointers
-// and values that several subsystems share. They are all defined in Globals.cpp, in the one
-// order in which they must be built (and destroyed in reverse).
+// and values that several subsystems share (those the data readers use too are declared in
+// DataGlobals.h). They are all defined in Globals.cpp, in the one order in which they must be
+// built (and destroyed in reverse).
 #pragma once
 
-#include "data/DataHangar.h"
-#include "framework/RefObj.h"
+#include "base/RefObj.h"
+#include "data/DataGlobals.h"
 
 #include <cstdint>
 #include <list>
-#include <map>
 #include <string>
 
 class ChipShapeBitmap;
 class EventController;
 class EventExecuter;
-class EventScenarioCommon;
-class GameFlagDef;
 class HitChecker;
 class MapBase;
 class MapScenarioCommon;
@@ -24,28 +22,19 @@ class MessageDrawer;
 class MessageWindow;
 class Sound;
 
-// What the scenes publish to show that sprite characters and sound effects may be used; the
-// readers only check that the registry has begun.
-struct SpriteCharacterTableToken {
-    std::map<std::u16string, int> unused;
-};
+// What the scenes publish to show that sound effects may be used; the players only check that
+// the registry has begun.
 struct SEPlayerToken {};
 
 // Service handles: empty from each deferred scene switch until the new scene publishes them.
 extern RefObj<MapBase> CurrentMap;
 extern RefObj<ChipShapeBitmap> CurrentChipShapeBitmap;
-extern RefObj<SpriteCharacterTableToken> CurrentSpriteCharacterTable;
 extern RefObj<HitChecker> CurrentHitChecker;
 extern RefObj<MemPoolFactory> CurrentMemPoolFactory;
 extern RefObj<Sound> CurrentEventBGM;
 extern RefObj<SEPlayerToken> CurrentSEPlayer;
 extern RefObj<MessageDrawer> CurrentMessageDrawer;
 extern RefObj<MessageWindow> CurrentMessageWindow;
-extern RefObj<GameFlagDef> CurrentGameFlagDef;
-
-// The game flags and the gallery flags, 512 each.
-extern DataHangar<short> GameFlags;
-extern DataHangar<short> GalleryFlags;
 
 // The party in order, the player first.
 extern std::list<RefObj<Heroine>> PartyList;
@@ -54,7 +43,6 @@ extern std::list<RefObj<Heroine>> PartyList;
 extern EventController* CurrentController;
 extern EventExecuter* CurrentScene;
 extern MapScenarioCommon* CurrentScenarioMap;
-extern EventScenarioCommon* CurrentScenarioScene;
 extern Heroine* PlayerHeroine;
 extern bool GalleryReplay;
 extern int32_t GameDifficulty;
@@ -69,8 +57,6 @@ extern int32_t DeepestFloorReached;
 namespace CommonUse {
 void SetCurrentMap(const RefObj<MapBase>& map);
 void SetChipShapeBitmap(const RefObj<ChipShapeBitmap>& bitmap);
-void SetSpriteCharacterTable(const RefObj<SpriteCharacterTableToken>& token);
-SpriteCharacterTableToken* GetSpriteCharacterTable();
 void SetHitChecker(const RefObj<HitChecker>& checker);
 HitChecker* GetHitChecker();
 void SetMemPoolFactory(const RefObj<MemPoolFactory>& factory);
@@ -79,8 +65,6 @@ Sound* GetEventBGM();
 void SetSEPlayer(const RefObj<SEPlayerToken>& token);
 SEPlayerToken* GetSEPlayer();
 void SetMessageDrawer(const RefObj<MessageDrawer>& drawer);
-void SetGameFlagDef(const RefObj<GameFlagDef>& def);
-GameFlagDef* GetGameFlagDef();
 } // namespace CommonUse
 
 ChipShapeBitmap* GetChipShapeBitmap();

@@ -4,7 +4,7 @@
 // the requester through Sprite::OnHit, once per request.
 #pragma once
 
-#include "framework/RefObj.h"
+#include "base/RefObj.h"
 #include "framework/SendValue.h"
 #include "framework/Sprite.h"
 

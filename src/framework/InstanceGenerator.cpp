@@ -1,13 +1,32 @@
 #include "framework/InstanceGenerator.h"
 
-#include "framework/Log.h"
-#include "scenes/EventTitle.h"
+#include "base/Log.h"
+#include "framework/EventExecuter.h"
+
+#include <vector>
+
+namespace {
+
+// Filled while the program starts, before main; built on first use so that the order in which
+// the files' static objects are built does not matter.
+std::vector<void (*)()>& Registrars() {
+    static std::vector<void (*)()> registrars;
+    return registrars;
+}
+
+} // namespace
+
+InstanceGenerator::Registrar::Registrar(void (*registerClasses)()) {
+    Registrars().push_back(registerClasses);
+}
 
 void InstanceGenerator::Initialize() {
     registry_.clear();
-    // Every creatable class is registered here, and only here. Classes that read a
-    // CommonUse::SpriteGeneratorInfo pass their own creator.
-    Register<EventTitle>(u"EventTitle");
+    // Every creatable class is registered by its subsystem's registrar, and only there.
+    // Classes that read a CommonUse::SpriteGeneratorInfo pass their own creator.
+    for (void (*registerClasses)() : Registrars()) {
+        registerClasses();
+    }
     initialized_ = true;
 }
 
@@ -35,4 +54,8 @@ std::u16string InstanceGenerator::GetClassName(const std::type_info& type) {
         }
     }
     return {};
+}
+
+std::u16string RegisteredSceneClassName(const EventExecuter& scene) {
+    return InstanceGenerator::GetClassName(typeid(scene));
 }

@@ -3,7 +3,7 @@
 // into its name.
 #pragma once
 
-#include "framework/RefObj.h"
+#include "base/RefObj.h"
 
 #include <map>
 #include <string>
@@ -25,6 +25,12 @@ public:
 
     // Empties the registry and registers every creatable class.
     static void Initialize();
+
+    // Adds a function that registers classes to those Initialize runs. Each file with
+    // creatable classes holds a static Registrar, so the factory knows none of them.
+    struct Registrar {
+        explicit Registrar(void (*registerClasses)());
+    };
 
     // A new object of the class registered under className, or an empty handle.
     static RefObj<InstanceGenerator> Create(const std::u16string& className,

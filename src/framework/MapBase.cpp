@@ -1,8 +1,8 @@
 #include "framework/MapBase.h"
 
+#include "base/Log.h"
 #include "data/SpriteCharacter.h"
 #include "framework/HitChecker.h"
-#include "framework/Log.h"
 #include "framework/MapFileMng.h"
 #include "kit/kit.h"
 

@@ -3,8 +3,8 @@
 // removals into effect, runs every live sprite, sorts the list by depth and draws.
 #pragma once
 
+#include "base/RefObj.h"
 #include "framework/MapData.h"
-#include "framework/RefObj.h"
 #include "framework/Sprite.h"
 
 #include <cstdint>

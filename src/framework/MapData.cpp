@@ -1,6 +1,6 @@
 #include "framework/MapData.h"
 
-#include "framework/Log.h"
+#include "base/Log.h"
 #include "kit/kit.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "framework/MapFileMng.h"
 
+#include "base/Log.h"
+#include "base/WideFormat.h"
 #include "data/ByteReader.h"
 #include "data/DXLCache.h"
 #include "data/USDecode.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
-#include "framework/Log.h"
-#include "framework/WideFormat.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "framework/Sprite.h"
 
+#include "base/Log.h"
 #include "data/SpriteCharacter.h"
-#include "framework/Log.h"
 #include "kit/kit.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // and the hit checker test, and its id in the map.
 #pragma once
 
-#include "framework/RefObj.h"
+#include "base/RefObj.h"
 #include "framework/SendValue.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "framework/WinMain.h"
 
+#include "base/Log.h"
+#include "base/WideFormat.h"
 #include "framework/EventController.h"
-#include "framework/Log.h"
-#include "framework/WideFormat.h"
 #include "kit/kit.h"
 
 int WinMain() {

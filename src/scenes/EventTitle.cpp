@@ -23,6 +23,14 @@ void FillStore(TaskListFactory& store, const std::u16string& fileName) {
     store.Convert();
 }
 
+void RegisterTitle() {
+    InstanceGenerator::Register<EventTitle>(u"EventTitle");
+}
+
+// The game starts at the title and comes back to it.
+const InstanceGenerator::Registrar registrar(&RegisterTitle);
+const bool titleFactorySet = (SetTitleSceneFactory(&CreateTitleScene), true);
+
 } // namespace
 
 void EventTitle::Init() {

@@ -1,6 +1,6 @@
 #include "script/TFCommandExecuter.h"
 
-#include "framework/StringUtility.h"
+#include "base/StringUtility.h"
 
 namespace Pelmora {
 

@@ -3,7 +3,7 @@
 #include "ArchiveWriter.h"
 #include "TempDir.h"
 #include "archive/ArchiveKey.h"
-#include "framework/WideFormat.h"
+#include "base/WideFormat.h"
 
 #include <gtest/gtest.h>
 

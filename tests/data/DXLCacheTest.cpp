@@ -1,6 +1,6 @@
 #include "data/DXLCache.h"
 
-#include "framework/RefObjCleaner.h"
+#include "base/RefObjCleaner.h"
 
 #include "../framework/TempDir.h"
 

@@ -1,9 +1,9 @@
 #include "DataTestSupport.h"
 #include "GameKeys.h"
+#include "base/StringUtility.h"
 #include "data/EncoderLibrary.h"
 #include "data/USDecode.h"
 #include "data/USEncode.h"
-#include "framework/StringUtility.h"
 #include "writers/Encoding.h"
 
 #include <filesystem>

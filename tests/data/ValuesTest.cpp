@@ -1,9 +1,9 @@
 // Table values, named enumerations and the owning buffer.
+#include "base/StringUtility.h"
+#include "base/WideFormat.h"
 #include "data/DataHangar.h"
 #include "data/StringEnum.h"
 #include "data/ThreeTypesHolder.h"
-#include "framework/StringUtility.h"
-#include "framework/WideFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "framework/EventController.h"
 
+#include "base/Log.h"
+#include "base/RefObjCleaner.h"
 #include "framework/Globals.h"
-#include "framework/Log.h"
-#include "framework/RefObjCleaner.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "scenes/EventTitle.h"

@@ -1,7 +1,7 @@
 #include "framework/InstanceGenerator.h"
 
 #include "TempDir.h"
-#include "framework/Log.h"
+#include "base/Log.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "script/TFCommandExecuter.h"
 #include "GameKeys.h"
 #include "TempDir.h"
-#include "framework/StringUtility.h"
-#include "framework/WideFormat.h"
+#include "base/StringUtility.h"
+#include "base/WideFormat.h"
 #include "writers/ContainerWriter.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "TempDir.h"
 #include "archive/ArchiveFileSystem.h"
 #include "archive/ArchiveKey.h"
-#include "framework/StringUtility.h"
+#include "base/StringUtility.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "writers/Encoding.h"

@@ -4,7 +4,7 @@
 #include "archive/ArchiveCodePage.h"
 #include "archive/ArchiveKey.h"
 #include "archive/DxaArchive.h"
-#include "framework/WideFormat.h"
+#include "base/WideFormat.h"
 
 #include <algorithm>
 #include <fstream>

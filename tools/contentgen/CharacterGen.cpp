@@ -1,7 +1,7 @@
 #include "CharacterGen.h"
 
 #include "TextSource.h"
-#include "framework/WideFormat.h"
+#include "base/WideFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "DataChecker.h"
 
 #include "TextSource.h"
+#include "base/StringUtility.h"
+#include "base/WideFormat.h"
 #include "data/StringEnum.h"
 #include "data/TaskListFactory.h"
 #include "framework/InstanceGenerator.h"
-#include "framework/StringUtility.h"
-#include "framework/WideFormat.h"
 #include "framework/WinMain.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"

@@ -1,7 +1,7 @@
 #include "MapGen.h"
 
 #include "TextSource.h"
-#include "framework/WideFormat.h"
+#include "base/WideFormat.h"
 
 #include <map>
 #include <optional>

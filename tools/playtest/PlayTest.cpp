@@ -2,8 +2,8 @@
 // scripted input, and writes screenshots and the game's log. See README.md.
 #include "InputScript.h"
 
+#include "base/Log.h"
 #include "framework/EventController.h"
-#include "framework/Log.h"
 #include "framework/WinMain.h"
 #include "kit/headless.h"
 #include "kit/kit.h"

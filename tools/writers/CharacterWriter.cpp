@@ -3,7 +3,7 @@
 #include "EmbeddedArchive.h"
 #include "Encoding.h"
 #include "TextSource.h"
-#include "framework/WideFormat.h"
+#include "base/WideFormat.h"
 
 #include <cstring>
 #include <fstream>

@@ -2,9 +2,9 @@
 
 #include "Encoding.h"
 #include "TextSource.h"
+#include "base/StringUtility.h"
+#include "base/WideFormat.h"
 #include "data/TaskListFactory.h"
-#include "framework/StringUtility.h"
-#include "framework/WideFormat.h"
 
 #include <algorithm>
 #include <set>

@@ -2,7 +2,7 @@
 
 #include "EnDe.h"
 #include "GameKeys.h"
-#include "framework/StringUtility.h"
+#include "base/StringUtility.h"
 
 #include <fstream>
 #include <iterator>

@@ -2,7 +2,7 @@
 
 #include "Encoding.h"
 #include "GameKeys.h"
-#include "framework/StringUtility.h"
+#include "base/StringUtility.h"
 
 namespace writers {
 

@@ -3,8 +3,8 @@
 #include "EmbeddedArchive.h"
 #include "Encoding.h"
 #include "TextSource.h"
+#include "base/WideFormat.h"
 #include "framework/MapFileMng.h"
-#include "framework/WideFormat.h"
 
 #include <cstdio>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "framework/StringUtility.h"
+#include "base/StringUtility.h"
 
-#include "framework/WideFormat.h"
+#include "base/WideFormat.h"
 
 #include <ctime>
 #include <fcntl.h>

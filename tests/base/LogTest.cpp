@@ -1,4 +1,4 @@
-#include "framework/Log.h"
+#include "base/Log.h"
 
 #include "TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "framework/WideNumber.h"
+#include "base/WideNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // pool clearing), every handle left reads as empty and its release does nothing.
 #pragma once
 
-#include "framework/RefObjCleaner.h"
+#include "base/RefObjCleaner.h"
 
 #include <utility>
 

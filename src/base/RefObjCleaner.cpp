@@ -1,4 +1,4 @@
-#include "framework/RefObjCleaner.h"
+#include "base/RefObjCleaner.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "framework/StringUtility.h"
+#include "base/StringUtility.h"
 
 #include "TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "framework/RefObj.h"
+#include "base/RefObj.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "framework/Log.h"
+#include "base/Log.h"
 
-#include "framework/WideFormat.h"
+#include "base/WideFormat.h"
 
 #include <cstdio>
 #include <cstdlib>

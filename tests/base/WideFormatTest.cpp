@@ -1,4 +1,4 @@
-#include "framework/WideFormat.h"
+#include "base/WideFormat.h"
 
 #include <gtest/gtest.h>
 
