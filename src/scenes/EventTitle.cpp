@@ -8,6 +8,7 @@
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
+#include "ui/MessageDrawer.h"
 #include "world/MapTitle.h"
 
 namespace {
@@ -68,7 +69,10 @@ void EventTitle::Init() {
     CommonUse::SetSpriteCharacterTable(
         RefObj<SpriteCharacterTableToken>(new SpriteCharacterTableToken));
     CommonUse::PresentLoadingProgress(loading);
-    CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 10, 10)));
+    CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 1, 1)));
+    RefObj<MessageDrawer> drawer(new MessageDrawer);
+    CurrentMap.Get()->AddSprite(drawer.CopyAsBase<Sprite>());
+    CommonUse::SetMessageDrawer(drawer);
     CommonUse::PresentLoadingProgress(loading);
     RefObj<Sound> music;
     SelectEventBGM(music, this);

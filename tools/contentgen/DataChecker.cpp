@@ -148,6 +148,7 @@ public:
         Sounds();
         Characters();
         Maps();
+        NamedChips();
         Events();
         for (const Entry& entry : common_) {
             if (entry.script) {
@@ -333,6 +334,11 @@ private:
                      return;
                  }
                  maps_.insert(*Arg(s.args, u"map_name"));
+                 // The game silently falls back to 16/16/99999/99999 for any other form.
+                 if (auto area = Arg(s.args, u"movable_area"); area && !IsMovableArea(*area)) {
+                     Report(e, s,
+                            "movable_area \"" + U8(*area) + "\" is not four integers x1/y1/x2/y2");
+                 }
                  // Scenario maps: 16-pixel chips for the collision bitmap, layer 4 for placements.
                  if (model->chipSize != 16 || model->layers < 5) {
                      Report(e, s,
@@ -343,6 +349,60 @@ private:
                                 std::to_string(model->layers));
                  }
              });
+    }
+
+    static bool IsMovableArea(const std::u16string& text) {
+        const std::vector<std::u16string> parts = SplitString(text, u"/");
+        return parts.size() == 4 &&
+               std::all_of(parts.begin(), parts.end(), [](const std::u16string& part) {
+                   const std::u16string digits = TrimChars(part, u" \t\v\r\n");
+                   const size_t start = digits.starts_with(u"-") ? 1 : 0;
+                   return digits.size() > start &&
+                          std::all_of(digits.begin() + static_cast<long>(start), digits.end(),
+                                      [](char16_t c) { return c >= u'0' && c <= u'9'; });
+               });
+    }
+
+    // Named chips are places, read from the placement layer 4 only; the game keeps one chip per
+    // name, so a name given twice would lose a place.
+    void NamedChips() {
+        for (const auto& [stem, map] : models_.maps) {
+            const std::string file = (input_.content / "maps" / (stem + ".map")).string();
+            std::set<std::u16string> names;
+            std::map<std::pair<int32_t, int32_t>, std::u16string> chips;
+            for (const NamedChipModel& named : map.namedChips) {
+                if (!names.insert(named.name).second) {
+                    Report(file, 0, "two chips are named \"" + U8(named.name) + "\"");
+                }
+                const auto [other, fresh] =
+                    chips.emplace(std::pair(named.column, named.row), named.name);
+                if (!fresh) {
+                    Report(file, 0,
+                           "one chip has the names \"" + U8(other->second) + "\" and \"" +
+                               U8(named.name) + "\"");
+                }
+                for (int layer = 0; layer < map.layers; ++layer) {
+                    if (layer == 4 || !ShowsChip(map, layer, named)) {
+                        continue;
+                    }
+                    Report(file, 0,
+                           "the named chip \"" + U8(named.name) + "\" stands in layer " +
+                               std::to_string(layer) + "; named chips belong in layer 4");
+                }
+            }
+        }
+    }
+
+    static bool ShowsChip(const MapModel& map, int layer, const NamedChipModel& named) {
+        for (int row = 0; row < map.height; ++row) {
+            for (int column = 0; column < map.width; ++column) {
+                const ChipRef& chip = map.Cell(layer, column, row);
+                if (chip.column == named.column && chip.row == named.row) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     void Events() {

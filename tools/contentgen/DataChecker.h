@@ -4,7 +4,8 @@
 // It checks that every "#" statement has its "\:"; every "#msg" its type (and its labels, and
 // the face it names); every label, flag, sound, music, character, map, script entry and class
 // that a table or script names exists; the easy-mode table has all six multipliers and the flag
-// table every flag the code names; scenario maps have the chip size and layers the game needs;
+// table every flag the code names; scenario maps have the chip size and layers the game needs and
+// a movable area of four integers; named chips stand only in layer 4, one name a chip;
 // every animation the code names exists in its character, with a rectangle and its flag bit
 // where the animation is used for touching.
 #pragma once

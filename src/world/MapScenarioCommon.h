@@ -1,0 +1,63 @@
+// The root map of every scenario scene: its row of "マップ定義" (map file and movable area), the
+// camera limits, the stack of map modes that decides which sprites update, the quake of the
+// chip layers while the dungeon breaks, and its own drawing of chip layers 2 and 3 around two
+// depth bands of sprites.
+#pragma once
+
+#include "base/RefObj.h"
+#include "data/ThreeTypesHolder.h"
+#include "framework/MapBase.h"
+#include "framework/MapModes.h"
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <string>
+#include <vector>
+
+class MapScenarioCommon : public MapBase {
+public:
+    // What the map's row of "マップ定義" gives; both rectangles are normalised.
+    struct MapDefinition {
+        std::u16string filePath;
+        WorldRect movableArea;
+        WorldRect cameraLimits;
+    };
+
+    explicit MapScenarioCommon(const std::u16string& mapName);
+    ~MapScenarioCommon() override;
+
+    void Run() override;
+    void Draw(MapSprShow& drawer) override;
+    void UpdateSprites(std::list<SpriteBox>& live) override;
+    // The sprites to place on a placement-layer cell that shows that chip.
+    virtual std::vector<RefObj<Sprite>> CreateChipSprites(int32_t column, int32_t row);
+
+    // The first "#define" row whose map_name is exactly the name; with none, an empty path and
+    // all-zero rectangles.
+    static MapDefinition ReadMapDefinition(const std::u16string& mapName);
+
+    void PushMode(int32_t mask);
+    // Back to the mask pushed last. The stack starts with one 0 under the first mask, so one pop
+    // more than the pushes gives 0; a pop on the empty stack is logged and changes nothing.
+    void PopMode();
+
+    int32_t GetMapMode() const { return mapMode_; }
+    size_t GetModeStackSize() const { return modeStack_.size(); }
+    const WorldRect& GetMovableArea() const { return movableArea_; }
+    const WorldRect& GetCameraLimits() const { return cameraLimits_; }
+    const std::u16string& GetMapName() const { return mapName_; }
+
+private:
+    MapScenarioCommon(const std::u16string& mapName, const MapDefinition& definition);
+    void LoadGenerators();
+
+    bool generatorsLoaded_ = false;
+    int32_t mapMode_ = -1;
+    uint32_t quakePhase_ = 0;
+    std::vector<ParamMap> generatorRows_;
+    std::u16string mapName_;
+    WorldRect cameraLimits_;
+    WorldRect movableArea_;
+    std::deque<int32_t> modeStack_;
+};
