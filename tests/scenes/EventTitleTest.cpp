@@ -7,6 +7,7 @@
 #include "framework/Globals.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "ui/MessageDrawer.h"
 #include "world/MapTitle.h"
 #include "writers/Encoding.h"
 #include "writers/GameFiles.h"
@@ -75,6 +76,9 @@ TEST_F(Title, FirstEntryLoadsTheDataBehindTheLoadingText) {
             EXPECT_EQ(map->GetMapData().layerCount, 3);
         }
         EXPECT_NE(CurrentScene->GetHitChecker(), nullptr);
+        // The scene's text drawer lives in its map.
+        ASSERT_NE(GetMessageDrawer(), nullptr);
+        EXPECT_TRUE(map && map->ContainsSprite(GetMessageDrawer()->GetId(), true));
         EXPECT_NE(CommonUse::GetSpriteCharacterTable(), nullptr);
         music = GlobalSoundController.GetCurrentBGM();
         EXPECT_EQ(music, CommonUse::GetEventBGM());

@@ -56,6 +56,11 @@ protected:
     TempDir dir_;
 };
 
+// A scenario map whose start chip also stands in a drawn layer.
+constexpr const char* kNamedChipMap =
+    "chip 16\nsize 2 1\nlayers 5\nlegend . empty\nlegend s marker name=start\n"
+    "layer 0\n..\nlayer 1\n..\nlayer 2\ns.\nlayer 3\n..\nlayer 4\ns.\n";
+
 TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
     struct Case {
         const char* file;
@@ -100,6 +105,17 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "not chip 16 and 3"},
         {"tables/マップ定義", "#define\\:map_name\\=t\\,file_path\\=data\\x.mpda",
          "no map source makes \"data\\x.mpda\""},
+        {"tables/マップ定義",
+         "#define\\:map_name\\=opening\\,file_path\\=data\\opening.mpda\\,movable_area\\=1/2/x/4",
+         "content/tables/マップ定義:1: movable_area \"1/2/x/4\" is not four integers"},
+        {"maps/opening.map", kNamedChipMap,
+         "content/maps/opening.map:0: the named chip \"start\" stands in layer 2; named chips "
+         "belong in layer 4"},
+        {"maps/opening.map",
+         "chip 16\nsize 2 1\nlayers 5\nlegend . empty\nlegend a marker name=start\n"
+         "legend b marker name=start\nlayer 0\n..\nlayer 1\n..\nlayer 2\n..\nlayer 3\n..\n"
+         "layer 4\nab\n",
+         "content/maps/opening.map:0: two chips are named \"start\""},
         {"tables/スプライトキャラクタ情報定義",
          "#define\\:def_name\\=info\\,file_path\\=data\\chara\\nobody.flci",
          "content/tables/スプライトキャラクタ情報定義:1: no character source makes"},

@@ -1,0 +1,258 @@
+// A play test of the windows on the sample data: the real title loads the data, then a test
+// scene shows the field's scenario map, opens a general window with a menu over it, moves the
+// cursor and decides with the keyboard. Screenshots are checked by probe pixels; with
+// QM_PLAY_SHOTS set they are also kept in that folder for review.
+#include "../framework/SampleData.h"
+#include "../framework/TempDir.h"
+#include "base/RefObjCleaner.h"
+#include "data/GameFlagDef.h"
+#include "data/Sound.h"
+#include "framework/CommonUse.h"
+#include "framework/EventController.h"
+#include "framework/Globals.h"
+#include "framework/HitChecker.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "ui/CommandWindow.h"
+#include "ui/MessageDrawer.h"
+#include "world/MapScenarioCommon.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScanDown = 0xD0;
+constexpr int kScanZ = 0x2C;
+
+// What the test watches of the running scene.
+struct Watch {
+    GeneralWindow* host = nullptr;
+    CommandWindow* menu = nullptr;
+    bool answered = false;
+    bool cancelled = false;
+    int32_t answer = 0;
+    int walkerUpdates = 0;
+    int32_t mode = 0;
+};
+Watch gWatch;
+
+// A villager stand-in that only counts its updates: the world stands still under the menu.
+class Walker : public Sprite {
+public:
+    int32_t GetSpriteGroup() const override { return 8; }
+    void Update() override { ++gWatch.walkerUpdates; }
+};
+
+// A general window that pauses the map while it lives and opens its menu once it is open.
+class MenuHost : public GeneralWindow, public CommandWindow::CommandReceiver {
+public:
+    MenuHost() : GeneralWindow(CurrentMap.Get(), GetMessageDrawer(), 200, 120, -0.1, u"MENU") {
+        UseInfoCharacter();
+        PushMapMode(16);
+    }
+    void GetFramePictureName(std::u16string& name) override { name = u"アイテムウィンドウ"; }
+    void OnOpened() override {
+        auto* menu =
+            new CommandWindow(this, {{1, u"話す"}, {2, u"調べる"}, {3, u"持ち物"}, {4, u"閉じる"}},
+                              true, false, 240, 160, -0.2);
+        gWatch.menu = menu;
+        GetMap()->AddSprite(RefObj<Sprite>(menu));
+    }
+    void OnCommandSelected(bool cancelled, int32_t id) override {
+        gWatch.menu = nullptr;
+        gWatch.answered = true;
+        gWatch.cancelled = cancelled;
+        gWatch.answer = id;
+        CloseAndRemove();
+    }
+    void OnClosed() override {
+        PopMapMode();
+        gWatch.host = nullptr;
+    }
+};
+
+// The scene: the field's scenario map with the services a scenario scene publishes.
+class MenuScene : public EventExecuter {
+public:
+    void Init() override {
+        CurrentScene = this;
+        RefObj<MapScenarioCommon> map(new MapScenarioCommon(u"field"));
+        CommonUse::SetCurrentMap(map.CopyAsBase<MapBase>());
+        CurrentScenarioMap = map.Get();
+        RefObj<GameFlagDef> flags(new GameFlagDef);
+        flags.Get()->Load();
+        CommonUse::SetGameFlagDef(flags);
+        CommonUse::SetSpriteCharacterTable(
+            RefObj<SpriteCharacterTableToken>(new SpriteCharacterTableToken));
+        CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 1, 1)));
+        RefObj<MessageDrawer> drawer(new MessageDrawer);
+        map.Get()->AddSprite(drawer.CopyAsBase<Sprite>());
+        CommonUse::SetMessageDrawer(drawer);
+        CommonUse::SetSEPlayer(RefObj<SEPlayerToken>());
+    }
+    void Start() override {
+        MapBase* map = GetRootMap();
+        // Zivoz's house and the general store fill the view.
+        map->SetCameraX(540);
+        map->SetCameraY(300);
+        map->SetCameraZ(-0.5);
+        auto* walker = new Walker;
+        walker->SetX(540);
+        walker->SetY(367);
+        map->AddSprite(RefObj<Sprite>(walker));
+        auto* host = new MenuHost;
+        gWatch.host = host;
+        map->AddSprite(RefObj<Sprite>(host));
+    }
+    void Update(RefObj<SendValue>) override {
+        MenuInputWord = ReadPadState(kPadKeyboardAndJoypad1);
+        PadInputWord = ReadPadState(kPadJoypad1);
+        gWatch.mode = CurrentScenarioMap ? CurrentScenarioMap->GetMapMode() : 0;
+    }
+    MapBase* GetRootMap() override { return CurrentMap.Get(); }
+    HitChecker* GetHitChecker() override { return CommonUse::GetHitChecker(); }
+    SoundController* GetSoundController() override { return &GlobalSoundController; }
+};
+
+void CreateMenuScene(RefObj<EventExecuter>& scene, RefObj<SendValue>*, SendValue*) {
+    scene = RefObj<EventExecuter>(new MenuScene);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class MenuPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CopySampleData();
+        kit::headless::Use(1000);
+        gWatch = {};
+    }
+    void TearDown() override {
+        EventController::SetFrameHook(nullptr);
+        kit::headless::ReleaseAllKeys();
+        CurrentScenarioMap = nullptr;
+        MenuInputWord = 0;
+        PadInputWord = 0;
+        ForgetLoadedData();
+    }
+    // Keeps the front screen (the last presented frame) for probing and review.
+    void Shot(const std::string& name) {
+        screens_[name] = kit::headless::ReadScreen(kScreenFront, &width_);
+        ASSERT_TRUE(kit::headless::SaveScreenPng(kScreenFront, (dir_.Path() / name).string()));
+        if (const char* keep = std::getenv("QM_PLAY_SHOTS")) {
+            fs::create_directories(keep);
+            fs::copy_file(dir_.Path() / name, fs::path(keep) / name,
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    Rgb Pixel(const std::string& shot, int x, int y) {
+        const uint32_t p = screens_.at(shot).at(static_cast<size_t>(y) * width_ + x);
+        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                static_cast<int>(p & 0xFF)};
+    }
+    // Whether a pixel of the cursor's yellow lies within 3 pixels of (x, y).
+    bool CursorNear(const std::string& shot, int x, int y) {
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const Rgb p = Pixel(shot, x + dx, y + dy);
+                if (p.r > 200 && p.g > 170 && p.b < 140) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    TempDir dir_;
+    std::map<std::string, std::vector<uint32_t>> screens_;
+    int width_ = 0;
+};
+
+TEST_F(MenuPlay, AMenuOverTheFieldMovesItsCursorAndDecides) {
+    int openedAt = -1;
+    int updatesWhileOpen = -1;
+    std::vector<std::string> sounds;
+    EventController::SetFrameHook([&](int frame) {
+        if (frame == 1) {
+            CurrentScene->GetController()->QueueNextScene(&CreateMenuScene, nullptr);
+        }
+        if (openedAt < 0 && gWatch.menu && gWatch.menu->GetState() == GeneralWindow::kOpen) {
+            openedAt = frame;
+            updatesWhileOpen = gWatch.walkerUpdates;
+        }
+        if (openedAt < 0) {
+            return frame < 200;
+        }
+        const int t = frame - openedAt;
+        switch (t) {
+        case 1:
+            Shot("menu_open.png");
+            break;
+        case 2:
+        case 6:
+            kit::headless::SetKey(kScanDown, true);
+            break;
+        case 3:
+        case 7:
+            kit::headless::SetKey(kScanDown, false);
+            break;
+        case 10:
+            Shot("menu_moved.png");
+            kit::headless::TakeSoundLog();
+            kit::headless::SetKey(kScanZ, true);
+            break;
+        case 11:
+            kit::headless::SetKey(kScanZ, false);
+            break;
+        case 13:
+            Shot("menu_closing.png");
+            sounds = kit::headless::TakeSoundLog();
+            break;
+        case 40:
+            Shot("menu_closed.png");
+            return false;
+        default:
+            break;
+        }
+        return true;
+    });
+    {
+        EventControllerEx controller;
+        controller.Start(&CreateFirstScene);
+        EXPECT_EQ(updatesWhileOpen, 0) << "the world stands still while the windows are up";
+        EXPECT_GT(gWatch.walkerUpdates, 0) << "and runs again once they are gone";
+        EXPECT_EQ(gWatch.mode, -1);
+    }
+    ASSERT_GE(openedAt, 0) << "the menu never opened";
+    EXPECT_TRUE(gWatch.answered);
+    EXPECT_FALSE(gWatch.cancelled);
+    EXPECT_EQ(gWatch.answer, 3) << "two steps down: 持ち物";
+    EXPECT_EQ(gWatch.host, nullptr);
+    ASSERT_FALSE(sounds.empty()) << "the decision clicks";
+    EXPECT_EQ(sounds[0].rfind("play ", 0), 0u) << sounds[0];
+
+    // The menu (240, 160): its cursor at (262, 187 + 24 x row).
+    EXPECT_TRUE(CursorNear("menu_open.png", 262, 187));
+    EXPECT_FALSE(CursorNear("menu_open.png", 262, 235));
+    EXPECT_TRUE(CursorNear("menu_moved.png", 262, 235));
+    EXPECT_FALSE(CursorNear("menu_moved.png", 262, 187));
+    // The host window's dark blue lies over the field while it is up, and is gone afterwards.
+    const Rgb host = Pixel("menu_open.png", 500, 380);
+    EXPECT_GT(host.b, host.r + 20);
+    const Rgb field = Pixel("menu_closed.png", 500, 380);
+    EXPECT_TRUE(field.r != host.r || field.g != host.g || field.b != host.b);
+    EXPECT_FALSE(CursorNear("menu_closed.png", 262, 235));
+    // The field's grass: chip row 24 lies at 468 to 499 under this camera.
+    const Rgb grass = Pixel("menu_closed.png", 400, 484);
+    EXPECT_GT(grass.g, grass.r);
+    EXPECT_GT(grass.g, grass.b);
+}
+
+} // namespace
