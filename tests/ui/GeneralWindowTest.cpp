@@ -166,6 +166,21 @@ TEST_F(GeneralWindowTest, TheTitleFollowsAMovingWindow) {
     EXPECT_EQ(title->text, u"NEW");
 }
 
+TEST_F(GeneralWindowTest, AFrameAnimationWithoutFramesShowsDefinitionZero) {
+    writers::CharacterSource s;
+    s.definitions.resize(2);
+    s.pictures = {Solid(12, 8, 0xFF0000), Solid(4, 4, 0x00FF00)};
+    s.animations = {{u"空", {}, {}}, {u"二", {1}, {}}};
+    SpriteCharacter* character = Register(u"frames", s);
+    const DXLImgIDTable* picture = AnimationPicture(character, u"空", 0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 12);
+    EXPECT_EQ(AnimationPicture(character, u"二", 0)->width, 4);
+    EXPECT_EQ(AnimationPicture(character, u"二", 5)->width, 12) << "past the frames";
+    EXPECT_THROW(AnimationPicture(character, u"無", 0),
+                 AnimationInformationTable::NotFoundException);
+}
+
 TEST_F(GeneralWindowTest, AWindowDestroyedAsTheSceneEndsLeavesTheDrawerAlone) {
     Open();
     map_->Run();
