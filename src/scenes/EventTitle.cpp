@@ -69,7 +69,7 @@ void EventTitle::Init() {
     CommonUse::SetSpriteCharacterTable(
         RefObj<SpriteCharacterTableToken>(new SpriteCharacterTableToken));
     CommonUse::PresentLoadingProgress(loading);
-    CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 1, 1)));
+    CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 10, 10)));
     RefObj<MessageDrawer> drawer(new MessageDrawer);
     CurrentMap.Get()->AddSprite(drawer.CopyAsBase<Sprite>());
     CommonUse::SetMessageDrawer(drawer);
