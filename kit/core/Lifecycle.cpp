@@ -15,7 +15,9 @@
 namespace kit {
 
 KitState& State() {
-    static KitState state;
+    // Never destroyed: the game's global objects release their pictures and sounds in their
+    // destructors, after DxLib_End or at an exit that never reaches it.
+    static KitState& state = *new KitState;
     return state;
 }
 

@@ -13,15 +13,16 @@ namespace kit::trace {
 bool gActive = false;
 
 namespace {
+// These live for ever, like the kit's state (see State): a release at exit is traced too.
 struct Failure {
     int remaining; // -1: for ever
 };
 std::map<std::string, Failure>& Failures() {
-    static std::map<std::string, Failure> m;
+    static auto& m = *new std::map<std::string, Failure>;
     return m;
 }
 std::set<std::string>& Recorded() {
-    static std::set<std::string> s;
+    static auto& s = *new std::set<std::string>;
     return s;
 }
 bool& RecordAll() {
@@ -29,7 +30,7 @@ bool& RecordAll() {
     return all;
 }
 std::vector<std::string>& Log() {
-    static std::vector<std::string> v;
+    static auto& v = *new std::vector<std::string>;
     return v;
 }
 void Refresh() {

@@ -19,7 +19,8 @@ namespace kit {
 
 namespace {
 
-std::map<int, Picture> gPictures;
+// Never destroyed, like the kit's state (see State).
+std::map<int, Picture>& gPictures = *new std::map<int, Picture>;
 std::optional<uint32_t> gTransColor; // 0xRRGGBB; pictures loaded later lose this colour
 
 // Reads and decodes a picture file; logs why when it cannot.

@@ -7,7 +7,9 @@
 namespace kit {
 
 Mixer& Mixer::Get() {
-    static Mixer mixer;
+    // Never destroyed, like the kit's state (see State): the device's thread may still call it
+    // while the process ends.
+    static Mixer& mixer = *new Mixer;
     return mixer;
 }
 

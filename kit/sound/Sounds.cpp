@@ -23,7 +23,8 @@ struct Sound {
     size_t resumeFrame = 0; // where a stopped sound goes on with fromTop 0
 };
 
-std::map<int, Sound> gSounds;
+// Never destroyed, like the kit's state (see State).
+std::map<int, Sound>& gSounds = *new std::map<int, Sound>;
 
 Sound* FindSound(int handle) {
     auto it = gSounds.find(handle);

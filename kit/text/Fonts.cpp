@@ -62,11 +62,13 @@ struct Run {
 
 bool gTtfStarted = false;
 uint64_t gNextSerial = 1, gUseClock = 0;
-std::map<int, std::shared_ptr<Font>> gFonts;
+// Never destroyed, like the kit's state (see State): a global may release its font at exit.
+std::map<int, std::shared_ptr<Font>>& gFonts = *new std::map<int, std::shared_ptr<Font>>;
 std::map<FontRequest, std::shared_ptr<Font>> gDefaultFonts;
 const FontRequest kStartDefault{"sans-serif", 16, kDefaultThickness, 0, 1, false};
 FontRequest gDefault = kStartDefault;
-std::map<std::pair<uint64_t, std::u16string>, Run> gRuns;
+std::map<std::pair<uint64_t, std::u16string>, Run>& gRuns =
+    *new std::map<std::pair<uint64_t, std::u16string>, Run>;
 
 std::shared_ptr<Font> OpenFont(const FontRequest& request) {
     if (!gTtfStarted) {

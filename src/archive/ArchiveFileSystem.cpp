@@ -385,6 +385,7 @@ int ArchiveReferenceCount(std::u16string_view archivePath) {
     return -1;
 }
 
+// The pattern must match the whole name, not only its start.
 bool ArchiveWildcardMatch(std::u16string_view name, std::u16string_view pattern) {
     // Greedy with one step of backtracking to the last "*", which is enough for globs.
     size_t n = 0, p = 0;

@@ -87,7 +87,7 @@ int64_t ArchiveLzDecode(const uint8_t* stream, size_t streamBytes, uint8_t* outp
             length |= uint32_t{*p++} << 5;
         }
         length += dxa::kLzMinLength;
-        uint32_t field = previousField;
+        uint32_t field = previousField; // a code without a field repeats the previous distance
         const size_t fieldBytes = (d & 3) == dxa::kLzDistancePrevious ? 0 : (d & 3) + 1;
         if (static_cast<size_t>(end - p) < fieldBytes) {
             return -1;

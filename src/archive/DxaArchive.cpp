@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -302,6 +303,7 @@ bool DecodeStored(DxaFile& file, std::vector<uint8_t>& stored) {
     const int64_t n =
         ArchiveLzDecode(stored.data(), stored.size(), file.decoded.data(), file.decoded.size());
     stored = {};
+    // A stream that decodes to fewer bytes than the entry's size is refused, not padded.
     if (n < 0 || static_cast<uint64_t>(n) != file.entry.dataSize) {
         file.decoded = {};
         LogDamaged(*file.archive, u"a compressed file does not decode");
@@ -361,6 +363,9 @@ bool ArchiveHostFile::ReadAt(uint64_t offset, void* buffer, size_t n) const {
     auto* out = static_cast<uint8_t*>(buffer);
     while (n > 0) {
         const ssize_t r = ::pread(fd_, out, n, static_cast<off_t>(offset));
+        if (r < 0 && errno == EINTR) {
+            continue; // a signal came before any byte
+        }
         if (r <= 0) {
             return false;
         }
@@ -658,7 +663,9 @@ int ArchiveFileOpen(DxaFile& file, DxaArchive& record, std::u16string_view path,
     if (record.image == nullptr) {
         file.file = record.file;
     }
-    if (!entry->compressed) {
+    // An empty file has nothing to decode, whatever it was stored as: a whole image leaves the
+    // stored bytes of files of size 0 scrambled.
+    if (!entry->compressed || entry->dataSize == 0) {
         return 0;
     }
     const int version = record.Version();

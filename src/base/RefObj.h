@@ -87,13 +87,16 @@ public:
     // Gives up this handle's share (destroying the object when it was the last) and empties
     // the handle, keeping its id; a second release does nothing.
     void Release() {
-        if (cell_) {
-            RefObjCleaner::ReleaseCount(cell_, RegisteredObject(), id_);
-            RefObjCleaner::DropHolder(cell_);
-        }
+        // Emptied first: a handle kept inside its own object is gone once the object is.
+        RefObjCleaner::Cell* cell = std::exchange(cell_, nullptr);
+        const void* registered = RegisteredObject();
+        const RefObjId id = id_;
         object_ = nullptr;
         registered_ = nullptr;
-        cell_ = nullptr;
+        if (cell) {
+            RefObjCleaner::ReleaseCount(cell, registered, id);
+            RefObjCleaner::DropHolder(cell);
+        }
     }
 
     // Empties the pointers without touching the count; the id stays.

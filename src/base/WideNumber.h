@@ -10,3 +10,6 @@
 int32_t WideToLong(std::u16string_view text);
 // As wcstod / wide atof does: 0.0 when the text does not begin with a number.
 double WideToDouble(std::u16string_view text);
+// A double truncated toward zero and held to the 32-bit range; NaN gives 0. Every conversion
+// of a computed position or size to an integer goes through it: out of range it is undefined.
+int32_t ClampToInt32(double value);

@@ -91,11 +91,14 @@ void DXLCache::Set(const std::u16string& cacheName, const std::u16string& extens
     }
 }
 
+// Every reader of the list takes the lock that Set and Remove take.
 bool DXLCache::Exists(const std::u16string& cacheName) {
+    std::lock_guard lock(State().mutex);
     return FindEntry(cacheName) != State().entries.end();
 }
 
 std::optional<DXLCacheEntry> DXLCache::Find(const std::u16string& cacheName) {
+    std::lock_guard lock(State().mutex);
     auto it = FindEntry(cacheName);
     if (it == State().entries.end()) {
         return std::nullopt;
@@ -104,6 +107,7 @@ std::optional<DXLCacheEntry> DXLCache::Find(const std::u16string& cacheName) {
 }
 
 std::u16string DXLCache::GetPath(const std::u16string& cacheName) {
+    std::lock_guard lock(State().mutex);
     auto it = FindEntry(cacheName);
     return it == State().entries.end() ? std::u16string() : MakePath(it->fileName);
 }
@@ -121,8 +125,11 @@ void DXLCache::Remove(const std::u16string& cacheName) {
 
 void DXLCache::Clear() {
     std::vector<std::u16string> names;
-    for (const auto& entry : State().entries) {
-        names.push_back(entry.cacheName);
+    {
+        std::lock_guard lock(State().mutex);
+        for (const auto& entry : State().entries) {
+            names.push_back(entry.cacheName);
+        }
     }
     for (const auto& name : names) {
         Remove(name);
@@ -153,5 +160,6 @@ void DXLCache::WipeDirectory() {
 }
 
 size_t DXLCache::Count() {
+    std::lock_guard lock(State().mutex);
     return State().entries.size();
 }

@@ -18,6 +18,7 @@ constexpr const char16_t* kKeys[kEasyModeMultiplierCount] = {
 void EasyModeSetting::Load() {
     const std::u16string table = u"イージーモード設定";
     const int count = CommonStore.GetStatementCount(table);
+    // An empty entry holds one empty statement, so only a missing entry ends the process here.
     if (count == 0) {
         LogFatal(u"EasyModeSetting::Load イージーモード設定の読み込みに失敗");
     }

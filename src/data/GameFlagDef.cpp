@@ -83,14 +83,15 @@ int32_t getFlagID(int32_t value) {
 } // namespace FlagInfo
 
 void LoadGalleryFlag() {
-    const bool exists = std::unique_ptr<FILE, int (*)(FILE*)>(
-                            std::fopen(HostPath(u"g.dat").c_str(), "rb"), &std::fclose) != nullptr;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(HostPath(u"g.dat").c_str(), "rb"),
+                                               &std::fclose);
     ResetFlagArray(GalleryFlags);
-    if (!exists) {
+    if (!file) {
         return;
     }
     DataHangar<unsigned char> plain;
-    USDecode::DecodeData(u"g.dat", plain, HexToString(kGalleryKeyHex));
+    USDecode::DecodeOpenFile(file.get(), plain, HexToString(kGalleryKeyHex));
+    file.reset();
     const size_t size = plain.Size();
     if (size < kGalleryMinimumSize) {
         LogFatal(u"LoadGalleryFlag データ不正");

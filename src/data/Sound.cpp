@@ -163,8 +163,14 @@ void SelectEventBGM(RefObj<Sound>& music, EventExecuter* scene) {
     std::u16string eventName;
     if (CurrentScenarioScene && ScenarioEventClassName) {
         eventName = ScenarioEventClassName(*CurrentScenarioScene);
-    } else if (scene) {
-        eventName = RegisteredSceneClassName(*scene);
+    } else {
+        if (CurrentScenarioScene) {
+            // A wiring fault: the registered class name is the best the scene still has.
+            LogError(u"SelectEventBGM: the scenario scene's event class name cannot be read");
+        }
+        if (scene) {
+            eventName = RegisteredSceneClassName(*scene);
+        }
     }
     if (eventName.empty()) {
         return;

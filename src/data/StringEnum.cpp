@@ -44,8 +44,9 @@ int32_t StringEnum::GetValue(const std::u16string& name, int32_t defaultValue) c
 }
 
 std::u16string StringEnum::GetName(int32_t value, const std::u16string& defaultText) const {
-    auto it = byValue_.find(value);
-    return it == byValue_.end() ? defaultText : it->second;
+    // lower_bound: the first name added with the value (find may give any of equal keys).
+    auto it = byValue_.lower_bound(value);
+    return it == byValue_.end() || it->first != value ? defaultText : it->second;
 }
 
 ItemWindowCommandDefClass::ItemWindowCommandDefClass() {

@@ -54,6 +54,7 @@ bool TaskListFactory::ReadContainer(const uint8_t* data, size_t size,
 }
 
 std::vector<std::u16string> TaskListFactory::CutStatements(std::u16string_view body) {
+    // An empty body splits into one empty statement, so an empty entry still counts one.
     std::vector<std::u16string> statements = SplitString(body, u"\\\\");
     for (std::u16string& statement : statements) {
         std::u16string joined;

@@ -3,9 +3,6 @@
 #include "base/WideFormat.h"
 #include "base/WideNumber.h"
 
-#include <cmath>
-#include <limits>
-
 ThreeTypesHolder::ThreeTypesHolder(const std::u16string& text)
     : text_(text), integer_(WideToLong(text)), real_(WideToDouble(text)) {}
 
@@ -13,16 +10,7 @@ ThreeTypesHolder::ThreeTypesHolder(double value) : real_(value) {
     // The text lived in a 32-unit buffer; longer texts (values of 1e24 and more) are cut to fit.
     text_ = FormatWide(u"%f", value);
     TruncateUnits(text_, 31);
-    // Truncation toward zero, held to 32 bits rather than left undefined out of range.
-    if (std::isnan(value)) {
-        integer_ = 0;
-    } else if (value >= 2147483647.0) {
-        integer_ = std::numeric_limits<int32_t>::max();
-    } else if (value <= -2147483648.0) {
-        integer_ = std::numeric_limits<int32_t>::min();
-    } else {
-        integer_ = static_cast<int32_t>(value);
-    }
+    integer_ = ClampToInt32(value);
 }
 
 bool HasParam(const ParamMap& map, const std::u16string& name, const ThreeTypesHolder** holder) {

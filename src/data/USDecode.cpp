@@ -37,11 +37,15 @@ void USDecode::DecodeData(const std::u16string& fileName, DataHangar<unsigned ch
         LogError(u"USDecode::DecodeData  filename='%s'の読み込みエラー", fileName.c_str());
         return;
     }
-    std::fseek(file.get(), 0, SEEK_END);
-    const long end = std::ftell(file.get());
-    std::fseek(file.get(), 0, SEEK_SET);
+    DecodeOpenFile(file.get(), output, std::move(key));
+}
+
+void USDecode::DecodeOpenFile(std::FILE* file, DataHangar<unsigned char>& output,
+                              std::u16string key) {
+    std::fseek(file, 0, SEEK_END);
+    const long end = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
     DataHangar<unsigned char> bytes(end > 0 ? static_cast<size_t>(end) : 0);
-    const size_t read = bytes.Empty() ? 0 : std::fread(bytes.Data(), 1, bytes.Size(), file.get());
-    file.reset();
+    const size_t read = bytes.Empty() ? 0 : std::fread(bytes.Data(), 1, bytes.Size(), file);
     decode(bytes.Data(), static_cast<uint32_t>(read), output, std::move(key));
 }

@@ -4,6 +4,7 @@
 #include "data/DataHangar.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 class USDecode {
@@ -16,4 +17,7 @@ public:
     // output untouched.
     static void DecodeData(const std::u16string& fileName, DataHangar<unsigned char>& output,
                            std::u16string key);
+    // Reads the whole of a file the caller has opened and decodes it; the caller closes it.
+    static void DecodeOpenFile(std::FILE* file, DataHangar<unsigned char>& output,
+                               std::u16string key);
 };

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/StringUtility.h"
+#include "base/WideNumber.h"
 #include "data/AnimationUses.h"
 #include "data/ByteReader.h"
 #include "data/GameFlagDef.h"
@@ -78,6 +79,11 @@ bool IsConfiguredButtonDown(int entry) {
 
 namespace CommonUse {
 
+void StoreInputWords() {
+    MenuInputWord = ReadPadState(kPadKeyboardAndJoypad1);
+    PadInputWord = ReadPadState(kPadJoypad1);
+}
+
 bool IsFirstButtonDown() {
     return IsConfiguredButtonDown(0);
 }
@@ -132,14 +138,14 @@ void LoadGameOption() {
     if (!file) {
         return;
     }
-    // One byte more than the file should hold tells a long file from a good one.
-    unsigned char image[kOptionSize + 1];
-    const size_t read = std::fread(image, 1, sizeof image, file.get());
+    // Up to 4 bytes over the current value: a short file replaces only the low bytes it has and
+    // a long one is read no further, so only the value decides.
+    unsigned char image[kOptionSize];
+    PutI32(image, GameDifficulty);
+    std::fread(image, 1, sizeof image, file.get());
     file.reset();
-    int32_t value = -1;
-    if (read == kOptionSize) {
-        ByteReader(image, read).I32(value);
-    }
+    int32_t value = 0;
+    ByteReader(image, sizeof image).I32(value);
     if (value != 0 && value != 1) {
         LogFatal(u"CommonUse::LoadGameOption  読み込みエラー");
     }
@@ -177,8 +183,8 @@ void PresentLoadingProgress(const RefObj<SendValue>& info, bool advance) {
 }
 
 void DrawNumber(double n, double x, double y) {
-    int drawX = static_cast<int>(x);
-    const int drawY = static_cast<int>(y);
+    int drawX = ClampToInt32(x);
+    const int drawY = ClampToInt32(y);
     // A negative number has no digits to draw; nor has NaN or one past the 64-bit range.
     if (!(n >= 0 && n < 0x1p63)) {
         return;
@@ -208,7 +214,7 @@ void DrawNumber(double n, double x, double y) {
             GetGraphSize(handle, &width, &height);
             advance = static_cast<int>(width * 2.0);
         }
-        drawX += advance + 2;
+        drawX = ClampToInt32(static_cast<double>(drawX) + advance + 2);
     }
 }
 

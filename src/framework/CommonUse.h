@@ -12,6 +12,9 @@
 
 namespace CommonUse {
 
+// The first thing of a scene's Update: stores the frame's MenuInputWord (keyboard merged with
+// joypad 1) and PadInputWord (joypad 1 alone), which menus and the button tests read.
+void StoreInputWords();
 // The attack/decide key (entry 0) or the jump/cancel key (entry 1) held on the keyboard, or
 // any of its bits in PadInputWord.
 bool IsFirstButtonDown();
@@ -26,8 +29,8 @@ void WriteKeyConfigFile();
 
 // Writes GameDifficulty to "option.dat"; a failure is logged and the old file stays.
 void SaveGameOption();
-// Reads GameDifficulty from "option.dat"; a missing file keeps it. A file that does not hold
-// exactly 0 or 1 in its 4 bytes ends the process.
+// Reads up to 4 bytes of "option.dat" over GameDifficulty; a missing file keeps it. A value
+// other than 0 or 1 afterwards ends the process.
 void LoadGameOption();
 
 // A scene's loading progress, redrawn after each of its loading steps.

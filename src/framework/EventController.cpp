@@ -149,7 +149,10 @@ void EventController::SetFrameHook(std::function<bool(int)> hook) {
 
 void EventController::QueueNextScene(SceneFactory factory, SendValue* argument) {
     pendingFactory_ = factory;
-    pendingArgument_.reset(argument);
+    // Queuing the argument that is already pending keeps it rather than freeing it.
+    if (argument != pendingArgument_.get()) {
+        pendingArgument_.reset(argument);
+    }
 }
 
 void EventController::StartCurrentScene() {

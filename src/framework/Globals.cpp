@@ -1,7 +1,9 @@
 // Every global object of the game, defined in one place so that they are built in this order
 // before the entry function runs and destroyed in the reverse order after it returns. A global
 // that uses another must come after it here. Objects of subsystems that are not built yet have
-// their slot marked.
+// their slot marked. The kit's own state (pictures, sounds, fonts) is never destroyed, so the
+// objects here may release their handles in their destructors, after DxLib_End or at an exit
+// that never reaches it. The log holds no state: it opens its file for each line.
 #include "framework/Globals.h"
 
 #include "data/DataHangar.h"

@@ -1,5 +1,6 @@
 #include "framework/HitChecker.h"
 
+#include "base/WideNumber.h"
 #include "data/SpriteCharacter.h"
 #include "framework/MapBase.h"
 
@@ -39,12 +40,13 @@ bool PairRects(const Sprite& sprite, int32_t kind, const std::optional<HitSwitch
             (kind == kHitEnabledAttackRects && !enabled[i])) {
             continue;
         }
-        r.w = static_cast<int32_t>(src.width * s);
-        r.h = static_cast<int32_t>(src.height * s);
-        r.y = static_cast<int32_t>((static_cast<double>(src.y) + d->originY) * s + Y);
+        r.w = ClampToInt32(src.width * s);
+        r.h = ClampToInt32(src.height * s);
+        r.y = ClampToInt32((static_cast<double>(src.y) + d->originY) * s + Y);
         const double dx = (static_cast<double>(src.x) + d->originX) * s;
-        r.x = sprite.GetDirection() == 0 ? static_cast<int32_t>(dx + X)
-                                         : static_cast<int32_t>(X - dx) - r.w;
+        r.x = sprite.GetDirection() == 0
+                  ? ClampToInt32(dx + X)
+                  : ClampToInt32(static_cast<double>(ClampToInt32(X - dx)) - r.w);
         r.used = r.w != 0 && r.h != 0;
     }
     return true;
@@ -97,7 +99,11 @@ void HitChecker::CutCells() {
     for (int32_t r = 0; r < n; ++r) {
         for (int32_t c = 0; c < n; ++c) {
             Rect& cell = cells_[static_cast<size_t>(r * n + c)];
-            cell = {area_.x + c * cellWidth_, area_.y + r * cellHeight_, cellWidth_, cellHeight_};
+            // Summed as doubles and held to the range: a far camera puts the area at its ends.
+            cell = {
+                ClampToInt32(static_cast<double>(area_.x) + static_cast<double>(c) * cellWidth_),
+                ClampToInt32(static_cast<double>(area_.y) + static_cast<double>(r) * cellHeight_),
+                cellWidth_, cellHeight_};
             if (c == n - 1) {
                 cell.width = area_.width - (n - 1) * cellWidth_;
             }
@@ -167,10 +173,10 @@ void HitChecker::Collect(MapBase& map) {
     const MapPoint camera = map.GetCamera();
     const double a = -camera.z > 0 ? -camera.z : 0.0;
     const int32_t sw = map.GetScreenWidth(), sh = map.GetScreenHeight();
-    area_.x = static_cast<int32_t>(camera.x - (sw / 2) * a);
-    area_.y = static_cast<int32_t>(camera.y - (sh / 2) * a);
-    area_.width = static_cast<int32_t>(sw * a);
-    area_.height = static_cast<int32_t>(sh * a);
+    area_.x = ClampToInt32(camera.x - (sw / 2) * a);
+    area_.y = ClampToInt32(camera.y - (sh / 2) * a);
+    area_.width = ClampToInt32(sw * a);
+    area_.height = ClampToInt32(sh * a);
     CutCells();
 
     for (const SpriteBox& box : map.GetLiveList()) {
@@ -210,16 +216,19 @@ void HitChecker::File(Sprite* sprite) {
             include(r);
         }
     }
-    const int32_t wide = right - left, high = bottom - top;
-    if (!(left < area_.x + area_.width && top < area_.y + area_.height && right >= area_.x &&
-          bottom >= area_.y && (wide < -1 || wide > 1) && (high < -1 || high > 1))) {
+    // In 64 bits: positions and the area may lie anywhere in the 32-bit range.
+    const int64_t wide = int64_t{right} - left, high = int64_t{bottom} - top;
+    const int64_t x = area_.x, y = area_.y;
+    if (!(left < x + area_.width && top < y + area_.height && right >= x && bottom >= y &&
+          (wide < -1 || wide > 1) && (high < -1 || high > 1))) {
         return;
     }
     const int32_t n = cellsPerSide_;
-    const int32_t firstColumn = std::max(0, (left - area_.x) / cellWidth_);
-    const int32_t firstRow = std::max(0, (top - area_.y) / cellHeight_);
-    const int32_t lastColumn = std::min(n - 1, (right - area_.x) / cellWidth_);
-    const int32_t lastRow = std::min(n - 1, (bottom - area_.y) / cellHeight_);
+    const int64_t last = n - 1;
+    const auto firstColumn = static_cast<int32_t>(std::max<int64_t>(0, (left - x) / cellWidth_));
+    const auto firstRow = static_cast<int32_t>(std::max<int64_t>(0, (top - y) / cellHeight_));
+    const auto lastColumn = static_cast<int32_t>(std::min(last, (right - x) / cellWidth_));
+    const auto lastRow = static_cast<int32_t>(std::min(last, (bottom - y) / cellHeight_));
     for (int32_t r = firstRow; r <= lastRow; ++r) {
         for (int32_t c = firstColumn; c <= lastColumn; ++c) {
             contents_[r * n + c].push_back(sprite);
@@ -293,8 +302,10 @@ bool HitChecker::Intersect(Sprite* requester, Sprite* candidate, int32_t request
     }
     for (const PairRect& A : a) {
         for (const PairRect& B : b) {
+            // Sums in 64 bits: converted rectangles may lie at the ends of the 32-bit range.
             if (!A.used || !B.used ||
-                !(A.x < B.x + B.w && B.x < A.x + A.w && A.y < B.y + B.h && B.y < A.y + A.h)) {
+                !(A.x < int64_t{B.x} + B.w && B.x < int64_t{A.x} + A.w &&
+                  A.y < int64_t{B.y} + B.h && B.y < int64_t{A.y} + A.h)) {
                 continue;
             }
             if (info) {

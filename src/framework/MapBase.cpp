@@ -1,6 +1,7 @@
 #include "framework/MapBase.h"
 
 #include "base/Log.h"
+#include "base/WideNumber.h"
 #include "data/SpriteCharacter.h"
 #include "framework/HitChecker.h"
 #include "framework/MapFileMng.h"
@@ -235,10 +236,8 @@ void MapBase::MapSprShow::ShowSprite(Sprite* sprite) {
     if (depth <= 0) {
         return;
     }
-    const auto screenX =
-        static_cast<int32_t>((sprite->GetX() - camera.x) / depth + map_->halfWidth_);
-    const auto screenY =
-        static_cast<int32_t>((sprite->GetY() - camera.y) / depth + map_->halfHeight_);
+    const int32_t screenX = ClampToInt32((sprite->GetX() - camera.x) / depth + map_->halfWidth_);
+    const int32_t screenY = ClampToInt32((sprite->GetY() - camera.y) / depth + map_->halfHeight_);
     const SpriteDefinition* d = sprite->GetCurrentDefinition();
     const int32_t w = d ? d->image.width : 0, h = d ? d->image.height : 0;
     const int32_t ox = d ? d->originX : 0, oy = d ? d->originY : 0;
@@ -289,9 +288,8 @@ void MapBase::MapSprShow::ShowMap(int32_t layer, int32_t type, double dx, double
             const int8_t attribute = data.GetAttribute(c, r);
             const bool drawn =
                 type == 2 || (type == 0 && attribute >= 0) || (type == 1 && attribute == -1);
-            if (drawn && DrawExtendGraph(static_cast<int>(left), static_cast<int>(top),
-                                         static_cast<int>(right), static_cast<int>(bottom), picture,
-                                         1) == -1) {
+            if (drawn && DrawExtendGraph(ClampToInt32(left), ClampToInt32(top), ClampToInt32(right),
+                                         ClampToInt32(bottom), picture, 1) == -1) {
                 LogError(u"MapBase::MapSprShow::ShowMap DrawExtendGraph error");
             }
         }

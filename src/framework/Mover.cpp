@@ -1,5 +1,7 @@
 #include "framework/Mover.h"
 
+#include "base/Log.h"
+#include "base/WideNumber.h"
 #include "data/SpriteCharacter.h"
 #include "framework/ChipShapeBitmap.h"
 #include "framework/Globals.h"
@@ -11,6 +13,7 @@
 namespace {
 
 MovableAreaReader gMovableAreaReader = nullptr;
+const MapScenarioCommon* gMapWithoutReader = nullptr; // logged once for each map
 
 constexpr int32_t kGroupFlicker = 512;
 constexpr int32_t kGroupRidable = 1024;
@@ -51,7 +54,9 @@ void Mover::Update() {
         }
     }
     if (fadeState_ == kFadeNone && fadeCallback_) {
-        fadeCallback_(this);
+        // Taken out first: the callback may start the next fade, which replaces it.
+        FadeCallback callback = std::exchange(fadeCallback_, nullptr);
+        callback(this);
     }
 }
 
@@ -70,11 +75,15 @@ bool Mover::IsBlockedAt(double x, double y, bool slopeIsWall) {
     if (foot == 1 || (slopeIsWall && IsSolid(foot))) {
         return CellAt(x, y - 5) != 0;
     }
-    if (gMovableAreaReader) {
-        if (std::optional<MovableArea> area = gMovableAreaReader()) {
-            if (x < area->left || x > area->right) {
+    if (CurrentScenarioMap) {
+        if (gMovableAreaReader) {
+            const WorldRect& area = gMovableAreaReader(*CurrentScenarioMap);
+            if (x < area.left || x > area.right) {
                 return true;
             }
+        } else if (gMapWithoutReader != CurrentScenarioMap) {
+            LogError(u"Mover: the scenario map's movable area cannot be read");
+            gMapWithoutReader = CurrentScenarioMap;
         }
     }
     return IsBlockedByFlicker(x, y);
@@ -183,8 +192,8 @@ bool Mover::IsOutOfView() const {
         return false;
     }
     const MapPoint camera = map->GetCamera();
-    const auto hw = static_cast<int32_t>(map->GetScreenWidth() * 0.5 * -camera.z);
-    const auto hh = static_cast<int32_t>(map->GetScreenHeight() * 0.5 * -camera.z);
+    const int32_t hw = ClampToInt32(map->GetScreenWidth() * 0.5 * -camera.z);
+    const int32_t hh = ClampToInt32(map->GetScreenHeight() * 0.5 * -camera.z);
     const SpriteDefinition* d = GetCurrentDefinition();
     const double w = d ? d->image.width * GetScale() * 0.5 : 0.0;
     const double h = d ? d->image.height * GetScale() * 0.5 : 0.0;

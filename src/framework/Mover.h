@@ -8,15 +8,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
-// The running scenario map's movable area, left to right and top to bottom.
-struct MovableArea {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-// The scenario map installs the reader of its movable area; none (the default) means the scene
-// has no scenario map.
-using MovableAreaReader = std::optional<MovableArea> (*)();
+class MapScenarioCommon;
+
+// How the mover reads a scenario map's movable area (left, top, right, bottom); the scenario
+// map's class installs it. It is asked only about CurrentScenarioMap, and only while that is
+// set, so an area never outlives its scene.
+using MovableAreaReader = const WorldRect& (*)(const MapScenarioCommon& map);
 void SetMovableAreaReader(MovableAreaReader reader);
 
 class Mover : public MosaicSprite {

@@ -1,6 +1,7 @@
 #include "framework/Sprite.h"
 
 #include "base/Log.h"
+#include "base/WideNumber.h"
 #include "data/SpriteCharacter.h"
 #include "kit/kit.h"
 
@@ -20,15 +21,19 @@ const AnimationInformation& AnimationOf(const SpriteCharacter* character,
 
 WorldRect ToWorld(const SpriteRect& r, int32_t ox, int32_t oy, double scale, double x, double y,
                   int32_t direction) {
+    // Truncated first, then moved by one, each held to the 32-bit range.
+    auto edge = [](double v, int32_t by) {
+        return ClampToInt32(static_cast<double>(ClampToInt32(v)) + by);
+    };
     WorldRect w;
-    w.top = static_cast<int32_t>((oy + r.y) * scale + y);
-    w.bottom = static_cast<int32_t>((static_cast<double>(oy) + r.y + r.height) * scale + y) - 1;
+    w.top = ClampToInt32((oy + r.y) * scale + y);
+    w.bottom = edge((static_cast<double>(oy) + r.y + r.height) * scale + y, -1);
     if (direction == 0) {
-        w.left = static_cast<int32_t>((ox + r.x) * scale + x);
-        w.right = static_cast<int32_t>((static_cast<double>(ox) + r.x + r.width) * scale + x) - 1;
+        w.left = ClampToInt32((ox + r.x) * scale + x);
+        w.right = edge((static_cast<double>(ox) + r.x + r.width) * scale + x, -1);
     } else {
-        w.left = static_cast<int32_t>(x - (ox + r.x) * scale);
-        w.right = static_cast<int32_t>(x - (static_cast<double>(ox) + r.x + r.width) * scale) + 1;
+        w.left = ClampToInt32(x - (ox + r.x) * scale);
+        w.right = edge(x - (static_cast<double>(ox) + r.x + r.width) * scale, 1);
     }
     if (w.left > w.right) {
         std::swap(w.left, w.right);

@@ -34,9 +34,15 @@ const bool titleFactorySet = (SetTitleSceneFactory(&CreateTitleScene), true);
 
 } // namespace
 
+void EventTitle::Update(RefObj<SendValue> /*value*/) {
+    CommonUse::StoreInputWords();
+}
+
 void EventTitle::Init() {
     CurrentScene = this;
+    CurrentScenarioMap = nullptr;
     CurrentScenarioScene = nullptr;
+    GalleryReplay = false;
     CommonUse::SetDefaultKeyConfig();
     CommonUse::ReadKeyConfigFile();
     CommonUse::LoadGameOption();
@@ -69,6 +75,7 @@ void EventTitle::Init() {
     CommonUse::SetSpriteCharacterTable(
         RefObj<SpriteCharacterTableToken>(new SpriteCharacterTableToken));
     CommonUse::PresentLoadingProgress(loading);
+    // The title's area is (0, 0, 10, 10), not the (0, 0, 1, 1) of the other scenes.
     CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 10, 10)));
     RefObj<MessageDrawer> drawer(new MessageDrawer);
     CurrentMap.Get()->AddSprite(drawer.CopyAsBase<Sprite>());

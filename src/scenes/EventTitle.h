@@ -8,6 +8,7 @@
 
 class EventTitle : public EventExecuter, public InstanceGenerator {
 public:
+    void Update(RefObj<SendValue> value) override;
     void Init() override;
     void Start() override;
     MapBase* GetRootMap() override;

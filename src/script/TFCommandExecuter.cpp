@@ -48,6 +48,7 @@ bool SubstituteScriptVariable(std::u16string& text, std::u16string_view name,
     pattern += u'$';
     pattern += name;
     pattern += u'$';
+    // "$name$" is looked for as plain text, never read as a pattern.
     size_t found = text.find(pattern);
     if (found == std::u16string::npos) {
         return false;

@@ -5,6 +5,7 @@
 #include "data/GameFlagDef.h"
 #include "data/TaskListFactory.h"
 #include "framework/Globals.h"
+#include "framework/Mover.h"
 
 #include <algorithm>
 #include <limits>
@@ -75,6 +76,9 @@ MapScenarioCommon::MapScenarioCommon(const std::u16string& mapName)
 MapScenarioCommon::MapScenarioCommon(const std::u16string& mapName, const MapDefinition& definition)
     : MapBase(definition.filePath, 1), mapName_(mapName), cameraLimits_(definition.cameraLimits),
       movableArea_(definition.movableArea) {
+    // Movers read the area of whichever scenario map is running (CurrentScenarioMap) this way.
+    SetMovableAreaReader(
+        [](const MapScenarioCommon& map) -> const WorldRect& { return map.GetMovableArea(); });
     modeStack_.push_back(0);
     mapMode_ = -1;
     quakePhase_ = 0;

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -151,7 +153,9 @@ TEST_F(DxaArchiveTest, RoundTripsEveryVersionKeyAndStorage) {
                 for (const auto& s : Samples()) {
                     auto entry = ArchiveFindEntry(archive_, s.path);
                     ASSERT_TRUE(entry.has_value()) << std::string(s.path, s.path + 3);
-                    EXPECT_EQ(entry->compressed, compression == Options::Compression::Always);
+                    // Empty files are stored plain whatever the option.
+                    EXPECT_EQ(entry->compressed,
+                              compression == Options::Compression::Always && !s.data.empty());
                     EXPECT_EQ(ReadFile(archive_, s.path), s.data);
                 }
             }
@@ -323,11 +327,17 @@ TEST_F(DxaArchiveTest, KeyPhaseFollowsTheVersion) {
 TEST_F(DxaArchiveTest, WholeFileAndMemoryImagesReadTheSame) {
     const std::string key = KeyBytes(kKey);
     const ArchiveWriter w = SampleWriter();
-    for (int version : {3, 5, 6}) {
-        SCOPED_TRACE(version);
+    // Compressed throughout too: the empty file must still open from a whole image.
+    for (auto [version, compression] : {std::pair{3, Options::Compression::WhenSmaller},
+                                        {5, Options::Compression::WhenSmaller},
+                                        {6, Options::Compression::WhenSmaller},
+                                        {5, Options::Compression::Always},
+                                        {6, Options::Compression::Always}}) {
+        SCOPED_TRACE(testing::Message() << version << " " << static_cast<int>(compression));
         Options o;
         o.version = version;
         o.keyText = kKey;
+        o.compression = compression;
         const Bytes image = *w.Build(o);
         WriteBytes(dir_.Path() / "w.dxa", image);
         auto check = [&](DxaArchive& a) {
@@ -407,7 +417,8 @@ TEST_F(DxaArchiveTest, TheDataToolPacksAFolder) {
     EXPECT_EQ(archive_.Version(), 5);
     for (const auto& s : Samples()) {
         EXPECT_EQ(ReadFile(archive_, s.path), s.data);
-        EXPECT_TRUE(ArchiveFindEntry(archive_, s.path)->compressed);
+        // Empty files are stored plain, so that whole images unscramble every stored byte.
+        EXPECT_EQ(ArchiveFindEntry(archive_, s.path)->compressed, !s.data.empty());
     }
     EXPECT_EQ(ArchiveChangeDirectory(archive_, u"empty folder", true, nullptr), 0);
     ArchiveClose(archive_);
@@ -418,6 +429,147 @@ TEST_F(DxaArchiveTest, TheDataToolPacksAFolder) {
     EXPECT_EQ(ArchiveCommand({"in"}, kKey), 1);
     EXPECT_EQ(ArchiveCommand({"in", "x.dxa", "--version", "7"}, kKey), 1);
     EXPECT_EQ(ArchiveCommand({"missing", "x.dxa"}, kKey), 1);
+
+    // A file and a folder that the archive's a-to-z folding makes one name are both named.
+    std::filesystem::create_directories("clash/img/Arm");
+    WriteBytes("clash/img/arm", {1});
+    std::string error;
+    EXPECT_FALSE(PackArchiveFolder("clash", "clash.dxa", Options(), &error));
+    EXPECT_EQ(error, "clash/img/Arm and clash/img/arm differ only in the case of a to z");
+}
+
+// ---- an archive laid out by hand ----
+
+// A version 5 or 6 archive written field by field from the format's tables, not by the
+// archiver: "hello.txt" (plain), "sub\\pack" (compressed by hand: "abc" and a back-reference
+// of 4 at distance 3) and "empty" (a compressed stream of size 0, as other archivers write it).
+Bytes HandMadeArchive(int version, const dxa::WorkingKey& key) {
+    const bool wide = version == 6;
+    const size_t f = wide ? 8 : 4;            // field size
+    const size_t headSize = wide ? 48 : 28;   // version 5: 24 bytes and a code page
+    const size_t entrySize = wide ? 64 : 44;  // file entry
+    const size_t recordSize = wide ? 32 : 16; // directory record
+    const uint64_t none = wide ? ~uint64_t{0} : 0xFFFFFFFFu;
+    auto put = [](Bytes& b, size_t at, uint64_t v, size_t n) {
+        if (b.size() < at + n) {
+            b.resize(at + n);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        }
+    };
+    const Bytes hello = {'H', 'e', 'l', 'l', 'o'};
+    const Bytes pack = {7, 0, 0, 0, 15, 0, 0, 0, 0xFF, 'a', 'b', 'c', 0xFF, 0x00, 0x02};
+    const Bytes empty = {0, 0, 0, 0, 9, 0, 0, 0, 0xFF};
+    // Name records: length L in 4-byte units, check sum of the upper-case bytes, both copies.
+    Bytes names;
+    auto name = [&](const std::string& n) {
+        const size_t at = names.size(), units = (n.size() + 4) / 4;
+        std::string upper = n;
+        uint16_t check = 0;
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            check = static_cast<uint16_t>(check + static_cast<uint8_t>(c));
+        }
+        put(names, at, units, 2);
+        put(names, at + 2, check, 2);
+        names.resize(at + 4 + units * 8, 0);
+        std::copy(upper.begin(), upper.end(), names.begin() + static_cast<ptrdiff_t>(at + 4));
+        std::copy(n.begin(), n.end(), names.begin() + static_cast<ptrdiff_t>(at + 4 + units * 4));
+        return at;
+    };
+    struct Entry {
+        size_t name;
+        bool directory;
+        uint64_t address, size, stored;
+    };
+    // The root's three entries, then the folder's one; data addresses from the data start.
+    const Entry entries[] = {
+        {name("hello.txt"), false, 0, hello.size(), none},
+        {name("sub"), true, recordSize, 0, none},
+        {name("empty"), false, hello.size() + pack.size(), 0, empty.size()},
+        {name("pack"), false, hello.size(), 7, pack.size()},
+    };
+    Bytes files;
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        const Entry& e = entries[i];
+        const size_t at = i * entrySize;
+        put(files, at, e.name, f);
+        put(files, at + f, e.directory ? 0x10 : 0x20, f);
+        put(files, at + 2 * f + 24, e.address, f); // after three 8-byte file times
+        put(files, at + 3 * f + 24, e.size, f);
+        put(files, at + 4 * f + 24, e.stored, f);
+    }
+    Bytes directories;
+    put(directories, 0, 0, f);              // reserved
+    put(directories, f, none, f);           // the root has no parent
+    put(directories, 2 * f, 3, f);          // three entries
+    put(directories, 3 * f, 0, f);          // from the first of the file table
+    put(directories, recordSize, 0, f);     // "sub"
+    put(directories, recordSize + f, 0, f); // in the root
+    put(directories, recordSize + 2 * f, 1, f);
+    put(directories, recordSize + 3 * f, 3 * entrySize, f);
+
+    Bytes header = names;
+    header.insert(header.end(), files.begin(), files.end());
+    header.insert(header.end(), directories.begin(), directories.end());
+    const uint64_t dataStart = headSize;
+    Bytes data = hello;
+    data.insert(data.end(), pack.begin(), pack.end());
+    data.insert(data.end(), empty.begin(), empty.end());
+    const uint64_t headerStart = dataStart + data.size();
+
+    Bytes out;
+    put(out, 0, 0x5844, 2);
+    put(out, 2, static_cast<uint64_t>(version), 2);
+    put(out, 4, header.size(), 4);
+    put(out, 8, dataStart, f);
+    put(out, 8 + f, headerStart, f);
+    put(out, 8 + 2 * f, names.size(), f);
+    put(out, 8 + 3 * f, names.size() + files.size(), f);
+    put(out, 8 + 4 * f, 932, wide ? 8 : 4);
+    // The head at its file offset, the header block from 0, each file's stored bytes from its
+    // data size.
+    ArchiveXorAtPosition(out.data(), out.size(), 0, key);
+    const std::pair<Bytes, uint64_t> stored[] = {{hello, hello.size()}, {pack, 7}, {empty, 0}};
+    for (const auto& [bytes, size] : stored) {
+        Bytes scrambled = bytes;
+        ArchiveXorAtPosition(scrambled.data(), scrambled.size(), size, key);
+        out.insert(out.end(), scrambled.begin(), scrambled.end());
+    }
+    EXPECT_EQ(out.size(), headerStart);
+    ArchiveXorAtPosition(header.data(), header.size(), 0, key);
+    out.insert(out.end(), header.begin(), header.end());
+    return out;
+}
+
+TEST_F(DxaArchiveTest, AnArchiveLaidOutByHandReadsInEveryMode) {
+    const std::string keyText = KeyBytes(kKey);
+    for (int version : {5, 6}) {
+        SCOPED_TRACE(version);
+        const Bytes image = HandMadeArchive(version, ArchiveDeriveKey(keyText.c_str()));
+        WriteBytes(dir_.Path() / "hand.dxa", image);
+        const std::u16string path = (dir_.Path() / "hand.dxa").u16string();
+        auto check = [&](DxaArchive& a) {
+            EXPECT_EQ(a.Version(), version);
+            EXPECT_EQ(ReadFile(a, u"HELLO.TXT"), (Bytes{'H', 'e', 'l', 'l', 'o'}));
+            EXPECT_EQ(ReadFile(a, u"sub\\Pack"), (Bytes{'a', 'b', 'c', 'a', 'b', 'c', 'a'}));
+            // Whole images leave the stored bytes of an empty file scrambled: it reads empty.
+            EXPECT_EQ(ReadFile(a, u"empty"), Bytes{});
+            EXPECT_EQ(ReadFile(a, u"missing"), std::nullopt);
+        };
+        DxaArchive streamed, whole;
+        ASSERT_EQ(ArchiveOpenStream(streamed, path, keyText.c_str()), 0);
+        check(streamed);
+        ASSERT_EQ(ArchiveOpenWholeFile(whole, path, keyText.c_str(), false), 0);
+        check(whole);
+        Bytes callers = image;
+        DxaArchive inPlace;
+        ASSERT_EQ(ArchiveOpenMemory(inPlace, callers.data(), callers.size(), false, false,
+                                    keyText.c_str(), nullptr),
+                  0);
+        check(inPlace);
+    }
 }
 
 // ---- damaged archives ----

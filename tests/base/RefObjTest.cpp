@@ -189,9 +189,31 @@ TEST_F(Registry, MisuseThrows) {
     EXPECT_FALSE(RefObjCleaner::IsAlive(RefObjId{}));
 }
 
+// A handle kept inside the object it holds: its last release destroys the object, and the
+// handle with it, and then writes nothing into it (AddressSanitizer would see the write).
+TEST_F(Registry, AHandleInsideItsOwnObjectReleasesIt) {
+    struct SelfHeld {
+        RefObj<SelfHeld> self;
+        bool* gone = nullptr;
+        ~SelfHeld() { *gone = true; }
+    };
+    bool gone = false;
+    auto* object = new SelfHeld;
+    object->gone = &gone;
+    {
+        RefObj<SelfHeld> outside(object);
+        object->self = outside;
+    }
+    EXPECT_FALSE(gone);
+    object->self.Release();
+    EXPECT_TRUE(gone);
+}
+
 TEST_F(Registry, IdsCountWithinASecondAndNeverRepeat) {
+    // Well after any second an earlier id of this process used, whatever the wall clock says.
+    const int32_t base = RefObjCleaner::MakeId().seconds + 1000;
     RefObjCleaner::SetSecondsSource(&FakeClock);
-    fakeSeconds = 2000000000;
+    fakeSeconds = base;
     std::vector<RefObjId> ids;
     for (int i = 0; i < 3; ++i) {
         ids.push_back(RefObjCleaner::MakeId());
@@ -201,11 +223,10 @@ TEST_F(Registry, IdsCountWithinASecondAndNeverRepeat) {
     fakeSeconds -= 5; // the wall clock steps back
     ids.push_back(RefObjCleaner::MakeId());
     ids.push_back(RefObjCleaner::MakeId());
-    fakeSeconds = 0x100000005LL; // only the low 32 bits count, and they went back too
+    fakeSeconds = (int64_t{1} << 32) + base - 100; // only the low 32 bits count: back again
     ids.push_back(RefObjCleaner::MakeId());
-    const std::vector<RefObjId> want = {{0, 2000000000}, {1, 2000000000}, {2, 2000000000},
-                                        {0, 2000000001}, {1, 2000000001}, {2, 2000000001},
-                                        {3, 2000000001}};
+    const std::vector<RefObjId> want = {{0, base},     {1, base},     {2, base},    {0, base + 1},
+                                        {1, base + 1}, {2, base + 1}, {3, base + 1}};
     EXPECT_EQ(ids, want);
     EXPECT_EQ((RefObjId{3, 7}.AsUint64()), (uint64_t{7} << 32) | 3);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -33,6 +35,24 @@ TEST(WideNumber, ReadsAsTheCLibraryDoes) {
     for (const NumberCase& c : cases) {
         EXPECT_EQ(WideToLong(c.text), c.integer) << std::string(c.text.begin(), c.text.end());
         EXPECT_DOUBLE_EQ(WideToDouble(c.text), c.real) << std::string(c.text.begin(), c.text.end());
+    }
+}
+
+// Truncation toward zero, held to the 32-bit range; NaN gives 0.
+TEST(WideNumber, ClampToInt32HoldsTheRange) {
+    const std::pair<double, int32_t> cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {2147483646.5, 2147483646},
+        {2147483647.0, 2147483647},
+        {1e300, 2147483647},
+        {std::numeric_limits<double>::infinity(), 2147483647},
+        {-2147483648.9, -2147483648},
+        {-1e300, -2147483648},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(ClampToInt32(value), expected) << value;
     }
 }
 

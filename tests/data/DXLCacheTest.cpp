@@ -2,6 +2,10 @@
 
 #include "base/RefObjCleaner.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "../framework/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -131,4 +135,41 @@ TEST_F(Cache, ClearKeepsOnlyWhatResistsDeletion) {
     fs::remove(b);
     DXLCache::Clear(); // now b's file is gone, so its deletion fails and the entry stays listed
     EXPECT_TRUE(DXLCache::Exists(u"b"));
+}
+
+// Lookups run beside Set on other threads (the archive layer's readers); every one takes the
+// list's lock, so the list is never read while it changes.
+TEST_F(Cache, LookupsBesideSetsOnOtherThreads) {
+    constexpr int kWriters = 4, kEach = 40;
+    auto name = [](int writer, int i) {
+        return u"w" + std::u16string(1, static_cast<char16_t>(u'0' + writer)) + u"_" +
+               std::u16string(1, static_cast<char16_t>(u'A' + i));
+    };
+    std::atomic<bool> writing{true};
+    std::thread reader([&] {
+        while (writing) {
+            for (int w = 0; w < kWriters; ++w) {
+                for (int i = 0; i < kEach; ++i) {
+                    if (DXLCache::Exists(name(w, i))) {
+                        EXPECT_FALSE(DXLCache::GetPath(name(w, i)).empty());
+                    }
+                }
+            }
+            EXPECT_LE(DXLCache::Count(), size_t{kWriters * kEach});
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kEach; ++i) {
+                DXLCache::Set(name(w, i), u".dxa", "x", 1);
+            }
+        });
+    }
+    for (auto& t : writers) {
+        t.join();
+    }
+    writing = false;
+    reader.join();
+    EXPECT_EQ(DXLCache::Count(), size_t{kWriters * kEach});
 }

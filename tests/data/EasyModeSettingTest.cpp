@@ -1,7 +1,9 @@
 #include "data/EasyModeSetting.h"
 #include "DataTestSupport.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -25,8 +27,17 @@ protected:
     }
 };
 
-TEST_F(EasyMode, StartsAtOne) {
-    EXPECT_EQ(Current(), Multipliers({1.0, 1.0, 1.0, 1.0, 1.0, 1.0}));
+// The fixture fills 1.0 itself, so the values before any loading are read in a fresh process.
+TEST(EasyModeStart, StartsAtOne) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        std::exit(std::all_of(std::begin(EasyModeMultipliers), std::end(EasyModeMultipliers),
+                              [](double m) { return m == 1.0; })
+                      ? 0
+                      : 1),
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 struct Case {

@@ -157,6 +157,24 @@ TEST_F(SoundTest, SceneMusicComesFromItsRows) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists("gamelog.txt"));
+
+    // A scenario scene is asked for its event class name; without the reader of that name the
+    // scene's registered name is used, and the fault is logged.
+    int scenario = 0;
+    CurrentScenarioScene = reinterpret_cast<EventScenarioCommon*>(&scenario);
+    ScenarioEventClassName = [](const EventScenarioCommon&) { return std::u16string(u"EventM"); };
+    RefObj<Sound> byScenario;
+    SelectEventBGM(byScenario, &scene);
+    ASSERT_NE(byScenario.Get(), nullptr) << "EventV is registered, EventM has theme at 90";
+    EXPECT_EQ(byScenario.Get()->GetBaseVolume(), 90);
+    ScenarioEventClassName = nullptr;
+    RefObj<Sound> byRegistration;
+    SelectEventBGM(byRegistration, &scene);
+    CurrentScenarioScene = nullptr;
+    ASSERT_NE(byRegistration.Get(), nullptr);
+    EXPECT_EQ(byRegistration.Get()->GetBaseVolume(), 128);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"error: SelectEventBGM: the scenario scene's "
+                                                    "event class name cannot be read"}));
 }
 
 TEST_F(SoundTest, MusicLoopsStopsAndRestarts) {

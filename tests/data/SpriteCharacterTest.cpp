@@ -7,6 +7,7 @@
 #include "framework/Globals.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "writers/BmpWriter.h"
 #include "writers/CharacterWriter.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
@@ -195,6 +196,52 @@ TEST_F(CharacterTest, PictureThatDoesNotLoadThrows) {
     SpriteCharacter c;
     EXPECT_THROW(c.Read(u"c.chr"), SpriteCharacter::FailedToGetImageIdException);
     EXPECT_EQ(LogLines().back(), "error: Character::Read  画像IDの取得に失敗  filename=\"c.chr\"");
+}
+
+// One picture entry: Set loads and measures, releasing the picture held before; Separate cuts.
+TEST_F(CharacterTest, PictureEntriesLoadReleaseAndCut) {
+    ASSERT_TRUE(writers::WriteFile("p.bmp", writers::BuildBmp(6, 4, std::vector<uint32_t>(24, 1))));
+    ASSERT_TRUE(writers::WriteFile("q.bmp", writers::BuildBmp(2, 3, std::vector<uint32_t>(6, 1))));
+    int32_t first = -1;
+    {
+        DXLImgIDTable entry;
+        entry.Set(u"p.bmp");
+        first = entry.handle;
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(entry.width, 6);
+        EXPECT_EQ(entry.height, 4);
+        entry.Set(u"q.bmp");
+        EXPECT_EQ(GetGraphSize(first, nullptr, nullptr), -1) << "the old picture is released";
+        EXPECT_EQ(entry.width, 2);
+        EXPECT_EQ(entry.height, 3);
+        const int32_t second = entry.handle;
+        entry.Set(u"missing.bmp");
+        EXPECT_EQ(entry.handle, -1);
+        EXPECT_EQ(GetGraphSize(second, nullptr, nullptr), -1) << "released before the load";
+        EXPECT_EQ(entry.width, 2) << "a failed load keeps the size";
+        kit::headless::FailCall("GetGraphSize", 1);
+        entry.Set(u"p.bmp");
+        EXPECT_GE(entry.handle, 0) << "kept although it cannot be measured";
+        EXPECT_EQ(entry.width, 2);
+        first = entry.handle;
+    }
+    EXPECT_EQ(GetGraphSize(first, nullptr, nullptr), -1) << "released with the entry";
+
+    DataHangar<DXLImgIDTable> cells;
+    DXLImgIDTable::Separate(u"p.bmp", 3, 2, 2, 2, cells);
+    ASSERT_EQ(cells.Size(), 6u);
+    for (size_t i = 0; i < cells.Size(); ++i) {
+        int w = 0, h = 0;
+        EXPECT_EQ(GetGraphSize(cells[i].handle, &w, &h), 0);
+        EXPECT_EQ(w, 2);
+        EXPECT_EQ(cells[i].width, 0) << "sizes are not read";
+    }
+    DXLImgIDTable::Separate(u"missing.bmp", 2, 1, 2, 2, cells);
+    ASSERT_EQ(cells.Size(), 2u);
+    EXPECT_EQ(cells[0].handle, -1);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"error: DXLImgIDTable::Set GetGraphSize error",
+                                                    "error: DXLImgIDTable::Separate LoadDivGraph "
+                                                    "error"}));
 }
 
 TEST_F(CharacterTest, RegistryIsFilledFromTheTable) {

@@ -172,8 +172,11 @@ TEST(StringEnum, AddCountsOnFromTheLastValue) {
     EXPECT_EQ(table.GetName(22, u""), u"a");
     EXPECT_EQ(table.GetValue(u"e", -1), 23);
     // Two names of one value: the first added is the name.
-    table.AddAt(u"f", 6);
+    for (const char16_t* name : {u"f", u"g", u"h", u"i"}) {
+        table.AddAt(name, 6);
+    }
     EXPECT_EQ(table.GetName(6, u""), u"b");
+    EXPECT_EQ(table.GetName(7, u"none"), u"none") << "between two values";
 }
 
 TEST(DataHangar, ReallocateAssignAppend) {

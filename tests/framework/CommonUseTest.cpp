@@ -148,22 +148,26 @@ TEST_F(Files, KeyConfigWriteRoundTrips) {
 struct OptionCase {
     const char* what;
     std::optional<writers::Bytes> file; // nullopt: no file
+    int32_t start;                      // GameDifficulty before
     bool ends;
-    int32_t difficulty; // afterwards, from a start of 1
+    int32_t difficulty; // afterwards
 };
 
 TEST_F(Files, OptionFileCases) {
     writers::Bytes longFile = writers::BuildOptionFile(1);
     longFile.push_back(0);
     const OptionCase cases[] = {
-        {"missing", std::nullopt, false, 1},
-        {"normal", writers::BuildOptionFile(0), false, 0},
-        {"easy", writers::BuildOptionFile(1), false, 1},
-        {"2", writers::BuildOptionFile(2), true, 1},
-        {"-1", writers::BuildOptionFile(-1), true, 1},
-        {"3 bytes", writers::Bytes{0, 0, 0}, true, 1},
-        {"empty", writers::Bytes{}, true, 1},
-        {"5 bytes", longFile, true, 1},
+        {"missing", std::nullopt, 1, false, 1},
+        {"normal", writers::BuildOptionFile(0), 1, false, 0},
+        {"easy", writers::BuildOptionFile(1), 0, false, 1},
+        {"2", writers::BuildOptionFile(2), 1, true, 1},
+        {"-1", writers::BuildOptionFile(-1), 1, true, 1},
+        // The bytes a file has replace the value's low bytes; the length alone is no fault.
+        {"1 byte 01", writers::Bytes{1}, 0, false, 1},
+        {"1 byte 02", writers::Bytes{2}, 0, true, 0},
+        {"3 bytes of 0", writers::Bytes{0, 0, 0}, 1, false, 0},
+        {"empty", writers::Bytes{}, 1, false, 1},
+        {"5 bytes", longFile, 0, false, 1},
     };
     for (const OptionCase& c : cases) {
         std::filesystem::remove("option.dat");
@@ -171,7 +175,7 @@ TEST_F(Files, OptionFileCases) {
         if (c.file) {
             ASSERT_TRUE(writers::WriteFile("option.dat", *c.file));
         }
-        GameDifficulty = 1;
+        GameDifficulty = c.start;
         if (c.ends) {
             EXPECT_THROW(CommonUse::LoadGameOption(), ProcessEnded) << c.what;
             EXPECT_EQ(LogLines(),
@@ -343,6 +347,21 @@ TEST_F(Digits, EachDigitAdvancesByTwiceTheFirstWidthAndTwo) {
     EXPECT_EQ(Drawn(-3, 100, 50), Row{});
     EXPECT_EQ(Drawn(1e300, 100, 50), Row{});
     EXPECT_EQ(Drawn(std::nan(""), 100, 50), Row{});
+}
+
+// Positions beyond the integer range are held to it, never converted out of range (the calls
+// are only recorded: the kit's own drawing is not under test here).
+TEST_F(Digits, FarPositionsAreHeldToTheIntegerRange) {
+    kit::headless::RecordCalls({"DrawImageRotated"});
+    kit::headless::FailCall("DrawImageRotated");
+    CommonUse::DrawNumber(15, 1e300, -1e300);
+    CommonUse::DrawNumber(1, std::nan(""), 3.5);
+    kit::headless::ClearFailures();
+    const std::vector<std::string> calls = kit::headless::TakeCallLog();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_TRUE(calls[0].starts_with("DrawImageRotated(2147483647,-2147483648,")) << calls[0];
+    EXPECT_TRUE(calls[1].starts_with("DrawImageRotated(2147483647,-2147483648,")) << calls[1];
+    EXPECT_TRUE(calls[2].starts_with("DrawImageRotated(0,3,")) << calls[2];
 }
 
 TEST_F(Digits, TheCharacterIsRememberedUntilForgotten) {

@@ -214,6 +214,21 @@ TEST_F(Controller, TheLaterOfTwoQueuingsWins) {
     EXPECT_EQ(events, want);
 }
 
+TEST_F(Controller, QueuingThePendingArgumentAgainKeepsIt) {
+    firstUpdate = [](TestScene& s, RefObj<SendValue>&) {
+        if (s.updates == 1) {
+            auto* argument = new Value("argument");
+            s.GetController()->QueueNextScene(&MakeSecond, argument);
+            s.GetController()->QueueNextScene(&MakeThird, argument);
+            events.push_back("queued twice");
+        }
+    };
+    Run(3);
+    const std::vector<std::string> want = {"first.Init", "first.Start", "queued twice", "~first",
+                                           "third.Init", "third.Start", "~argument",    "~third"};
+    EXPECT_EQ(events, want);
+}
+
 TEST_F(Controller, QuitGameDuringAFrameEndsTheLoopAtTheNextFrame) {
     int presents = 0;
     kit::headless::OnPresent([&] { ++presents; });

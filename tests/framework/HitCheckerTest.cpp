@@ -162,4 +162,112 @@ TEST_F(HitCheckerTest, DirectOverlapQuestions) {
     EXPECT_FALSE(HitChecker::TestPair(mover, mover, std::nullopt, 1.0));
 }
 
+// Shapes for the pair test, each one attack rectangle 10 high at the sprite's foot line:
+// "ten" (0, 10 wide), "four" (0, 4 wide), "wide" (-10, 30 wide), "left" (2, 4 wide), each with
+// its per-rectangle switch on, and "unswitched" (0, 10 wide) with it off.
+writers::CharacterSource Shapes() {
+    writers::CharacterSource s;
+    const std::pair<const char16_t*, SpriteRect> shapes[] = {
+        {u"ten", {0, 0, 10, 10}}, {u"four", {0, 0, 4, 10}},        {u"wide", {-10, 0, 30, 10}},
+        {u"left", {2, 0, 4, 10}}, {u"unswitched", {0, 0, 10, 10}},
+    };
+    for (const auto& [name, rect] : shapes) {
+        auto& d = s.definitions.emplace_back();
+        d.attackRects[0] = rect;
+        d.flags = std::u16string_view(name) == u"unswitched" ? 0x02 : 0x02 | 0x08;
+        s.pictures.push_back(World::Solid(4, 4, 0xFFFFFF));
+        s.animations.push_back({name, {static_cast<int16_t>(s.definitions.size() - 1)}, {}});
+    }
+    return s;
+}
+
+// The rectangle conversion (facing, scale) and the four cases of the contact point, asked of
+// the pair test directly; the requester at depth 0, the candidate at 0.5.
+TEST_F(HitCheckerTest, PairTestConvertsRectanglesAndFindsTheContactPoint) {
+    SpriteCharacter* shapes = Register(u"shapes", Shapes());
+    auto put = [&](const char16_t* shape, double x, int32_t direction, double scale, double z) {
+        TestSprite* s = Add(map_, x, 100, z);
+        s->SetCharacter(shapes);
+        s->SetImage(shape, 0);
+        s->SetDirection(direction);
+        s->SetScale(scale);
+        s->group = 128;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        const char16_t* a;
+        double ax;
+        const char16_t* b;
+        double bx;
+        int32_t bDirection;
+        double bScale;
+        double contactX, contactY;
+    };
+    const Case cases[] = {
+        {"contact 1: B within A", u"ten", 0, u"four", 2, 0, 1.0, 2, 100},
+        {"contact 2: A within B", u"four", 0, u"ten", -2, 0, 1.0, 0, 100},
+        {"contact 3: B reaches past A's right", u"ten", 0, u"ten", 8, 0, 1.0, 4, 100},
+        {"contact 4: B reaches past A's left", u"ten", 0, u"ten", -8, 0, 1.0, -4, 100},
+        // Facing left: x' = int(X - (x + ox) s) - w', here int(4.5 - 2) - 4 = -2 (not
+        // int(-1.5) = -1), taken as the contact x of case 1.
+        {"facing left", u"wide", 0, u"left", 4.5, 1, 1.0, -2, 100},
+        // Scaled by 1.5: w' = 6, h' = 15, x' = int(10 - 3) - 6 = 1; in y case 2 gives A's y.
+        {"facing left, scaled", u"wide", 0, u"left", 10, 1, 1.5, 1, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSprite* a = put(c.a, c.ax, 0, 1.0, 0.0);
+        TestSprite* b = put(c.b, c.bx, c.bDirection, c.bScale, 0.5);
+        HitInfo info;
+        EXPECT_TRUE(HitChecker::Intersect(a, b, kHitAttackRects, kHitAttackRects, 128, &info,
+                                          std::nullopt, std::nullopt, 1.0));
+        EXPECT_EQ(info.x, c.contactX);
+        EXPECT_EQ(info.y, c.contactY);
+        EXPECT_EQ(info.z, 0.25);
+        map_->RemoveSprite(a);
+        map_->RemoveSprite(b);
+    }
+}
+
+// Kind 2 takes only the attack rectangles whose own switch is set in the definition.
+TEST_F(HitCheckerTest, KindTwoNeedsEachRectanglesOwnSwitch) {
+    SpriteCharacter* shapes = Register(u"shapes", Shapes());
+    auto put = [&](const char16_t* shape) {
+        TestSprite* s = Add(map_, 0, 100);
+        s->SetCharacter(shapes);
+        s->SetImage(shape, 0);
+        s->group = 128;
+        return s;
+    };
+    TestSprite* on = put(u"ten");
+    TestSprite* onToo = put(u"ten");
+    TestSprite* off = put(u"unswitched");
+    auto hits = [](Sprite* a, Sprite* b, int32_t aKind, int32_t bKind) {
+        return HitChecker::Intersect(a, b, aKind, bKind, 128, nullptr, std::nullopt, std::nullopt,
+                                     1.0);
+    };
+    EXPECT_TRUE(hits(on, onToo, kHitEnabledAttackRects, kHitEnabledAttackRects));
+    EXPECT_TRUE(hits(on, off, kHitAttackRects, kHitAttackRects));
+    EXPECT_FALSE(hits(on, off, kHitAttackRects, kHitEnabledAttackRects));
+    EXPECT_FALSE(hits(off, on, kHitEnabledAttackRects, kHitAttackRects));
+    EXPECT_FALSE(hits(on, off, kHitAttackRects, kHitBodyRects)) << "no body rectangles";
+}
+
+// A camera so far that the view leaves the integer range: the grid is held to it (here from
+// INT32_MIN to -1 on both axes) and sprites inside are still filed and hit, with no conversion
+// or sum out of range.
+TEST_F(HitCheckerTest, AFarCameraHoldsTheGridToTheIntegerRange) {
+    TestSprite* weapon = Put(-1000, -1000, 0);
+    TestSprite* enemy = Put(-996, -1000, 128);
+    map_->SetCameraZ(-1e10);
+    Frame();
+    EXPECT_EQ(checker_.Get()->Cells()[0].x, INT32_MIN);
+    EXPECT_EQ(checker_.Get()->Cells()[3].width, INT32_MAX - INT32_MAX / 2);
+    Request(weapon, true);
+    Frame();
+    ASSERT_EQ(weapon->hits.size(), 1u);
+    EXPECT_EQ(weapon->hits[0], std::vector<Sprite*>{enemy});
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -171,14 +172,36 @@ protected:
     }
 };
 
+// Nothing empties the registry once it is initialised, so the state before the first
+// Initialize is checked in a fresh process, whatever ran before in this one.
 TEST_F(ClassFactory, UseBeforeInitializeIsFatal) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir dir;
-    SetEndProcessHook([] { throw Ended(); });
-    EXPECT_THROW(InstanceGenerator::Create(u"EventTitle"), Ended);
-    EXPECT_THROW(InstanceGenerator::GetClassName(typeid(Plain)), Ended);
-    const std::string log = TempDir::Read("gamelog.txt");
-    EXPECT_NE(log.find("error: InstanceGeneratorクラスが初期化されていません\n"),
-              std::string::npos);
+    EXPECT_EXIT(
+        {
+            SetEndProcessHook([] { throw Ended(); });
+            int ended = 0;
+            try {
+                InstanceGenerator::Create(u"EventTitle");
+            } catch (const Ended&) {
+                ++ended;
+            }
+            try {
+                InstanceGenerator::GetClassName(typeid(Plain));
+            } catch (const Ended&) {
+                ++ended;
+            }
+            const bool logged =
+                TempDir::Read("gamelog.txt")
+                    .find("error: InstanceGeneratorクラスが初期化されていません\n") !=
+                std::string::npos;
+            std::filesystem::current_path("/");
+            std::filesystem::remove_all(dir.Path()); // the child's own folder
+            std::exit(ended == 2 && logged ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(ClassFactory, RegisteredNamesAreTheGamesClasses) {

@@ -5,6 +5,7 @@
 #include "framework/MapFileMng.h"
 #include "writers/Encoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -150,12 +151,21 @@ TEST_F(MapTest, BrokenFilesLeaveTheMapEmpty) {
         EXPECT_EQ(LogLines().back(),
                   "error: MapFileMng::Read マップファイル形式エラー filename=\"bad.map\"");
     }
-    // A map on a broken file still runs: nothing to draw.
-    MapBase* map = MakeMap(Sample(), 0, "ok.map");
-    (void)map;
+    // A map on a missing file still runs and draws, with nothing to draw.
+    std::filesystem::remove("gamelog.txt");
     RefObj<MapBase> broken(new MapBase(u"missing.map"));
+    CommonUse::SetCurrentMap(broken);
+    broken.Get()->Run();
+    kit::headless::RecordCalls({"DrawExtendGraph", "DrawImageRotatedAbout"});
     broken.Get()->Run();
     broken.Get()->Run();
+    EXPECT_EQ(kit::headless::TakeCallLog(), std::vector<std::string>{});
+    EXPECT_EQ(broken.Get()->GetMapData().layerCount, 0);
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{
+                  "error: USDecode::DecodeData  filename='missing.map'の読み込みエラー",
+                  "error: MapFileMng::Read マップファイル形式エラー filename=\"missing.map\"",
+              }));
 }
 
 // A sprite that records its updates into a shared trace.
@@ -454,6 +464,39 @@ TEST_F(MapTest, ScreenShowsLayersAndSpritesInOrder) {
     frame();
     EXPECT_EQ(Pixel(408, 308), kWhite);
     EXPECT_EQ(Pixel(408, 340), kYellow);
+}
+
+// A sprite or a chip whose projection leaves the integer range is handed to the kit at the
+// range's ends (the calls are only recorded: the kit's own drawing is not under test here).
+TEST_F(MapTest, FarProjectionsAreHeldToTheIntegerRange) {
+    MapSource s = EmptyMap(2, 1, 2);
+    s.cells[0] = {0, 0};
+    writers::CharacterSource figure;
+    figure.definitions.resize(1);
+    figure.pictures = {Solid(4, 4, 0xFF0000)};
+    figure.animations = {{u"a", {0}, {}}};
+    SpriteCharacter* character = Register(u"fig", figure);
+    MapBase* map = MakeMap(s);
+    map->SetCameraZ(-1.0);
+    TestSprite* far = Add(map, 1e300, -1e300, 0.0);
+    far->SetCharacter(character);
+    far->SetImage(u"a", 0);
+    map->Run();
+    kit::headless::RecordCalls({"DrawImageRotatedAbout", "DrawExtendGraph"});
+    kit::headless::FailCall("DrawImageRotatedAbout");
+    kit::headless::FailCall("DrawExtendGraph");
+    map->Run();
+    map->SetCameraZ(-1e-300); // depth 1e-300: a chip of 16 pixels is 1.6e301 wide
+    map->Run();
+    kit::headless::ClearFailures();
+    kit::headless::StopRecording();
+    std::vector<std::string> calls = kit::headless::TakeCallLog();
+    std::sort(calls.begin(), calls.end());
+    ASSERT_EQ(calls.size(), 4u) << testing::PrintToString(calls);
+    EXPECT_TRUE(calls[0].starts_with("DrawExtendGraph(400,300,2147483647,2147483647,")) << calls[0];
+    EXPECT_TRUE(calls[1].starts_with("DrawExtendGraph(400,300,416,316,")) << calls[1];
+    EXPECT_TRUE(calls[2].starts_with("DrawImageRotatedAbout(2147483647,-2147483648,")) << calls[2];
+    EXPECT_TRUE(calls[3].starts_with("DrawImageRotatedAbout(2147483647,-2147483648,")) << calls[3];
 }
 
 } // namespace

@@ -33,7 +33,15 @@ constexpr int8_t kAttributes[4][8] = {
     {1, 1, 1, 1, 1, 1, 1, 1},
 };
 
-std::optional<MovableArea> gArea;
+// The scenario map of these tests is only its movable area: the reader below reads it back.
+WorldRect gArea;
+const WorldRect& ReadArea(const MapScenarioCommon& map) {
+    return *reinterpret_cast<const WorldRect*>(&map);
+}
+void SetScenarioMap(const std::optional<WorldRect>& area) {
+    gArea = area.value_or(WorldRect{});
+    CurrentScenarioMap = area ? reinterpret_cast<MapScenarioCommon*>(&gArea) : nullptr;
+}
 
 class MoverTest : public World {
 protected:
@@ -54,7 +62,7 @@ protected:
     }
     void TearDown() override {
         SetMovableAreaReader(nullptr);
-        gArea.reset();
+        CurrentScenarioMap = nullptr;
         World::TearDown();
     }
     TestMover* Put(double x, double y, int32_t group = 8) {
@@ -70,12 +78,12 @@ protected:
 };
 
 TEST_F(MoverTest, WallsStepsSlopesAndTheMovableArea) {
-    SetMovableAreaReader([] { return gArea; });
+    SetMovableAreaReader(&ReadArea);
     struct Case {
         const char* what;
         double x, y;
         bool slopeIsWall;
-        std::optional<MovableArea> area;
+        std::optional<WorldRect> area;
         bool blocked;
     };
     const Case cases[] = {
@@ -90,15 +98,15 @@ TEST_F(MoverTest, WallsStepsSlopesAndTheMovableArea) {
         {"soft block", 100, 48, false, {}, false},
         {"soft block as a wall", 100, 48, true, {}, true},
         {"free air beyond the attributes", 120, 48, true, {}, false},
-        {"movable area, left edge", 16, 20, false, MovableArea{16, 16, 100, 99999}, false},
-        {"movable area, left of it", 15.5, 20, false, MovableArea{16, 16, 100, 99999}, true},
-        {"movable area, right edge", 100, 20, false, MovableArea{16, 16, 100, 99999}, false},
-        {"movable area, right of it", 100.5, 20, false, MovableArea{16, 16, 100, 99999}, true},
+        {"movable area, left edge", 16, 20, false, WorldRect{16, 16, 100, 99999}, false},
+        {"movable area, left of it", 15.5, 20, false, WorldRect{16, 16, 100, 99999}, true},
+        {"movable area, right edge", 100, 20, false, WorldRect{16, 16, 100, 99999}, false},
+        {"movable area, right of it", 100.5, 20, false, WorldRect{16, 16, 100, 99999}, true},
     };
     TestMover* mover = Put(0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gArea = c.area;
+        SetScenarioMap(c.area);
         mover->SetX(c.x);
         mover->SetY(c.y);
         double outX = -1;
@@ -108,6 +116,24 @@ TEST_F(MoverTest, WallsStepsSlopesAndTheMovableArea) {
         EXPECT_EQ(mover->IsBlockedHorizontally(3.0, c.slopeIsWall), c.blocked);
         EXPECT_EQ(mover->GetX(), c.x - 3.0);
     }
+}
+
+// The area belongs to the running scenario map: a scene without one (the title after a
+// scenario scene) has no area, whatever the last scenario map said.
+TEST_F(MoverTest, TheWorldRectFollowsTheScenarioMap) {
+    TestMover* mover = Put(10, 20);
+    double outX = 0;
+    SetScenarioMap(WorldRect{16, 16, 100, 99999});
+    EXPECT_FALSE(mover->PushBackIfBlocked(1.0, outX, false)) << "no reader: logged, not read";
+    EXPECT_FALSE(mover->PushBackIfBlocked(1.0, outX, false));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "error: Mover: the scenario map's movable area cannot be read"}))
+        << "once for the map";
+    SetMovableAreaReader(&ReadArea);
+    EXPECT_TRUE(mover->PushBackIfBlocked(1.0, outX, false));
+    SetScenarioMap(std::nullopt);
+    EXPECT_FALSE(mover->PushBackIfBlocked(1.0, outX, false));
+    EXPECT_FALSE(mover->IsBlockedHorizontally(0.0, false));
 }
 
 TEST_F(MoverTest, FlickerSpritesBlock) {
@@ -198,6 +224,25 @@ TEST_F(MoverTest, FadesCallBackOnceAtTheEnd) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(mover->GetAttribute(), 64);
     EXPECT_TRUE(mover->OnDammaged(nullptr, 5));
+}
+
+// A callback that starts the next fade (fade in, then out) replaces itself while it runs; its
+// captures must stay alive until it returns (AddressSanitizer reads them after the restart).
+TEST_F(MoverTest, AFadeCallbackMayStartTheNextFade) {
+    TestMover* mover = Put(0, 0);
+    mover->SetAlpha(0);
+    std::vector<std::string> ends;
+    const std::string inName(64, 'i'); // on the heap, so a freed closure is seen
+    mover->StartFade(Mover::kFadeIn, [&ends, inName](Mover* m) {
+        m->StartFade(Mover::kFadeOut, [&ends](Mover*) { ends.push_back("out"); });
+        ends.push_back(inName);
+    });
+    for (int step = 0; step < 60; ++step) {
+        mover->Update();
+    }
+    EXPECT_EQ(ends, (std::vector<std::string>{inName, "out"}));
+    EXPECT_EQ(mover->GetAlpha(), 0);
+    EXPECT_EQ(mover->GetFadeState(), Mover::kFadeNone);
 }
 
 TEST_F(MoverTest, OutOfViewAroundTheCamera) {

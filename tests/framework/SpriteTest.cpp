@@ -241,4 +241,14 @@ TEST_F(SpriteTest, SerialsIdCallbacksAndStartHooks) {
     EXPECT_TRUE(s.IsStarted());
 }
 
+// A character read again gives up its old pictures first, also when the new read fails.
+TEST_F(SpriteTest, ARereadThatFailsStillReleasesTheOldPictures) {
+    SpriteCharacter* c = Register(u"figure", Figure());
+    const int32_t old = c->GetDefinition(0)->image.handle;
+    ASSERT_GE(old, 0);
+    EXPECT_THROW(c->Read(u"missing.chr"), SpriteCharacter::FileNotExistException);
+    EXPECT_EQ(GetGraphSize(old, nullptr, nullptr), -1) << "released";
+    EXPECT_EQ(c->GetDefinition(0), nullptr);
+}
+
 } // namespace

@@ -1,4 +1,53 @@
 #include "HeadlessKit.h"
+#include "MediaFixtures.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Built before the kit's own objects and so destroyed after them, as the game's globals are.
+struct ExitHolder {
+    int picture = -1, sound = -1, font = -1;
+    ~ExitHolder() {
+        ReleaseHandle(picture);
+        ReleaseHandle(sound);
+        ReleaseFontHandle(font);
+    }
+} gExitHolder;
+
+// Loads into the global and ends the process, as closing the window does (without DxLib_End)
+// or as the controller does (after it).
+[[noreturn]] void HoldMediaAndExit(bool endKitFirst) {
+    kit::headless::Use(0);
+    SetGraphMode(800, 600, 32, 60);
+    if (DxLib_Init() != 0) {
+        std::exit(3);
+    }
+    gExitHolder.picture = LoadImageFile(
+        fixtures::Place("exit_picture", fixtures::WritePng(fixtures::Pattern(true))).c_str(), 0);
+    gExitHolder.sound = LoadSoundMem(
+        fixtures::Place("exit_sound",
+                        fixtures::WriteWav(fixtures::Tone(4410, 1, 44100, 440, 0.5), 1, 44100))
+            .c_str(),
+        1, -1);
+    gExitHolder.font = CreateFontToHandle(u"メイリオ", 16, -1, 2, -1, -1, 0, -1);
+    if (gExitHolder.picture < 0 || gExitHolder.sound < 0 || gExitHolder.font < 0) {
+        std::exit(4);
+    }
+    PlaySoundMem(gExitHolder.sound, kPlayLoop, 1);
+    if (endKitFirst) {
+        DxLib_End();
+    }
+    std::exit(0);
+}
+
+} // namespace
+
+// Under AddressSanitizer a release through destroyed kit state ends the child with an error.
+TEST(KitLifecycle, GlobalsReleaseTheirMediaAtExit) {
+    EXPECT_EXIT(HoldMediaAndExit(true), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(HoldMediaAndExit(false), testing::ExitedWithCode(0), "");
+}
 
 TEST(KitLifecycle, StartsAndEndsRepeatedly) {
     kit::headless::Use(0);

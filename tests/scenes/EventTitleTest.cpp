@@ -3,6 +3,8 @@
 #include "SampleData.h"
 #include "data/EasyModeSetting.h"
 #include "data/GameFlagDef.h"
+#include "data/Sound.h"
+#include "framework/CommonUse.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
 #include "kit/headless.h"
@@ -27,6 +29,8 @@ protected:
     }
     void TearDown() override {
         EventController::SetFrameHook(nullptr);
+        kit::headless::OnPresent(nullptr);
+        kit::headless::SetPad(0);
         kit::headless::StopRecording();
         kit::headless::TakeCallLog();
         GameDifficulty = 0;
@@ -105,6 +109,76 @@ TEST_F(Title, FirstEntryLoadsTheDataBehindTheLoadingText) {
     EXPECT_EQ(Count(kit::headless::TakeCallLog(), "PresentFrame()"), 13);
     const std::string log = TempDir::Read("gamelog.txt");
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
+
+// Each present of the loading text names the steps done since the one before, so the order of
+// the steps shows, not only their results.
+TEST_F(Title, SetUpRunsItsStepsInOrder) {
+    CopySampleData();
+    ASSERT_TRUE(writers::WriteFile("option.dat", writers::BuildOptionFile(1)));
+    std::array<int16_t, 512> flags{};
+    flags[4] = 1;
+    ASSERT_TRUE(writers::WriteFile("g.dat", writers::BuildGalleryFile(flags)));
+    ResetFlagArray(GameFlags);
+    GameFlags[7] = 1;
+    int leftOver = 0; // what a scenario scene left behind
+    CurrentScenarioMap = reinterpret_cast<MapScenarioCommon*>(&leftOver);
+    GalleryReplay = true;
+
+    const std::vector<std::pair<std::string, std::function<bool()>>> marks = {
+        {"globals cleared", [] { return !CurrentScenarioMap && !GalleryReplay; }},
+        {"option", [] { return GameDifficulty == 1; }},
+        {"common", [] { return EasyModeMultipliers[kEasyDammageMag] == 0.5; }},
+        {"battle", [] { return !BattleStore.ConvertedList().empty(); }},
+        {"map", [] { return CurrentMap.Get() != nullptr; }},
+        {"characters", [] { return CommonUse::GetSpriteCharacterTable() != nullptr; }},
+        {"hit checker", [] { return CommonUse::GetHitChecker() != nullptr; }},
+        {"music", [] { return CommonUse::GetEventBGM() != nullptr; }},
+        {"effects", [] { return !SETable.Empty(); }},
+        {"reset", [] { return GameFlags[7] == 0; }},
+        {"gallery", [] { return GalleryFlags[4] == 1; }},
+    };
+    std::vector<bool> done(marks.size());
+    std::vector<std::string> presents;
+    kit::headless::OnPresent([&] {
+        std::string now;
+        for (size_t i = 0; i < marks.size(); ++i) {
+            if (!done[i] && marks[i].second()) {
+                done[i] = true;
+                now += (now.empty() ? "" : "+") + marks[i].first;
+            }
+        }
+        presents.push_back(now);
+    });
+    RunTitle();
+    const std::vector<std::string> expected = {
+        "globals cleared+option", // the text at 0%
+        "common",
+        "battle",
+        "", // the class registry
+        "map",
+        "characters",
+        "hit checker",
+        "music",
+        "effects",
+        "", // the empty sound-effect player
+        "reset",
+        "gallery",
+        "", // the first frame
+    };
+    EXPECT_EQ(presents, expected);
+}
+
+// The scene's Update stores the frame's input words, so the button tests see the joypad.
+TEST_F(Title, UpdateStoresTheFramesInputWords) {
+    CopySampleData();
+    MenuInputWord = PadInputWord = 0;
+    kit::headless::SetPad(0x10); // joypad button 1: the default first button
+    bool firstButton = false;
+    RunTitle([&] { firstButton = CommonUse::IsFirstButtonDown(); });
+    EXPECT_EQ(PadInputWord, 0x10);
+    EXPECT_EQ(MenuInputWord, 0x10);
+    EXPECT_TRUE(firstButton);
 }
 
 TEST_F(Title, LaterEntriesLoadOnlyTheFilesOfEveryEntry) {

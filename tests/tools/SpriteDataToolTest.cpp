@@ -27,12 +27,20 @@ void ExpectSourceErrors(const std::string& source, const std::string& command,
     }
 }
 
+// A data file's bytes before encoding (each encoding draws a fresh nonce).
+writers::Bytes PlainBytes(const std::string& file) {
+    const std::string coded = TempDir::Read(file);
+    return writers::Decode(writers::Bytes(coded.begin(), coded.end()), *writers::KeyByName("data"))
+        .value_or(writers::Bytes{});
+}
+
 // The text the decoder writes is the canonical form: decoding again gives it back unchanged.
 const char kCharacterText[] = "pictures 2\n"
                               "picture 0 0.png\n"
                               "picture 1 1.bin\n"
                               "definition 0 name=立ち0 origin=-8,16 flags=0x5b body1=-4,-30,8,30 "
-                              "attack3=0,0,2,2 part.Head=0,-28 angle.Rhand=0.5 extra=1,0,0,0,0,9\n"
+                              "attack3=0,0,2,2 part.Head=0,-28 angle.Rhand=0.5 angle.Lhand=-0 "
+                              "extra=1,0,0,0,0,9\n"
                               "definition 1 origin=0,0 flags=0x00\n"
                               "palette_colours 1\n"
                               "palette 0 separate=0xffffff colours=0x102030\n"
@@ -46,6 +54,8 @@ const char kCharacterText[] = "pictures 2\n"
                               "animation 歩き 1 0/0x80 1\n"
                               "animation 立ち 0\n"
                               "named 立ち0 0\n"
+                              "named 遠く 3000\n" // past the definitions: kept as the file has it
+                              "named 負 -1\n"
                               "trailing 3\n";
 
 TEST(SpriteDataTool, CharacterTextRoundTrips) {
@@ -57,6 +67,8 @@ TEST(SpriteDataTool, CharacterTextRoundTrips) {
     ASSERT_EQ(RunTool("character src/c.txt c.chr"), 0) << TempDir::Read("qmdata.err");
     ASSERT_EQ(RunTool("character-decode c.chr out"), 0) << TempDir::Read("qmdata.err");
     EXPECT_EQ(TempDir::Read("out/character.txt"), kCharacterText);
+    ASSERT_EQ(RunTool("character out/character.txt again.chr"), 0) << TempDir::Read("qmdata.err");
+    EXPECT_EQ(PlainBytes("again.chr"), PlainBytes("c.chr"));
     EXPECT_EQ(TempDir::Read("out/0.png"), TempDir::Read("src/0.png"));
     EXPECT_EQ(TempDir::Read("out/1.bin"), "other bytes");
 }
@@ -115,6 +127,8 @@ const char kMapText[] = "size 3 2\n"
                         "0 1 -1\n"
                         "2 3 4\n"
                         "animated 1,0 2,0 0,0\n"
+                        "animated\n" // an empty table
+
                         "named 入口 2,0\n"
                         "named 出口 1,0\n";
 
@@ -127,6 +141,8 @@ TEST(SpriteDataTool, MapTextRoundTrips) {
     ASSERT_EQ(RunTool("map src/m.txt m.map"), 0) << TempDir::Read("qmdata.err");
     ASSERT_EQ(RunTool("map-decode m.map out"), 0) << TempDir::Read("qmdata.err");
     EXPECT_EQ(TempDir::Read("out/map.txt"), kMapText);
+    ASSERT_EQ(RunTool("map out/map.txt again.map"), 0) << TempDir::Read("qmdata.err");
+    EXPECT_EQ(PlainBytes("again.map"), PlainBytes("m.map"));
     EXPECT_EQ(TempDir::Read("out/chips.bmp"), TempDir::Read("src/chips.bmp"));
 }
 
@@ -139,7 +155,7 @@ TEST(SpriteDataTool, MapTextErrorsNameTheLine) {
             {"size 2 1\nlayers 1\nlayer 0\n0,0\n", "line 4: expected a row of 2 values"},
             {"size 1 1\nlayers 1\nlayer 1\n. \n", "line 3: layer 1 beyond 'layers'"},
             {"size 1 1\nattributes\n200\n", "line 3: bad attribute '200'"},
-            {"animated\n", "line 1: an animated table needs at least one chip"},
+            {"animated .\n", "line 1: bad chip '.'"},
             {"chip_size 0\n", "line 1: bad number '0'"},
         });
 }

@@ -1,5 +1,7 @@
 #include "ScenarioFixture.h"
 
+#include "framework/Mover.h"
+
 namespace {
 
 class ScenarioMapTest : public ScenarioWorld {};
@@ -71,6 +73,20 @@ TEST_F(ScenarioMapTest, MovableAreaAndCameraLimitsFromTheDefinitionRow) {
     EXPECT_EQ(missing.filePath, u"");
     EXPECT_EQ(missing.movableArea, WorldRect{});
     EXPECT_EQ(missing.cameraLimits, WorldRect{});
+}
+
+// Movers are kept inside the running scenario map's movable area, and only while it runs.
+TEST_F(ScenarioMapTest, MoversKeepToTheRunningMapsMovableArea) {
+    MakeScenarioMap(EmptyMap(8, 4, 2), u"16/0/100/600");
+    Mover* mover = Add<Mover>(CurrentMap.Get(), 15.5, 20);
+    double outX = 0;
+    EXPECT_TRUE(mover->PushBackIfBlocked(1.0, outX, false));
+    mover->SetX(16);
+    EXPECT_FALSE(mover->PushBackIfBlocked(1.0, outX, false));
+    mover->SetX(100.5);
+    EXPECT_TRUE(mover->PushBackIfBlocked(1.0, outX, false));
+    CurrentScenarioMap = nullptr; // the next scene has none
+    EXPECT_FALSE(mover->PushBackIfBlocked(1.0, outX, false));
 }
 
 TEST_F(ScenarioMapTest, TheModeStackPopsBackToMinusOneThenToZeroAndNoFurther) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 struct ArchiveWriter::Node {
     std::u16string name;
@@ -109,26 +110,38 @@ bool ArchiveWriter::AddDirectory(std::u16string_view path) {
     return Walk(path, false, true) != nullptr;
 }
 
-bool ArchiveWriter::AddFolder(const std::filesystem::path& folder, std::u16string_view prefix) {
+bool ArchiveWriter::AddFolder(const std::filesystem::path& folder, std::u16string_view prefix,
+                              std::string* error) {
     std::error_code ec;
     std::vector<std::filesystem::directory_entry> entries;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
         entries.push_back(e);
     }
     if (ec) {
-        return false;
+        return Fail(error, "cannot read the folder " + folder.string());
     }
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return a.path().filename() < b.path().filename();
     });
+    // The archive folds a to z, so two host names that differ only there are one entry.
+    std::map<std::u16string, std::filesystem::path> folded;
     for (const auto& e : entries) {
+        const std::u16string leaf = FromUtf8(e.path().filename().string());
+        const auto [taken, fresh] = folded.emplace(ArchiveUpperCase(leaf), e.path());
+        if (!fresh) {
+            return Fail(error, taken->second.string() + " and " + e.path().string() +
+                                   " differ only in the case of a to z");
+        }
         std::u16string name(prefix);
         if (!name.empty()) {
             name += u'\\';
         }
-        name += FromUtf8(e.path().filename().string());
+        name += leaf;
         if (e.is_directory()) {
-            if (!AddDirectory(name) || !AddFolder(e.path(), name)) {
+            if (!AddDirectory(name)) {
+                return Fail(error, "cannot add the folder " + e.path().string());
+            }
+            if (!AddFolder(e.path(), name, error)) {
                 return false;
             }
             continue;
@@ -137,10 +150,10 @@ bool ArchiveWriter::AddFolder(const std::filesystem::path& folder, std::u16strin
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof()) {
-            return false;
+            return Fail(error, "cannot read " + e.path().string());
         }
         if (!AddFile(name, std::move(bytes))) {
-            return false;
+            return Fail(error, "cannot add " + e.path().string());
         }
     }
     return true;
@@ -220,6 +233,11 @@ std::optional<std::vector<uint8_t>> ArchiveWriter::Build(const ArchiveWriteOptio
                             : options.compression == ArchiveWriteOptions::Compression::Always
                                 ? Store::Compressed
                                 : (dxa::HasStoredSize(version) ? Store::Default : Store::Plain);
+                }
+                // An empty file is stored plain: whole-image unscrambling skips files of size
+                // 0, so a compressed empty stream would stay scrambled in the image.
+                if (child->data.empty()) {
+                    store = Store::Plain;
                 }
                 if (store == Store::Compressed && !dxa::HasStoredSize(version)) {
                     Fail(error, "versions 0 and 1 cannot hold compressed files");
@@ -335,8 +353,8 @@ bool ArchiveWriter::WriteFile(const std::filesystem::path& file, const ArchiveWr
 bool PackArchiveFolder(const std::filesystem::path& folder, const std::filesystem::path& archive,
                        const ArchiveWriteOptions& options, std::string* error) {
     ArchiveWriter writer;
-    if (!writer.AddFolder(folder)) {
-        return Fail(error, "cannot read every file below " + folder.string());
+    if (!writer.AddFolder(folder, u"", error)) {
+        return false;
     }
     return writer.WriteFile(archive, options, error);
 }

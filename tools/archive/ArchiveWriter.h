@@ -42,8 +42,11 @@ public:
     // component, "." or "..", or a name already taken. Entries keep the order they were added.
     bool AddFile(std::u16string_view path, std::vector<uint8_t> data, Store store = Store::Default);
     bool AddDirectory(std::u16string_view path);
-    // Every file and folder below folder, in name order, under prefix (may be empty).
-    bool AddFolder(const std::filesystem::path& folder, std::u16string_view prefix = u"");
+    // Every file and folder below folder, in name order, under prefix (may be empty). False with
+    // the reason in *error when an entry cannot be read or added, or when two names in one
+    // folder differ only in the case of a to z.
+    bool AddFolder(const std::filesystem::path& folder, std::u16string_view prefix = u"",
+                   std::string* error = nullptr);
 
     // The archive's bytes; none, with the reason in *error, when a name cannot be written in the
     // code page, the version cannot hold the data, or the options do not fit together.

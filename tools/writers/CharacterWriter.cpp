@@ -5,6 +5,7 @@
 #include "TextSource.h"
 #include "base/WideFormat.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -295,7 +296,9 @@ bool ParseAnimation(ParseState& s) {
 }
 
 bool ParseNamed(ParseState& s) {
-    auto number = s.Index(2, kMaxSpriteDefinitions - 1);
+    // Any 16-bit number, as the file holds it: a name may point past the definitions.
+    auto number = s.line->words.size() == 3 ? ParseInteger(s.line->words[2], INT16_MIN, INT16_MAX)
+                                            : std::nullopt;
     if (s.line->words.size() != 3 || !number || FromUtf8(s.line->words[1]).size() > kNameUnits) {
         return s.Fail("usage: named NAME D");
     }
@@ -471,7 +474,7 @@ std::string CharacterText(const CharacterSource& source,
                 out << " part." << kPartNames[p] << "=" << d.partPoints[p].x << ","
                     << d.partPoints[p].y;
             }
-            if (d.partAngles[p] != 0.0) {
+            if (d.partAngles[p] != 0.0 || std::signbit(d.partAngles[p])) { // -0 is written
                 out << " angle." << kPartNames[p] << "=" << d.partAngles[p];
             }
         }

@@ -187,9 +187,7 @@ private:
             }
             table.push_back(*chip);
         }
-        if (table.empty()) {
-            return Fail(line, "an animated table needs at least one chip");
-        }
+        // An empty table is allowed: the file format holds one.
         s_.animatedTables.push_back(std::move(table));
         return true;
     }
