@@ -1,5 +1,8 @@
 // A busy frame on the headless kit: 3 full-screen layers, 200 rotated, scaled, alpha-blended
-// 64 x 64 pictures and 20 lines of Japanese text. Prints the median time of 300 frames.
+// 64 x 64 pictures and 20 lines of Japanese text. Prints the median time of 300 frames, its
+// parts, the budget and the memory bandwidth reference.
+#include "FrameBudget.h"
+
 #include "kit/headless.h"
 #include "kit/kit.h"
 
@@ -10,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,14 +85,20 @@ int main() {
         return 1;
     }
     const std::u16string line = u"吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当";
-    std::vector<double> times;
+    // The whole frame, and its layers, sprites and text.
+    std::vector<double> times, layerTimes, spriteTimes, textTimes;
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    auto ms = [](auto from, auto to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
     for (int frame = 0; frame < 310; ++frame) {
-        auto start = std::chrono::steady_clock::now();
+        auto start = now();
         SetDrawScreen(kScreenBack);
         ClearDrawScreen();
         for (int layer : layers) {
             DrawExtendGraph(0, 0, 800, 600, layer, 1);
         }
+        auto layersDone = now();
         for (int i = 0; i < 200; ++i) {
             SetDrawBlendMode(kBlendAlpha, 128 + (i * 37 + frame) % 128);
             double scale = 0.8 + 0.8 * ((i * 13) % 100) / 100.0;
@@ -97,16 +106,18 @@ int main() {
                              i * 0.1 + frame * 0.02, sprite, 1, i % 2);
         }
         SetDrawBlendMode(kBlendNone, 0);
+        auto spritesDone = now();
         for (int i = 0; i < 20; ++i) {
             DrawTextWithFont(20, 20 + i * 28, line.c_str(), PackColor(255, 255, 255), font,
                              PackColor(0, 0, 0));
         }
+        auto textDone = now();
         PresentFrame();
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
         if (frame >= 10) { // the first frames render the text once
-            times.push_back(ms);
+            times.push_back(ms(start, now()));
+            layerTimes.push_back(ms(start, layersDone));
+            spriteTimes.push_back(ms(layersDone, spritesDone));
+            textTimes.push_back(ms(spritesDone, textDone));
         }
     }
     if (const char* png = std::getenv("QM_BENCH_PNG")) {
@@ -114,8 +125,8 @@ int main() {
     }
     DxLib_End();
     fs::remove_all(dir);
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    std::printf("busy frame: %.2f ms (median of %zu frames), %u cores\n", times[times.size() / 2],
-                times.size(), std::thread::hardware_concurrency());
+    bench::Report("busy frame", times, 6.0);
+    std::printf("  clear and layers %.2f ms, sprites %.2f ms, text %.2f ms\n",
+                bench::Median(layerTimes), bench::Median(spriteTimes), bench::Median(textTimes));
     return 0;
 }

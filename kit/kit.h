@@ -86,6 +86,10 @@ int DrawImageRotatedAbout(int x, int y, int centerX, int centerY, double scale, 
 // The rotated calls place the picture's point (centerX, centerY) at (x, y), scale it and turn it
 // clockwise by angle (radians) about that point. turn mirrors the picture left to right first;
 // the centre is then a point of the mirrored picture.
+// Every image call maps each screen pixel's centre back into the picture and draws the picture
+// pixel it falls in. A centre that falls exactly on the edge between two picture pixels takes
+// the one before (left, above), as pixman rounds: so DrawImageRotated at scale 1 puts a picture
+// of odd width w on the columns x - (w - 1) / 2 to x + (w - 1) / 2, centred on the pixel x.
 int DrawImagePartRotated(int x, int y, int srcX, int srcY, int width, int height, int centerX,
                          int centerY, double scale, double angle, int handle, int transparent,
                          int turn = 0);

@@ -6,8 +6,8 @@ set -euo pipefail
 build_pkgs=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libfreetype-dev fonts-vlgothic fontconfig libfontconfig-dev
   libpng-dev libjpeg-dev libtiff-dev libogg-dev libvorbis-dev libtheora-dev
-  zlib1g-dev libsodium-dev)
-test_pkgs=(xvfb xauth imagemagick xdotool sound-theme-freedesktop gdk-pixbuf-tests)
+  zlib1g-dev libsodium-dev libpixman-1-dev)
+test_pkgs=(xvfb xauth imagemagick xdotool sound-theme-freedesktop gdk-pixbuf-tests time)
 
 pkgs=("${build_pkgs[@]}")
 if [[ "${1:-}" == "--test" ]]; then pkgs+=("${test_pkgs[@]}"); fi

@@ -1,8 +1,9 @@
-// The kit's one state: the backend, the frame surface with its renderer, the draw state and the
-// handle table. Internal to kit/.
+// The kit's one state: the backend, the screens in plain memory, the draw state and the handle
+// table. Internal to kit/.
 #pragma once
 
 #include "backend/Backend.h"
+#include "core/Surface.h"
 
 #include <SDL.h>
 
@@ -26,12 +27,6 @@ struct InputState {
     bool closeRequested = false;
 };
 
-// An off-screen draw target.
-struct Target {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-};
-
 struct KitState {
     // Settings made before DxLib_Init.
     int screenWidth = 800, screenHeight = 600, colorDepth = 32;
@@ -43,10 +38,9 @@ struct KitState {
 
     bool initialised = false;
     std::unique_ptr<Backend> backend;
-    SDL_Surface* frame = nullptr; // the front screen, which the window shows
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* back = nullptr; // the back screen
-    SDL_Texture* scratch = nullptr;
+    std::unique_ptr<Surface> front; // what the window shows
+    std::unique_ptr<Surface> back;
+    SDL_Surface* frontView = nullptr; // the front screen's pixels, as the backend shows them
     int drawScreen = -2;
     bool frontDirty = false;
 
@@ -57,7 +51,7 @@ struct KitState {
     InputState input;
     std::mt19937 rng;
 
-    std::map<int, Target> targets;
+    std::map<int, std::unique_ptr<Surface>> targets; // off-screen
 
     std::function<void(int)> waitHook;
     std::function<void()> presentHook;
@@ -69,24 +63,21 @@ KitState& State();
 // never names two things.
 int NewHandle();
 
-// Selects the current draw target on the renderer; false when the handle names none.
-bool SelectTarget(int screen);
+// The surface of a screen (kScreenFront, kScreenBack or an off-screen target), or null.
+Surface* FindSurface(int screen);
+// The surface drawing goes to.
+Surface& CurrentTarget();
+// Makes screen (which must exist) the draw target, under the state's clip rectangle.
+void SelectTarget(int screen);
+// Notes a draw on the current target (drawing on the front screen shows at the next wait).
+void MarkDrawn();
 // Size of a draw target.
 bool TargetSize(int screen, int* width, int* height);
-// Applies the clip rectangle of the state to the renderer for the current target.
-void ApplyClip();
-
-// Runs draw() on the current target with the current blend mode. Subtractive blending is a pass
-// of our own over the pixels inside bounds, since the software renderer has none.
-// The draw callback receives the SDL blend mode and alpha to use for its own primitive.
-void DrawBlended(const SDL_Rect& bounds, const std::function<void(SDL_BlendMode, uint8_t)>& draw);
 
 // Releases every picture, sound and font (at DxLib_End).
 void ReleaseMedia();
 
 // Releases an off-screen target; false when the handle names none.
 bool ReleaseTarget(int handle);
-// Pixels of a rectangle of a screen, ARGB8888, row by row.
-std::vector<uint32_t> ReadTargetRect(int screen, const SDL_Rect& r);
 
 } // namespace kit

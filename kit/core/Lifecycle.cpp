@@ -1,4 +1,5 @@
 // Start-up and shut-down, the clock and the random numbers.
+#include "core/Compose.h"
 #include "core/KitLog.h"
 #include "core/KitState.h"
 #include "core/Media.h"
@@ -32,57 +33,33 @@ int NewHandle() {
 namespace {
 
 void DestroyFrame(KitState& s) {
-    for (auto& [h, t] : s.targets) {
-        SDL_DestroyTexture(t.texture);
-    }
     s.targets.clear();
-    if (s.scratch) {
-        SDL_DestroyTexture(s.scratch);
-        s.scratch = nullptr;
+    if (s.frontView) {
+        SDL_FreeSurface(s.frontView);
+        s.frontView = nullptr;
     }
-    if (s.back) {
-        SDL_DestroyTexture(s.back);
-        s.back = nullptr;
-    }
-    if (s.renderer) {
-        SDL_DestroyRenderer(s.renderer);
-        s.renderer = nullptr;
-    }
-    if (s.frame) {
-        SDL_FreeSurface(s.frame);
-        s.frame = nullptr;
-    }
+    s.front.reset();
+    s.back.reset();
+    ReleaseComposeScratch();
 }
 
 bool CreateFrame(KitState& s) {
-    s.frame = SDL_CreateRGBSurfaceWithFormat(0, s.screenWidth, s.screenHeight, 32,
-                                             SDL_PIXELFORMAT_ARGB8888);
-    if (!s.frame) {
+    try {
+        s.front = std::make_unique<Surface>(s.screenWidth, s.screenHeight, false);
+        s.back = std::make_unique<Surface>(s.screenWidth, s.screenHeight, false);
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    s.renderer = SDL_CreateSoftwareRenderer(s.frame);
-    if (!s.renderer) {
+    if (!s.front->Image() || !s.back->Image()) {
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    s.back = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               s.screenWidth, s.screenHeight);
-    s.scratch = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  s.screenWidth, s.screenHeight);
-    if (!s.back || !s.scratch) {
-        return false;
-    }
-    SDL_SetTextureBlendMode(s.back, SDL_BLENDMODE_NONE);
-    SDL_SetTextureBlendMode(s.scratch, SDL_BLENDMODE_BLEND);
-    for (SDL_Texture* t : {static_cast<SDL_Texture*>(nullptr), s.back}) {
-        SDL_SetRenderTarget(s.renderer, t);
-        SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(s.renderer);
-    }
-    s.drawScreen = kScreenFront;
-    SelectTarget(kScreenBack);
-    return true;
+    s.front->Fill(0xFF000000u);
+    s.back->Fill(0xFF000000u);
+    // The backend shows the front screen's own pixels; no copy is made.
+    s.frontView =
+        SDL_CreateRGBSurfaceWithFormatFrom(s.front->Pixels(), s.screenWidth, s.screenHeight, 32,
+                                           s.screenWidth * 4, SDL_PIXELFORMAT_RGB888);
+    return s.frontView != nullptr;
 }
 
 } // namespace
@@ -152,7 +129,7 @@ int DxLib_Init() {
         return -1;
     }
     if (!kit::CreateFrame(s)) {
-        kit::KitLog(std::string("DxLib_Init: no frame surface: ") + SDL_GetError());
+        kit::KitLog("DxLib_Init: no memory for the screens");
         kit::DestroyFrame(s);
         s.backend->Close();
         s.backend.reset();
@@ -162,6 +139,7 @@ int DxLib_Init() {
     s.blendParam = 255;
     s.brightR = s.brightG = s.brightB = 255;
     s.clip = {0, 0, s.screenWidth, s.screenHeight};
+    kit::SelectTarget(kScreenBack);
     s.rng.seed(static_cast<uint32_t>(GetElapsedMilliseconds()));
     s.initialised = true;
     kit::StartSound(!s.useHeadless);
@@ -206,8 +184,7 @@ int WaitMilliseconds(int milliseconds) {
     }
     if (s.frontDirty) {
         // Drawing on the front screen shows without a flip (the quit box does so).
-        SDL_RenderFlush(s.renderer);
-        s.backend->Show(s.frame);
+        s.backend->Show(s.frontView);
         s.frontDirty = false;
     }
     s.backend->Wait(milliseconds < 0 ? 0 : milliseconds);

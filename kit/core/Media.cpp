@@ -8,7 +8,6 @@ void ReleaseMedia() {
     ReleaseFonts();
     ReleaseSounds();
     ReleasePictures();
-    ReleasePictureDrawing();
 }
 
 } // namespace kit

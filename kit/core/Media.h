@@ -4,7 +4,6 @@
 namespace kit {
 
 void ReleasePictures();
-void ReleasePictureDrawing();
 // Releases one sound handle; false when the handle names none.
 bool ReleaseSound(int handle);
 void ReleaseSounds();

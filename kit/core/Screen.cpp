@@ -1,4 +1,5 @@
-// Screens, the draw state and shapes, all on the software renderer's frame surface.
+// Screens, the draw state and shapes, all on surfaces in plain memory.
+#include "core/Compose.h"
 #include "core/KitState.h"
 #include "core/Trace.h"
 #include "headless.h"
@@ -13,83 +14,40 @@ namespace kit {
 
 namespace {
 
-SDL_Texture* TextureOf(int screen) {
-    auto& s = State();
-    if (screen == kScreenBack) {
-        return s.back;
-    }
-    auto it = s.targets.find(screen);
-    return it == s.targets.end() ? nullptr : it->second.texture;
-}
-
-bool IsScreen(int screen) {
-    return screen == kScreenFront || TextureOf(screen) != nullptr;
-}
-
-// Pixels of a rectangle of a screen, ARGB8888, tightly packed.
-std::vector<uint32_t> ReadRect(int screen, const SDL_Rect& r) {
-    auto& s = State();
-    std::vector<uint32_t> px(static_cast<size_t>(r.w) * r.h);
-    SDL_Texture* keep = SDL_GetRenderTarget(s.renderer);
-    SDL_SetRenderTarget(s.renderer, screen == kScreenFront ? nullptr : TextureOf(screen));
-    SDL_RenderReadPixels(s.renderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4);
-    SDL_SetRenderTarget(s.renderer, keep);
-    ApplyClip(); // a change of target drops the clip rectangle
-    return px;
-}
-
-void WriteRect(int screen, const SDL_Rect& r, const std::vector<uint32_t>& px) {
-    auto& s = State();
-    SDL_RenderFlush(s.renderer);
-    if (screen == kScreenFront) {
-        auto* base = static_cast<uint8_t*>(s.frame->pixels);
-        for (int y = 0; y < r.h; ++y) {
-            std::copy_n(px.data() + static_cast<size_t>(y) * r.w, r.w,
-                        reinterpret_cast<uint32_t*>(base + (r.y + y) * s.frame->pitch) + r.x);
-        }
-    } else {
-        SDL_UpdateTexture(TextureOf(screen), &r, px.data(), r.w * 4);
-    }
-}
-
-uint8_t Clamp255(int v) {
-    return static_cast<uint8_t>(std::clamp(v, 0, 255));
-}
-
-// The shape colour under the current brightness.
-SDL_Color ShapeColor(unsigned int color) {
-    auto& s = State();
-    int r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
-    return {Clamp255(r * s.brightR / 255), Clamp255(g * s.brightG / 255),
-            Clamp255(b * s.brightB / 255), 255};
-}
-
 // Draws a set of filled spans (non-overlapping, so blending touches each pixel once).
 int DrawSpans(const std::vector<SDL_Rect>& rects, unsigned int color) {
-    auto& s = State();
-    if (!s.initialised) {
+    if (!State().initialised) {
         return -1;
     }
-    if (rects.empty()) {
-        return 0;
+    for (const SDL_Rect& r : rects) {
+        ComposeColor(color & 0xFFFFFF, r);
     }
-    SDL_Rect bounds = rects[0];
-    for (const auto& r : rects) {
-        SDL_UnionRect(&bounds, &r, &bounds);
-    }
-    SDL_Color c = ShapeColor(color);
-    DrawBlended(bounds, [&](SDL_BlendMode mode, uint8_t alpha) {
-        SDL_SetRenderDrawBlendMode(s.renderer, mode);
-        SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, alpha);
-        SDL_RenderFillRects(s.renderer, rects.data(), static_cast<int>(rects.size()));
-    });
     return 0;
 }
 
 } // namespace
 
-std::vector<uint32_t> ReadTargetRect(int screen, const SDL_Rect& r) {
-    return ReadRect(screen, r);
+Surface* FindSurface(int screen) {
+    auto& s = State();
+    if (screen == kScreenFront) {
+        return s.front.get();
+    }
+    if (screen == kScreenBack) {
+        return s.back.get();
+    }
+    auto it = s.targets.find(screen);
+    return it == s.targets.end() ? nullptr : it->second.get();
+}
+
+Surface& CurrentTarget() {
+    return *FindSurface(State().drawScreen);
+}
+
+void MarkDrawn() {
+    auto& s = State();
+    if (s.drawScreen == kScreenFront) {
+        s.frontDirty = true;
+    }
 }
 
 bool TargetSize(int screen, int* width, int* height) {
@@ -103,78 +61,9 @@ bool TargetSize(int screen, int* width, int* height) {
     if (it == s.targets.end()) {
         return false;
     }
-    *width = it->second.width;
-    *height = it->second.height;
+    *width = it->second->Width();
+    *height = it->second->Height();
     return true;
-}
-
-bool SelectTarget(int screen) {
-    auto& s = State();
-    if (!IsScreen(screen)) {
-        return false;
-    }
-    SDL_SetRenderTarget(s.renderer, screen == kScreenFront ? nullptr : TextureOf(screen));
-    s.drawScreen = screen;
-    ApplyClip();
-    return true;
-}
-
-void ApplyClip() {
-    auto& s = State();
-    SDL_RenderSetClipRect(s.renderer, &s.clip);
-}
-
-void DrawBlended(const SDL_Rect& bounds, const std::function<void(SDL_BlendMode, uint8_t)>& draw) {
-    auto& s = State();
-    if (s.drawScreen == kScreenFront) {
-        s.frontDirty = true;
-    }
-    uint8_t param = Clamp255(s.blendParam);
-    switch (s.blendMode) {
-    case kBlendAlpha:
-        draw(SDL_BLENDMODE_BLEND, param);
-        return;
-    case kBlendAdd:
-        draw(SDL_BLENDMODE_ADD, param);
-        return;
-    case kBlendSub:
-        break;
-    default:
-        draw(SDL_BLENDMODE_BLEND, 255);
-        return;
-    }
-    // Subtractive: draw into the cleared scratch target, then take what it holds away from the
-    // target's pixels, scaled by the blend parameter.
-    SDL_Rect area;
-    if (!SDL_IntersectRect(&bounds, &s.clip, &area)) {
-        return;
-    }
-    int tw = 0, th = 0;
-    TargetSize(s.drawScreen, &tw, &th);
-    SDL_Rect full{0, 0, std::min(tw, s.screenWidth), std::min(th, s.screenHeight)};
-    if (!SDL_IntersectRect(&area, &full, &area)) {
-        return;
-    }
-    int target = s.drawScreen;
-    SDL_SetRenderTarget(s.renderer, s.scratch);
-    SDL_RenderSetClipRect(s.renderer, &area);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 0);
-    SDL_RenderFillRect(s.renderer, &area);
-    draw(SDL_BLENDMODE_BLEND, 255);
-    std::vector<uint32_t> src(static_cast<size_t>(area.w) * area.h);
-    SDL_RenderReadPixels(s.renderer, &area, SDL_PIXELFORMAT_ARGB8888, src.data(), area.w * 4);
-    SelectTarget(target);
-    std::vector<uint32_t> dst = ReadRect(target, area);
-    for (size_t i = 0; i < dst.size(); ++i) {
-        uint32_t a = src[i], d = dst[i];
-        auto sub = [&](int shift) {
-            int v = int((d >> shift) & 0xFF) - int((a >> shift) & 0xFF) * param / 255;
-            return static_cast<uint32_t>(std::max(v, 0)) << shift;
-        };
-        dst[i] = (d & 0xFF000000u) | sub(16) | sub(8) | sub(0);
-    }
-    WriteRect(target, area, dst);
 }
 
 } // namespace kit
@@ -192,7 +81,8 @@ int SetDrawScreen(int screen) {
         return -1;
     }
     s.clip = {0, 0, w, h}; // a new target draws everywhere
-    return kit::SelectTarget(screen) ? 0 : -1;
+    kit::SelectTarget(screen);
+    return 0;
 }
 
 int QueryDrawTarget() {
@@ -206,14 +96,8 @@ int ClearDrawScreen() {
     if (!s.initialised) {
         return -1;
     }
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    kit::ApplyClip();
-    if (s.drawScreen == kScreenFront) {
-        s.frontDirty = true;
-    }
+    kit::CurrentTarget().Fill(0xFF000000u); // the whole target, whatever the clip
+    kit::MarkDrawn();
     return 0;
 }
 
@@ -223,13 +107,9 @@ int PresentFrame() {
     if (!s.initialised) {
         return -1;
     }
-    SDL_SetRenderTarget(s.renderer, nullptr);
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_RenderCopy(s.renderer, s.back, nullptr, nullptr);
-    SDL_RenderFlush(s.renderer);
-    s.backend->Show(s.frame);
+    std::copy_n(s.back->Pixels(), size_t(s.screenWidth) * s.screenHeight, s.front->Pixels());
+    s.backend->Show(s.frontView);
     s.frontDirty = false;
-    kit::SelectTarget(s.drawScreen);
     if (s.presentHook) {
         s.presentHook();
     }
@@ -302,7 +182,7 @@ int SetClipRect(int x1, int y1, int x2, int y2) {
     }
     s.clip = {x1, y1, x2 - x1, y2 - y1};
     if (s.initialised) {
-        kit::ApplyClip();
+        kit::CurrentTarget().SetClip(s.clip);
     }
     return 0;
 }
@@ -377,19 +257,41 @@ int DrawCircleShape(int x, int y, int radius, unsigned int color, int fill) {
 
 int DrawSegment(int x1, int y1, int x2, int y2, unsigned int color) {
     KIT_ENTER("DrawSegment", x1, y1, x2, y2, color);
-    auto& s = State();
-    if (!s.initialised) {
+    if (!State().initialised) {
         return -1;
     }
-    SDL_Rect bounds{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1,
-                    std::abs(y2 - y1) + 1};
-    SDL_Color c = kit::ShapeColor(color);
-    kit::DrawBlended(bounds, [&](SDL_BlendMode mode, uint8_t alpha) {
-        SDL_SetRenderDrawBlendMode(s.renderer, mode);
-        SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, alpha);
-        SDL_RenderDrawLine(s.renderer, x1, y1, x2, y2);
-    });
-    return 0;
+    int w = 0, h = 0;
+    kit::TargetSize(State().drawScreen, &w, &h);
+    if (std::max(x1, x2) < 0 || std::max(y1, y2) < 0 || std::min(x1, x2) >= w ||
+        std::min(y1, y2) >= h) {
+        return 0;
+    }
+    // Both ends included; each row's run of the Bresenham line is one span.
+    std::vector<SDL_Rect> spans;
+    int64_t dx = std::abs(int64_t(x2) - x1), dy = -std::abs(int64_t(y2) - y1);
+    int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
+    int64_t error = dx + dy;
+    for (int x = x1, y = y1, runStart = x1;;) {
+        bool last = x == x2 && y == y2;
+        int64_t e2 = 2 * error;
+        bool moveX = !last && e2 >= dy, moveY = !last && e2 <= dx;
+        if (last || moveY) {
+            spans.push_back({std::min(runStart, x), y, std::abs(x - runStart) + 1, 1});
+        }
+        if (last) {
+            break;
+        }
+        if (moveX) {
+            error += dy;
+            x += stepX;
+        }
+        if (moveY) {
+            error += dx;
+            y += stepY;
+            runStart = x;
+        }
+    }
+    return kit::DrawSpans(spans, color);
 }
 
 int CreateOffscreenTarget(int width, int height, int useAlpha) {
@@ -398,25 +300,28 @@ int CreateOffscreenTarget(int width, int height, int useAlpha) {
     if (!s.initialised || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         return -1;
     }
-    SDL_Texture* t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!t) {
+    std::unique_ptr<kit::Surface> t;
+    try {
+        t = std::make_unique<kit::Surface>(width, height, useAlpha != 0);
+    } catch (const std::bad_alloc&) {
         return -1;
     }
-    SDL_SetTextureBlendMode(t, useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_Texture* keep = SDL_GetRenderTarget(s.renderer);
-    SDL_SetRenderTarget(s.renderer, t);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, useAlpha ? 0 : 255);
-    SDL_RenderClear(s.renderer);
-    SDL_SetRenderTarget(s.renderer, keep);
-    kit::ApplyClip();
+    if (!t->Image()) {
+        return -1;
+    }
+    t->Fill(useAlpha ? 0 : 0xFF000000u);
     int handle = kit::NewHandle();
-    s.targets[handle] = {t, width, height};
+    s.targets[handle] = std::move(t);
     return handle;
 }
 
 namespace kit {
+
+void SelectTarget(int screen) {
+    auto& s = State();
+    s.drawScreen = screen;
+    CurrentTarget().SetClip(s.clip);
+}
 
 bool ReleaseTarget(int handle) {
     auto& s = State();
@@ -428,7 +333,6 @@ bool ReleaseTarget(int handle) {
         s.clip = {0, 0, s.screenWidth, s.screenHeight};
         SelectTarget(kScreenBack);
     }
-    SDL_DestroyTexture(it->second.texture);
     s.targets.erase(it);
     return true;
 }
@@ -438,12 +342,12 @@ bool ReleaseTarget(int handle) {
 namespace kit::headless {
 
 std::vector<uint32_t> ReadScreen(int screen, int* width, int* height) {
-    auto& s = State();
-    int w = 0, h = 0;
-    if (!s.initialised || !kit::TargetSize(screen, &w, &h)) {
+    const kit::Surface* surface = State().initialised ? kit::FindSurface(screen) : nullptr;
+    if (!surface) {
         return {};
     }
-    std::vector<uint32_t> px = kit::ReadRect(screen, {0, 0, w, h});
+    int w = surface->Width(), h = surface->Height();
+    std::vector<uint32_t> px(surface->Pixels(), surface->Pixels() + size_t(w) * h);
     for (auto& p : px) {
         p &= 0xFFFFFF; // blending leaves the alpha byte below 255; it is not part of the picture
     }

@@ -1,8 +1,9 @@
-// The image drawing calls. A picture is placed by mapping each destination pixel's centre back
-// into the picture (nearest sample), so that the kit's integer coordinates decide which pixels
-// are drawn; straight, unrotated draws take the renderer's own copy with integer rectangles.
+// The image drawing calls, through pixman. A picture is placed by mapping each target pixel's
+// centre back into the picture and taking the pixel it falls in (nearest); a centre that falls
+// exactly on the edge between two picture pixels takes the one before (left or above), as pixman
+// rounds (kit.h).
+#include "core/Compose.h"
 #include "core/KitState.h"
-#include "core/Media.h"
 #include "core/Trace.h"
 #include "image/Pictures.h"
 #include "kit.h"
@@ -22,166 +23,139 @@ struct Placement {
     double cx, cy, sx, sy, angle, x, y;
 };
 
-// The streaming texture that carries transformed pixels to the renderer.
-SDL_Texture* gScratch = nullptr;
-int gScratchW = 0, gScratchH = 0;
+// The pixels an image call draws from: a picture, or an off-screen target.
+struct Source {
+    uint32_t* pixels = nullptr;
+    int stride = 0;                     // pixels per row
+    SDL_Rect cell{};                    // the usable rectangle within pixels
+    bool blend = false;                 // premultiplied pixels with alpha, else opaque ones
+    pixman_image_t* cellView = nullptr; // a ready image of the whole cell, if any
+    std::vector<uint32_t> copy;         // a target drawn onto itself
+};
 
-SDL_Texture* Scratch(int w, int h) {
-    if (gScratch && w <= gScratchW && h <= gScratchH) {
-        return gScratch;
-    }
-    if (gScratch) {
-        SDL_DestroyTexture(gScratch);
-    }
-    gScratchW = std::max(w, gScratchW);
-    gScratchH = std::max(h, gScratchH);
-    gScratch = SDL_CreateTexture(State().renderer, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, gScratchW, gScratchH);
-    if (gScratch) {
-        SDL_SetTextureBlendMode(gScratch, SDL_BLENDMODE_BLEND);
-    } else {
-        gScratchW = gScratchH = 0;
-    }
-    return gScratch;
-}
-
-SDL_Color Brightness() {
-    auto& s = State();
-    return {static_cast<uint8_t>(s.brightR), static_cast<uint8_t>(s.brightG),
-            static_cast<uint8_t>(s.brightB), 255};
-}
-
-// First pixel whose centre lies at or after the edge.
-int FirstPixel(double edge) {
-    return static_cast<int>(std::ceil(edge - 0.5));
-}
-
-// The drawable area: the clip rectangle within the current target.
-SDL_Rect DrawArea() {
-    auto& s = State();
-    int tw = 0, th = 0;
-    TargetSize(s.drawScreen, &tw, &th);
-    SDL_Rect full{0, 0, tw, th}, area{};
-    SDL_IntersectRect(&full, &s.clip, &area);
-    return area;
-}
-
-// An unrotated, upright part of a picture at a whole-number scale: the renderer copies it
-// straight.
-bool TryStraightCopy(const ImageSource& src, const Placement& p, bool opaque) {
-    SDL_Rect inCell{0, 0, src.cell.w, src.cell.h};
-    SDL_Rect part = p.part;
-    // Whole-number scales only: the renderer's stretch samples other scales differently.
-    bool wholeScale =
-        std::abs(p.sx) >= 1 && std::trunc(p.sx) == p.sx && p.sy >= 1 && std::trunc(p.sy) == p.sy;
-    if (!src.sheet || p.angle != 0.0 || !wholeScale || !SDL_HasIntersection(&inCell, &part)) {
-        return false;
-    }
-    SDL_Rect both{};
-    SDL_IntersectRect(&inCell, &part, &both);
-    if (!SDL_RectEquals(&both, &part)) {
-        return false;
-    }
-    double e0 = p.x - p.sx * p.cx, e1 = p.x + p.sx * (part.w - p.cx);
-    double top = p.y - p.sy * p.cy, bottom = p.y + p.sy * (part.h - p.cy);
-    int left = FirstPixel(std::min(e0, e1)), right = FirstPixel(std::max(e0, e1));
-    int y0 = FirstPixel(top), y1 = FirstPixel(bottom);
-    if (right <= left || y1 <= y0) {
-        return true; // nothing to draw
-    }
-    bool mirrored = p.sx < 0;
-    SDL_Texture* texture = src.sheet->Texture(mirrored, opaque);
-    if (!texture) {
+bool FindSource(int handle, bool transparent, Source& src) {
+    if (const Picture* p = FindPicture(handle)) {
+        src.blend = transparent && !p->opaque;
+        src.pixels = src.blend ? p->sheet->Premultiplied() : p->sheet->Straight();
+        src.stride = p->sheet->Pixels().width;
+        src.cell = p->cell;
+        src.cellView = p->View(src.blend);
         return true;
     }
-    int sheetW = src.sheet->Pixels().width;
-    SDL_Rect from{src.cell.x + part.x, src.cell.y + part.y, part.w, part.h};
-    if (mirrored) {
-        from.x = sheetW - from.x - from.w;
+    auto& s = State();
+    auto it = s.targets.find(handle);
+    if (it == s.targets.end()) {
+        return false;
     }
-    DrawTexture(texture, from, {left, y0, right - left, y1 - y0}, {255, 255, 255, 255});
+    Surface& t = *it->second;
+    src.blend = transparent && t.HasAlpha();
+    src.stride = t.Width();
+    src.cell = {0, 0, t.Width(), t.Height()};
+    src.pixels = t.Pixels();
+    if (&t == &CurrentTarget()) {
+        src.copy.assign(t.Pixels(), t.Pixels() + static_cast<size_t>(t.Width()) * t.Height());
+        src.pixels = src.copy.data();
+    }
     return true;
 }
 
-int Floor(double v) {
-    int i = static_cast<int>(v);
-    return v < i ? i - 1 : i;
+// The target pixels [first, last) whose centres map into (0, size] of the source along one axis,
+// where u = c + (X + 0.5 - x) / scale: the pixels taking a source pixel under pixman's rounding.
+void AxisSpan(double c, double x, double scale, int size, int& first, int& last) {
+    constexpr double kFar = 1e7; // keeps absurd placements inside int range
+    double a = std::clamp(x - 0.5 - c * scale, -kFar, kFar);
+    double b = std::clamp(x - 0.5 + (size - c) * scale, -kFar, kFar);
+    if (scale > 0) { // X in (a, b]
+        first = static_cast<int>(std::floor(a)) + 1;
+        last = static_cast<int>(std::floor(b)) + 1;
+    } else { // X in [b, a)
+        first = static_cast<int>(std::ceil(b));
+        last = static_cast<int>(std::ceil(a));
+    }
 }
 
-// Narrows [first, last) to the pixels i where lo <= start + step * i < hi, give or take one
-// (each pixel is still checked).
-void NarrowSpan(double start, double step, int lo, int hi, int& first, int& last) {
-    if (step == 0) {
-        if (start < lo || start >= hi + 1) {
-            last = first;
+// The part of [x0, x1) x [y0, y1) inside the current target; false when none.
+bool OnTarget(int x0, int y0, int x1, int y1, SDL_Rect& area) {
+    Surface& t = CurrentTarget();
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, t.Width()), y1 = std::min(y1, t.Height());
+    area = {x0, y0, x1 - x0, y1 - y0};
+    return x1 > x0 && y1 > y0;
+}
+
+// Sets the map from target pixels (relative to the composited area) to the source:
+// u = ux X + uy Y + tu, v = vx X + vy Y + tv. false when it does not fit pixman's 16.16 numbers,
+// which only a picture shrunk far below a pixel needs.
+bool SetMapping(pixman_image_t* image, const double (&m)[6], pixman_repeat_t repeat) {
+    pixman_fixed_t f[6];
+    for (int i = 0; i < 6; ++i) {
+        if (!(std::abs(m[i]) < 32000)) {
+            return false;
         }
+        f[i] = static_cast<pixman_fixed_t>(std::lround(m[i] * 65536));
+    }
+    pixman_transform_t t{{{f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {0, 0, pixman_fixed_1}}};
+    pixman_image_set_transform(image, &t);
+    pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(image, repeat);
+    return true;
+}
+
+// An unturned placement: the drawn pixels form an exact rectangle, so an opaque picture replaces
+// them outright.
+void DrawUpright(pixman_image_t* image, bool blend, int w, int h, double cx, double cy,
+                 const Placement& p) {
+    int x0, x1, y0, y1;
+    AxisSpan(cx, p.x, p.sx, w, x0, x1);
+    AxisSpan(cy, p.y, p.sy, h, y0, y1);
+    SDL_Rect area;
+    if (!OnTarget(x0, y0, x1, y1, area)) {
         return;
     }
-    double a = (lo - start) / step, b = (hi - start) / step;
-    if (step < 0) {
-        std::swap(a, b);
+    if (p.sx == 1 && p.sy == 1) {
+        // A plain copy: source pixel ceil(u) - 1 is X shifted by a whole number.
+        pixman_image_set_transform(image, nullptr);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+        int shiftX = static_cast<int>(std::ceil(cx + 0.5 - p.x)) - 1;
+        int shiftY = static_cast<int>(std::ceil(cy + 0.5 - p.y)) - 1;
+        ComposePicture(image, area.x + shiftX, area.y + shiftY, !blend, true, area);
+        return;
     }
-    a = std::clamp(a, -2.0, double(last) + 2), b = std::clamp(b, -2.0, double(last) + 2);
-    first = std::max(first, static_cast<int>(std::floor(a)) - 1);
-    last = std::max(first, std::min(last, static_cast<int>(std::ceil(b)) + 1));
+    // Padding: a centre that 16.16 rounding puts just outside takes the edge pixel.
+    double m[6] = {1 / p.sx, 0,        cx + (area.x - p.x) / p.sx,
+                   0,        1 / p.sy, cy + (area.y - p.y) / p.sy};
+    if (SetMapping(image, m, PIXMAN_REPEAT_PAD)) {
+        ComposePicture(image, 0, 0, !blend, true, area);
+    }
 }
 
-// Any placement: each destination pixel's centre is mapped back into the part.
-void TransformedCopy(const ImageSource& src, const Placement& p, bool opaque) {
-    const SDL_Rect& part = p.part;
+// A turned placement: every pixel of the bounding box is mapped; those outside the picture take
+// nothing.
+void DrawTurned(pixman_image_t* image, bool blend, int w, int h, double cx, double cy,
+                const Placement& p) {
     double c = std::cos(p.angle), s = std::sin(p.angle);
-    double minX = 1e18, maxX = -1e18, minY = 1e18, maxY = -1e18;
+    double px[4], py[4]; // the corners of the placed picture
     for (int corner = 0; corner < 4; ++corner) {
-        double u = ((corner & 1) ? part.w : 0) - p.cx, v = ((corner & 2) ? part.h : 0) - p.cy;
-        double dx = c * u * p.sx - s * v * p.sy, dy = s * u * p.sx + c * v * p.sy;
-        minX = std::min(minX, p.x + dx), maxX = std::max(maxX, p.x + dx);
-        minY = std::min(minY, p.y + dy), maxY = std::max(maxY, p.y + dy);
+        double u = ((corner & 1) ? w : 0) - cx, v = ((corner & 2) ? h : 0) - cy;
+        px[corner] = p.x + c * u * p.sx - s * v * p.sy;
+        py[corner] = p.y + s * u * p.sx + c * v * p.sy;
     }
-    SDL_Rect area = DrawArea();
-    double lo = -1e6, hi = 1e6; // keeps absurd placements inside int range
-    int x0 = std::max(FirstPixel(std::clamp(minX, lo, hi)), area.x);
-    int x1 = std::min(FirstPixel(std::clamp(maxX, lo, hi)), area.x + area.w);
-    int y0 = std::max(FirstPixel(std::clamp(minY, lo, hi)), area.y);
-    int y1 = std::min(FirstPixel(std::clamp(maxY, lo, hi)), area.y + area.h);
-    if (x1 <= x0 || y1 <= y0) {
+    constexpr double kFar = 1e7;
+    auto inRange = [&](double v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
+    auto [minY, maxY] = std::minmax({py[0], py[1], py[2], py[3]});
+    auto [minX, maxX] = std::minmax({px[0], px[1], px[2], px[3]});
+    SDL_Rect area;
+    if (!OnTarget(inRange(std::floor(minX)), inRange(std::floor(minY)), inRange(std::ceil(maxX)),
+                  inRange(std::ceil(maxY)), area)) {
         return;
     }
-    int w = x1 - x0, h = y1 - y0;
-    SDL_Texture* scratch = Scratch(w, h);
-    void* locked = nullptr;
-    int pitch = 0;
-    SDL_Rect box{0, 0, w, h};
-    if (!scratch || SDL_LockTexture(scratch, &box, &locked, &pitch) != 0) {
-        return;
-    }
-    // Inverse map: part coordinate = centre + R(-angle) (d) / scale.
+    // Inverse map: source = centre + R(-angle) (d) / scale, d measured from (x, y).
     double ux = c / p.sx, uy = s / p.sx, vx = -s / p.sy, vy = c / p.sy;
-    // Part pixels that lie inside the cell.
-    int uMin = std::max(0, -part.x), uMax = std::min(part.w, src.cell.w - part.x);
-    int vMin = std::max(0, -part.y), vMax = std::min(part.h, src.cell.h - part.y);
-    const uint32_t alphaOr = opaque ? 0xFF000000u : 0;
-    for (int j = 0; j < h; ++j) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + j * pitch);
-        double dx = x0 + 0.5 - p.x, dy = y0 + j + 0.5 - p.y;
-        // The bias keeps a pixel centre that lies on a part's edge (within rounding) inside,
-        // as the straight copy does.
-        constexpr double kEdge = 1e-9;
-        double u0 = p.cx + ux * dx + uy * dy + kEdge, v0 = p.cy + vx * dx + vy * dy + kEdge;
-        int first = 0, last = w;
-        NarrowSpan(u0, ux, uMin, uMax, first, last);
-        NarrowSpan(v0, vx, vMin, vMax, first, last);
-        std::fill(row, row + w, 0u);
-        double u = u0 + ux * first, v = v0 + vx * first;
-        for (int i = first; i < last; ++i, u += ux, v += vx) {
-            int fu = Floor(u), fv = Floor(v);
-            if (fu >= uMin && fu < uMax && fv >= vMin && fv < vMax) {
-                int sx = src.cell.x + part.x + fu, sy = src.cell.y + part.y + fv;
-                row[i] = src.pixels[static_cast<size_t>(sy) * src.stride + sx] | alphaOr;
-            }
-        }
+    double dx = area.x - p.x, dy = area.y - p.y;
+    double m[6] = {ux, uy, cx + ux * dx + uy * dy, vx, vy, cy + vx * dx + vy * dy};
+    if (SetMapping(image, m, PIXMAN_REPEAT_NONE)) {
+        ComposePicture(image, 0, 0, !blend, false, area);
     }
-    SDL_UnlockTexture(scratch);
-    DrawTexture(scratch, box, {x0, y0, w, h}, {255, 255, 255, 255});
 }
 
 int DrawImage(int handle, const Placement& p, int transparent) {
@@ -190,16 +164,35 @@ int DrawImage(int handle, const Placement& p, int transparent) {
         p.part.w < 0 || p.part.h < 0) {
         return -1;
     }
-    ImageSource src;
-    if (!FindImageSource(handle, src)) {
+    Source src;
+    if (!FindSource(handle, transparent != 0, src)) {
         return -1;
     }
-    if (p.part.w == 0 || p.part.h == 0 || p.sx == 0 || p.sy == 0) {
+    const SDL_Rect& part = p.part;
+    // The part's pixels that lie inside the cell.
+    int64_t uMin = std::max<int64_t>(0, -int64_t(part.x)),
+            uMax = std::min<int64_t>(part.w, int64_t(src.cell.w) - part.x);
+    int64_t vMin = std::max<int64_t>(0, -int64_t(part.y)),
+            vMax = std::min<int64_t>(part.h, int64_t(src.cell.h) - part.y);
+    if (uMax <= uMin || vMax <= vMin || p.sx == 0 || p.sy == 0) {
         return 0;
     }
-    bool opaque = !transparent || src.forceOpaque;
-    if (!TryStraightCopy(src, p, opaque)) {
-        TransformedCopy(src, p, opaque);
+    int w = static_cast<int>(uMax - uMin), h = static_cast<int>(vMax - vMin);
+    pixman_image_t* image = src.cellView;
+    PixmanImage own;
+    if (!image || w != src.cell.w || h != src.cell.h) {
+        size_t first = static_cast<size_t>(src.cell.y + part.y + vMin) * src.stride +
+                       static_cast<size_t>(src.cell.x + part.x + uMin);
+        own = ImageOver(src.pixels + first, w, h, src.stride, src.blend);
+        image = own.get();
+    }
+    if (!image) {
+        return -1;
+    }
+    if (p.angle == 0.0) {
+        DrawUpright(image, src.blend, w, h, p.cx - uMin, p.cy - vMin, p);
+    } else {
+        DrawTurned(image, src.blend, w, h, p.cx - uMin, p.cy - vMin, p);
     }
     return 0;
 }
@@ -219,52 +212,6 @@ Placement Stretched(int x1, int y1, int x2, int y2, SDL_Rect part) {
 }
 
 } // namespace
-
-void DrawTexture(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color) {
-    auto& s = State();
-    SDL_Color bright = Brightness();
-    uint8_t r = static_cast<uint8_t>(color.r * bright.r / 255);
-    uint8_t g = static_cast<uint8_t>(color.g * bright.g / 255);
-    uint8_t b = static_cast<uint8_t>(color.b * bright.b / 255);
-    DrawBlended(dst, [&](SDL_BlendMode mode, uint8_t alpha) {
-        SDL_SetTextureBlendMode(texture, mode);
-        SDL_SetTextureAlphaMod(texture, alpha);
-        SDL_SetTextureColorMod(texture, r, g, b);
-        SDL_RenderCopy(s.renderer, texture, &src, &dst);
-    });
-}
-
-bool FindImageSource(int handle, ImageSource& source) {
-    if (const Picture* p = FindPicture(handle)) {
-        source.pixels = p->sheet->Pixels().pixels.data();
-        source.stride = p->sheet->Pixels().width;
-        source.cell = p->cell;
-        source.sheet = p->sheet.get();
-        return true;
-    }
-    auto& s = State();
-    auto it = s.targets.find(handle);
-    if (it == s.targets.end()) {
-        return false;
-    }
-    SDL_Rect all{0, 0, it->second.width, it->second.height};
-    source.copy = ReadTargetRect(handle, all);
-    source.pixels = source.copy.data();
-    source.stride = all.w;
-    source.cell = all;
-    SDL_BlendMode mode{};
-    SDL_GetTextureBlendMode(it->second.texture, &mode);
-    source.forceOpaque = mode == SDL_BLENDMODE_NONE;
-    return true;
-}
-
-void ReleasePictureDrawing() {
-    if (gScratch) {
-        SDL_DestroyTexture(gScratch);
-        gScratch = nullptr;
-        gScratchW = gScratchH = 0;
-    }
-}
 
 } // namespace kit
 

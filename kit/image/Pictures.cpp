@@ -1,4 +1,6 @@
 // Picture handles: loading through the file layer, cutting into cells, the colour key and release.
+// Whether a picture needs blending is decided here, once: a cell whose every pixel is opaque is
+// drawn as a plain copy.
 #include "image/Pictures.h"
 
 #include "core/KitLog.h"
@@ -48,45 +50,48 @@ std::shared_ptr<Sheet> LoadSheet(const char* call, const char16_t* fileName) {
 
 int AddPicture(std::shared_ptr<Sheet> sheet, const SDL_Rect& cell) {
     int handle = NewHandle();
-    gPictures[handle] = {std::move(sheet), cell};
+    bool opaque = sheet->Opaque(cell);
+    gPictures.insert_or_assign(handle, Picture{std::move(sheet), cell, opaque});
     return handle;
 }
 
 } // namespace
 
-Sheet::~Sheet() {
-    for (SDL_Texture* t : textures_) {
-        if (t) {
-            SDL_DestroyTexture(t);
-        }
+Sheet::Sheet(Bitmap bitmap) : bitmap_(std::move(bitmap)) {
+    const auto& px = bitmap_.pixels;
+    if (std::all_of(px.begin(), px.end(), [](uint32_t p) { return p >= 0xFF000000u; })) {
+        return;
     }
+    premultiplied_.resize(px.size());
+    std::transform(px.begin(), px.end(), premultiplied_.begin(), [](uint32_t p) {
+        uint32_t a = p >> 24;
+        auto channel = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255 << shift; };
+        return (a << 24) | channel(16) | channel(8) | channel(0);
+    });
 }
 
-SDL_Texture* Sheet::Texture(bool mirrored, bool opaque) {
-    SDL_Texture*& t = textures_[(mirrored ? 1 : 0) | (opaque ? 2 : 0)];
-    if (t) {
-        return t;
+bool Sheet::Opaque(const SDL_Rect& cell) const {
+    if (premultiplied_.empty()) {
+        return true;
     }
-    int w = bitmap_.width, h = bitmap_.height;
-    std::vector<uint32_t> px(bitmap_.pixels);
-    for (int y = 0; mirrored && y < h; ++y) {
-        std::reverse(px.begin() + static_cast<ptrdiff_t>(y) * w,
-                     px.begin() + static_cast<ptrdiff_t>(y + 1) * w);
-    }
-    if (opaque) {
-        for (uint32_t& p : px) {
-            p |= 0xFF000000u;
+    for (int y = cell.y; y < cell.y + cell.h; ++y) {
+        auto row = bitmap_.pixels.begin() + static_cast<ptrdiff_t>(y) * bitmap_.width + cell.x;
+        if (!std::all_of(row, row + cell.w, [](uint32_t p) { return p >= 0xFF000000u; })) {
+            return false;
         }
     }
-    t = SDL_CreateTexture(State().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w,
-                          h);
-    if (!t) {
-        KitLog(std::string("picture texture: ") + SDL_GetError());
-        return nullptr;
+    return true;
+}
+
+pixman_image_t* Picture::View(bool premultiplied) const {
+    PixmanImage& view = views_[premultiplied ? 1 : 0];
+    if (!view) {
+        int stride = sheet->Pixels().width;
+        uint32_t* pixels = premultiplied ? sheet->Premultiplied() : sheet->Straight();
+        view = ImageOver(pixels + static_cast<size_t>(cell.y) * stride + cell.x, cell.w, cell.h,
+                         stride, premultiplied);
     }
-    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return t;
+    return view.get();
 }
 
 const Picture* FindPicture(int handle) {

@@ -1,6 +1,7 @@
-// Loaded pictures: decoded sheets, the cells cut from them and their textures. Internal to kit/.
+// Loaded pictures: decoded sheets and the cells cut from them, ready for pixman. Internal to kit/.
 #pragma once
 
+#include "core/Surface.h"
 #include "image/Bitmap.h"
 
 #include <SDL.h>
@@ -12,44 +13,43 @@ namespace kit {
 // One decoded picture file; the pictures cut from it share it.
 class Sheet {
 public:
-    explicit Sheet(Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
-    ~Sheet();
+    // Keeps a premultiplied copy beside the decoded pixels when any of them has alpha.
+    explicit Sheet(Bitmap bitmap);
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
 
     const Bitmap& Pixels() const { return bitmap_; }
-    // The sheet as a texture of the renderer: mirrored left to right, and with every pixel
-    // opaque, as asked. Made on first use.
-    SDL_Texture* Texture(bool mirrored, bool opaque);
+    // The decoded pixels (an opaque draw ignores their alpha), or the premultiplied copy.
+    uint32_t* Straight() { return bitmap_.pixels.data(); }
+    uint32_t* Premultiplied() {
+        return premultiplied_.empty() ? Straight() : premultiplied_.data();
+    }
+    // Every pixel of the cell has alpha 255.
+    bool Opaque(const SDL_Rect& cell) const;
 
 private:
     Bitmap bitmap_;
-    SDL_Texture* textures_[4] = {};
+    std::vector<uint32_t> premultiplied_;
 };
 
 struct Picture {
+    Picture(std::shared_ptr<Sheet> s, const SDL_Rect& c, bool o)
+        : sheet(std::move(s)), cell(c), opaque(o) {}
+
     std::shared_ptr<Sheet> sheet;
     SDL_Rect cell; // the picture's rectangle in the sheet
+    bool opaque;   // decided at load: nothing to blend, drawn with SRC
+    // The cell as pixman sees it: straight x8r8g8b8 or premultiplied a8r8g8b8. Made on first use.
+    pixman_image_t* View(bool premultiplied) const;
+
+private:
+    mutable PixmanImage views_[2];
 };
 
 // The picture of a handle, or null.
 const Picture* FindPicture(int handle);
 // The size of a picture or an off-screen target; false when the handle names neither.
 bool ImageSize(int handle, int* width, int* height);
-
-// The pixels an image call draws from: a picture, or an off-screen target read back.
-struct ImageSource {
-    const uint32_t* pixels = nullptr;
-    int stride = 0;             // pixels per row
-    SDL_Rect cell{};            // the usable rectangle within pixels
-    Sheet* sheet = nullptr;     // null for a target: no textures to draw with directly
-    std::vector<uint32_t> copy; // a target's pixels
-    bool forceOpaque = false;
-};
-bool FindImageSource(int handle, ImageSource& source);
-
-// Drawing of the kit's own textures (text): applies the blend mode, brightness and clip.
-void DrawTexture(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color);
 
 void ReleasePictures();
 

@@ -1,11 +1,11 @@
-// Fonts and text: FreeType through SDL2_ttf, with rendered lines kept as textures so that text
-// drawn every frame is rendered once.
+// Fonts and text: FreeType through SDL2_ttf, with rendered lines kept as coverage (an alpha
+// mask for the text colour) so that text drawn every frame is rendered once.
+#include "core/Compose.h"
 #include "core/KitLog.h"
 #include "core/KitState.h"
 #include "core/Media.h"
 #include "core/Trace.h"
 #include "core/Utf.h"
-#include "image/Pictures.h"
 #include "kit.h"
 #include "text/FontLookup.h"
 #include "text/Format.h"
@@ -48,15 +48,16 @@ struct Font {
     TtfFont outline; // edged types only
 };
 
-struct TextureDestroy {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+// How much of each pixel a rendered line covers (pixman's a8, rows padded to 4 bytes).
+struct Coverage {
+    std::vector<uint8_t> alpha;
+    int w = 0, h = 0;
+    PixmanImage image;
 };
-using Texture = std::unique_ptr<SDL_Texture, TextureDestroy>;
 
-// One rendered line, white, to be coloured when drawn.
+// One rendered line, to be coloured when drawn.
 struct Run {
-    Texture fill, edge;
-    int fillW = 0, fillH = 0, edgeW = 0, edgeH = 0;
+    std::unique_ptr<Coverage> fill, edge;
     uint64_t lastUse = 0;
 };
 
@@ -107,7 +108,7 @@ std::shared_ptr<Font> OpenFont(const FontRequest& request) {
     return font;
 }
 
-Texture RenderWhite(TTF_Font* font, const std::string& utf8, bool antialiased, int* w, int* h) {
+std::unique_ptr<Coverage> Render(TTF_Font* font, const std::string& utf8, bool antialiased) {
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = antialiased ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white)
                                         : TTF_RenderUTF8_Solid(font, utf8.c_str(), white);
@@ -120,11 +121,22 @@ Texture RenderWhite(TTF_Font* font, const std::string& utf8, bool antialiased, i
     if (!argb) {
         return nullptr;
     }
-    Texture t(SDL_CreateTextureFromSurface(State().renderer, argb));
-    *w = argb->w;
-    *h = argb->h;
+    auto c = std::make_unique<Coverage>();
+    c->w = argb->w;
+    c->h = argb->h;
+    int stride = (c->w + 3) & ~3;
+    c->alpha.resize(static_cast<size_t>(stride) * c->h);
+    for (int y = 0; y < c->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                      static_cast<size_t>(y) * argb->pitch);
+        for (int x = 0; x < c->w; ++x) {
+            c->alpha[static_cast<size_t>(y) * stride + x] = static_cast<uint8_t>(row[x] >> 24);
+        }
+    }
     SDL_FreeSurface(argb);
-    return t;
+    c->image.reset(pixman_image_create_bits(PIXMAN_a8, c->w, c->h,
+                                            reinterpret_cast<uint32_t*>(c->alpha.data()), stride));
+    return c->image ? std::move(c) : nullptr;
 }
 
 void TrimRuns() {
@@ -148,9 +160,9 @@ const Run* LineRun(Font& font, const std::u16string& line) {
         Run run;
         std::string utf8 = ToUtf8(line);
         bool aa = (font.request.type & kTypeAntialiased) != 0;
-        run.fill = RenderWhite(font.fill.get(), utf8, aa, &run.fillW, &run.fillH);
+        run.fill = Render(font.fill.get(), utf8, aa);
         if (font.outline) {
-            run.edge = RenderWhite(font.outline.get(), utf8, aa, &run.edgeW, &run.edgeH);
+            run.edge = Render(font.outline.get(), utf8, aa);
         }
         if (!run.fill) {
             KitLog(std::string("font: the text does not render: ") + TTF_GetError());
@@ -163,9 +175,8 @@ const Run* LineRun(Font& font, const std::u16string& line) {
     return &it->second;
 }
 
-SDL_Color ColorOf(unsigned int c) {
-    return {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
-            255};
+void DrawCoverage(const Coverage& c, int x, int y, unsigned int color) {
+    ComposeColor(color & 0xFFFFFF, {x, y, c.w, c.h}, c.image.get());
 }
 
 int DrawText(Font& font, int x, int y, const char16_t* text, unsigned int color,
@@ -190,11 +201,9 @@ int DrawText(Font& font, int x, int y, const char16_t* text, unsigned int color,
         int top = y + row * lineSkip;
         if (run->edge) {
             int e = font.request.edge;
-            DrawTexture(run->edge.get(), {0, 0, run->edgeW, run->edgeH},
-                        {x - e, top - e, run->edgeW, run->edgeH}, ColorOf(edgeColor));
+            DrawCoverage(*run->edge, x - e, top - e, edgeColor);
         }
-        DrawTexture(run->fill.get(), {0, 0, run->fillW, run->fillH},
-                    {x, top, run->fillW, run->fillH}, ColorOf(color));
+        DrawCoverage(*run->fill, x, top, color);
     }
     return 0;
 }

@@ -96,6 +96,14 @@ TEST_F(DrawTest, ClipRectangleLimitsDrawing) {
     EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{0, 0, 800, 600}));
 }
 
+TEST_F(DrawTest, AClipSetBeforeTheStartIsDropped) {
+    Stop();
+    ASSERT_EQ(SetClipRect(0, 0, 10, 10), 0);
+    Start(1000);
+    FillRectangle(0, 0, 800, 600, PackColor(255, 255, 255));
+    EXPECT_EQ(Pixel(kScreenBack, 400, 300), 0xFFFFFFu);
+}
+
 TEST_F(DrawTest, PresentCopiesBackToFrontAndFrontKeepsDrawing) {
     int presents = 0;
     kit::headless::OnPresent([&] { ++presents; });

@@ -208,17 +208,19 @@ protected:
 };
 
 TEST_F(PictureDrawTest, RotatedCallsPlaceEveryPixel) {
-    // Centred on (100, 100): the 4 x 3 picture covers 98..101 x 98..100.
+    // Centred on (100, 100): the 4 x 3 picture covers 98..101 x 99..101. Its centre row 1.5
+    // puts every pixel centre on a row edge of the picture, which takes the row above.
     DrawImageRotated(100, 100, 1.0, 0.0, handle_, 1, 0);
-    Expect({{98, 98, At(0, 0)},
-            {101, 98, At(3, 0)},
-            {98, 100, At(0, 2)},
-            {97, 98, 0},
-            {102, 98, 0},
-            {98, 101, 0}});
+    Expect({{98, 99, At(0, 0)},
+            {101, 99, At(3, 0)},
+            {98, 101, At(0, 2)},
+            {97, 99, 0},
+            {102, 99, 0},
+            {98, 98, 0},
+            {98, 102, 0}});
     // Turned: the row reads right to left at the same place.
     DrawImageRotated(100, 200, 1.0, 0.0, handle_, 1, 1);
-    Expect({{98, 198, At(3, 0)}, {101, 198, At(0, 0)}});
+    Expect({{98, 199, At(3, 0)}, {101, 199, At(0, 0)}});
     // About the corner, twice the size.
     DrawImageRotatedAbout(200, 100, 0, 0, 2.0, 0.0, handle_, 1, 0);
     Expect({{200, 100, At(0, 0)},
@@ -250,7 +252,7 @@ TEST_F(PictureDrawTest, DrawCallsMakeNoOtherCallOfTheTestHooks) {
     EXPECT_EQ(DrawImageRotatedAbout(200, 100, 0, 0, 1.0, 0.0, handle_, 1, 0), 0);
     EXPECT_EQ(DrawExtendGraph(300, 100, 304, 103, handle_, 1), 0);
     EXPECT_EQ(kit::headless::TakeCallLog().size(), 3u);
-    Expect({{98, 98, At(0, 0)}, {200, 100, At(0, 0)}, {300, 100, At(0, 0)}});
+    Expect({{98, 99, At(0, 0)}, {200, 100, At(0, 0)}, {300, 100, At(0, 0)}});
 }
 
 TEST_F(PictureDrawTest, StretchedCallsFillTheirRectangle) {

@@ -19,6 +19,12 @@ bool SdlBackend::Open(int width, int height, const std::string& captionUtf8) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
         KitLog(std::string("SDL joypad: ") + SDL_GetError() + "; playing without a joypad");
     }
+    // X11 has a framebuffer of its own (a shared-memory image): with it the window surface needs
+    // no GL renderer, whose stack would cost tens of MB and part of the start for a frame that is
+    // drawn in memory anyway. Other drivers keep SDL's choice; the user's environment wins.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     window_ = SDL_CreateWindow(captionUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height, SDL_WINDOW_SHOWN);
     if (!window_) {
