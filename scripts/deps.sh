@@ -7,7 +7,9 @@ build_pkgs=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchm
   libsdl2-dev libsdl2-ttf-dev libfreetype-dev fonts-vlgothic fontconfig libfontconfig-dev
   libpng-dev libjpeg-dev libtiff-dev libogg-dev libvorbis-dev libtheora-dev
   zlib1g-dev libsodium-dev libpixman-1-dev)
-test_pkgs=(xvfb xauth imagemagick xdotool sound-theme-freedesktop gdk-pixbuf-tests time)
+# clang and its sanitizer and libFuzzer runtimes build the test build and the fuzz targets.
+test_pkgs=(xvfb xauth imagemagick xdotool sound-theme-freedesktop gdk-pixbuf-tests time
+  clang libclang-rt-14-dev)
 
 pkgs=("${build_pkgs[@]}")
 if [[ "${1:-}" == "--test" ]]; then pkgs+=("${test_pkgs[@]}"); fi

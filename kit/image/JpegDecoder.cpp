@@ -1,5 +1,6 @@
-// JPEG through libjpeg. The library's fatal errors jump back into DecodeJpegFrame, whose frame
-// holds no C++ object, so the jump skips only libjpeg's own C frames.
+// JPEG through libjpeg. The library's fatal errors, and its warning that the data end early, jump
+// back into DecodeJpegFrame, whose frame holds no C++ object, so the jump skips only libjpeg's own
+// C frames.
 #include "image/ImageDecoder.h"
 
 #include "core/KitLog.h"
@@ -18,7 +19,6 @@ struct JpegError {
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     int warnings;
-    bool cutShort;
 };
 
 void OnJpegFatal(j_common_ptr info) {
@@ -30,7 +30,10 @@ void OnJpegFatal(j_common_ptr info) {
 void OnJpegMessage(j_common_ptr info, int level) {
     auto* e = reinterpret_cast<JpegError*>(info->err);
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
-        e->cutShort = true; // the library would fill the rest with grey
+        // The library would fill the rest with grey, and the picture is refused anyway: stop
+        // now rather than decode megapixels of nothing that a small file declares.
+        std::snprintf(e->message, sizeof e->message, "the file is cut short");
+        std::longjmp(e->jump, 1);
     }
     if (level >= 0 || e->warnings++ > 0) {
         return; // trace messages, and warnings after the first (a damaged file repeats them)
@@ -58,7 +61,6 @@ bool DecodeJpegFrame(const uint8_t* data, size_t size, Bitmap* out, std::string*
     err.manager.emit_message = OnJpegMessage;
     err.message[0] = 0;
     err.warnings = 0;
-    err.cutShort = false;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
@@ -88,10 +90,6 @@ bool DecodeJpegFrame(const uint8_t* data, size_t size, Bitmap* out, std::string*
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    if (err.cutShort) {
-        std::snprintf(message, JMSG_LENGTH_MAX, "the file is cut short");
-        return false;
-    }
     return true;
 }
 

@@ -77,10 +77,20 @@ bool DecodeTga(const uint8_t* data, size_t size, Bitmap& out, std::string& error
         return false;
     }
     bool useAlpha = (h.descriptor & 0x0F) != 0;
-    r.Take(h.idLength);
+    if (!r.Take(h.idLength)) {
+        error = "tga: the id field is cut short";
+        return false;
+    }
     std::vector<uint32_t> map;
-    if (h.colorMapType == 1) {
-        int entryBytes = (h.mapEntryBits + 7) / 8;
+    const int entryBytes = (h.mapEntryBits + 7) / 8;
+    if (h.colorMapType == 1 && (h.imageType & ~8) != 1) {
+        // A true-colour or grey picture may carry a map it does not use, of any entry size:
+        // step over it without reading its entries.
+        if (!r.Take(static_cast<size_t>(h.mapLength) * entryBytes)) {
+            error = "tga: the colour map is cut short";
+            return false;
+        }
+    } else if (h.colorMapType == 1) {
         for (int i = 0; i < h.mapLength; ++i) {
             const uint8_t* e = r.Take(entryBytes);
             if (!e) {

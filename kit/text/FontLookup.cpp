@@ -1,6 +1,7 @@
 #include "text/FontLookup.h"
 
 #include "core/KitLog.h"
+#include "core/LeakSuppressions.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -60,6 +61,7 @@ std::string Match(const std::string& family) {
 } // namespace
 
 std::string FindFontFile(const std::string& family) {
+    KeepLeakSuppressions();
     static std::map<std::string, std::string> found;
     auto it = found.find(family);
     if (it == found.end()) {
@@ -69,9 +71,3 @@ std::string FindFontFile(const std::string& family) {
 }
 
 } // namespace kit
-
-// Debian's fontconfig loses a few hundred bytes while it parses its configuration; the leak
-// checker of sanitizer builds is told to look past them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}

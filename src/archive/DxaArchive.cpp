@@ -56,23 +56,30 @@ void LogReadError(const DxaArchive& record) {
 using SourceRead = std::function<bool(uint64_t offset, uint8_t* buffer, size_t n)>;
 
 // Walks the folders from the root: every record, entry, name and file's data must lie within
-// the archive, and no folder may be reached twice. The fault found, or none.
+// the archive, no folder may be reached twice, and every folder's parent must be the folder it
+// was reached from (the root's is all ones), so that ".." only ever lands on a checked folder.
+// The fault found, or none.
 const char16_t* CheckTree(const DxaArchive& record) {
     const int version = record.Version();
     const uint64_t recordSize = dxa::DirectoryRecordSize(version);
     const uint64_t entrySize = dxa::FileEntrySize(version);
     const uint64_t sourceSize = record.SourceSize();
     const uint64_t blockSize = record.header.size();
+    struct Reached {
+        uint64_t offset;
+        uint64_t parent;
+    };
     std::set<uint64_t> seen{0};
-    std::vector<uint64_t> stack{0};
+    std::vector<Reached> stack{{0, dxa::AllBits(version)}};
     while (!stack.empty()) {
-        auto dir = ArchiveReadDirectory(record, stack.back());
+        const Reached reached = stack.back();
         stack.pop_back();
+        auto dir = ArchiveReadDirectory(record, reached.offset);
         if (!dir) {
             return u"a folder record outside the table";
         }
-        if (dir->parent != dxa::AllBits(version) && !ArchiveReadDirectory(record, dir->parent)) {
-            return u"a parent folder outside the table";
+        if (dir->parent != reached.parent) {
+            return u"a folder whose parent is not the folder it lies in";
         }
         const uint64_t tableBytes = blockSize - record.head.fileTableOffset;
         if (dir->entryCount > tableBytes / entrySize ||
@@ -94,7 +101,7 @@ const char16_t* CheckTree(const DxaArchive& record) {
                 if (!seen.insert(entry->dataAddress).second) {
                     return u"a folder reached twice";
                 }
-                stack.push_back(entry->dataAddress);
+                stack.push_back({entry->dataAddress, dir->offset});
             } else if (record.head.dataStart > sourceSize ||
                        !Within(entry->dataAddress, entry->StoredBytes(),
                                sourceSize - record.head.dataStart)) {

@@ -43,6 +43,8 @@ public:
     void Convert(unsigned workerCount);
     // Empties the statement map and the converted list before a new load.
     void Clear();
+    // Cuts the entries of decoded container bytes into statements, as Load does after decoding.
+    void FillFromBytes(const std::u16string& fileName, const uint8_t* data, size_t size);
 
     int GetStatementCount(const std::u16string& entryName) const;
     bool GetCommand(const std::u16string& entryName, int index, std::u16string& command,
@@ -66,7 +68,6 @@ public:
                                  ParamMap& arguments);
 
 private:
-    void FillFromBytes(const std::u16string& fileName, const uint8_t* data, size_t size);
     void RebuildIndex();
 
     std::map<std::u16string, std::vector<std::u16string>> statements_;

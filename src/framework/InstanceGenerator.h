@@ -49,11 +49,12 @@ public:
         registry_.emplace(className, RegistryEntry{typeid(T).name(), creator});
     }
     static const Registry& Registered() { return registry_; }
-
-private:
+    // The default creator; public because a default argument names it where Register is called.
     template <class T> static RefObj<InstanceGenerator> CreateDefault(RefObj<SendValue>) {
         return RefObj<InstanceGenerator>(static_cast<InstanceGenerator*>(new T()));
     }
+
+private:
     static void RequireInitialized();
 
     // Defined among the global objects (Globals.cpp).

@@ -1,5 +1,6 @@
 #include "script/TFCommandExecuter.h"
 
+#include "base/Log.h"
 #include "base/StringUtility.h"
 
 namespace Pelmora {
@@ -10,10 +11,13 @@ constexpr char16_t kBlanks[] = u" \t\v\r\n";
 
 // The replacement for one match at [begin, end) of text, the value read as a replacement
 // format. The name is matched literally, so there are no groups: "$1" and the like stay as
-// they are written.
-void AppendReplacement(std::u16string& out, std::u16string_view text, size_t begin, size_t end,
-                       std::u16string_view value) {
+// they are written. False as soon as out grows past maxUnits.
+bool AppendReplacement(std::u16string& out, std::u16string_view text, size_t begin, size_t end,
+                       std::u16string_view value, size_t maxUnits) {
     for (size_t i = 0; i < value.size(); ++i) {
+        if (out.size() > maxUnits) {
+            return false;
+        }
         if (value[i] != u'$' || i + 1 == value.size()) {
             out += value[i];
             continue;
@@ -37,12 +41,13 @@ void AppendReplacement(std::u16string& out, std::u16string_view text, size_t beg
         }
         ++i;
     }
+    return out.size() <= maxUnits;
 }
 
 } // namespace
 
-bool SubstituteScriptVariable(std::u16string& text, std::u16string_view name,
-                              std::u16string_view value) {
+Substitution SubstituteScriptVariable(std::u16string& text, std::u16string_view name,
+                                      std::u16string_view value, size_t maxUnits) {
     std::u16string pattern;
     pattern.reserve(name.size() + 2);
     pattern += u'$';
@@ -51,19 +56,24 @@ bool SubstituteScriptVariable(std::u16string& text, std::u16string_view name,
     // "$name$" is looked for as plain text, never read as a pattern.
     size_t found = text.find(pattern);
     if (found == std::u16string::npos) {
-        return false;
+        return Substitution::None;
     }
     std::u16string out;
     size_t done = 0;
     while (found != std::u16string::npos) {
         out.append(text, done, found - done);
         done = found + pattern.size();
-        AppendReplacement(out, text, found, done, value);
+        if (!AppendReplacement(out, text, found, done, value, maxUnits)) {
+            return Substitution::TooLong;
+        }
         found = text.find(pattern, done);
     }
     out.append(text, done);
+    if (out.size() > maxUnits) {
+        return Substitution::TooLong;
+    }
     text = std::move(out);
-    return true;
+    return Substitution::Done;
 }
 
 void TFCommandExecuter::StartScript(const std::u16string& key, const std::u16string& label) {
@@ -87,7 +97,16 @@ void TFCommandExecuter::FetchNextCommand() {
             if (text.find(u'$') == std::u16string::npos) {
                 break;
             }
-            if (SubstituteScriptVariable(text, name, variable.GetString())) {
+            const Substitution result = SubstituteScriptVariable(text, name, variable.GetString());
+            if (result == Substitution::TooLong) {
+                LogError(u"TFCommandExecuter %s %s: an argument grows past %d units when its "
+                         u"variables are substituted; it is kept as written",
+                         cmdInfo_.scriptKey.c_str(), cmdInfo_.label.c_str(),
+                         static_cast<int>(kMaxSubstitutedUnits));
+                substituted = false;
+                break;
+            }
+            if (result == Substitution::Done) {
                 text = TrimChars(text, kBlanks);
                 substituted = true;
             }

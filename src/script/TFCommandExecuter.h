@@ -88,10 +88,18 @@ private:
 void RunExitCodeBranch(const std::u16string& scriptKey, const std::u16string& scriptLabel,
                        const ThreeTypesHolder& exitCode, TFCommandExecuter* context);
 
+// The longest text a substitution may make, in UTF-16 units. "$`" and "$'" copy the text into
+// itself, so a few variables could otherwise ask for gigabytes.
+constexpr size_t kMaxSubstitutedUnits = 65536;
+
+enum class Substitution { None, Done, TooLong };
+
 // Replaces every "$name$" in text (the name matched as it stands) by value read as a replacement
 // format: "$$" gives "$", "$&" the match, "$`" the text before it and "$'" the text after it;
-// any other "$" stays. False, text untouched, when nothing matched.
-bool SubstituteScriptVariable(std::u16string& text, std::u16string_view name,
-                              std::u16string_view value);
+// any other "$" stays. None when nothing matched and TooLong when the result would pass
+// maxUnits: text is then untouched.
+Substitution SubstituteScriptVariable(std::u16string& text, std::u16string_view name,
+                                      std::u16string_view value,
+                                      size_t maxUnits = kMaxSubstitutedUnits);
 
 } // namespace Pelmora

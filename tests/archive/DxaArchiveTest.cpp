@@ -1,6 +1,7 @@
 #include "archive/DxaArchive.h"
 #include "ArchiveCommand.h"
 #include "ArchiveWriter.h"
+#include "Reproducers.h"
 #include "TempDir.h"
 #include "archive/ArchiveKey.h"
 #include "base/WideFormat.h"
@@ -662,6 +663,31 @@ TEST_F(DxaArchiveTest, DamagedArchivesAreRefused) {
         EXPECT_EQ(
             ArchiveOpenMemory(m, bad.data(), bad.size(), true, false, keyText.c_str(), nullptr), -1)
             << c.name;
+    }
+}
+
+// A folder naming another record than the one it was reached from as its parent: ".." would
+// land on a record that was never checked (found by fuzzing).
+TEST_F(DxaArchiveTest, AParentOtherThanTheFolderAboveIsRefused) {
+    const std::string keyText = KeyBytes(kKey);
+    const dxa::WorkingKey key = ArchiveDeriveKey(keyText.c_str());
+    const std::pair<const char*, Bytes> cases[] = {
+        {"name offset out of bounds", reproducers::ArchiveParentOutOfBounds()},
+        {"2^32 entries", reproducers::ArchiveParentLoop()},
+    };
+    for (const auto& [name, plain] : cases) {
+        Bytes image = plain;
+        ArchiveXorAtPosition(image.data(), image.size(), 0, key); // version 0: at file offsets
+        std::filesystem::remove(dir_.Path() / "gamelog.txt");
+        DxaArchive a;
+        ASSERT_EQ(ArchiveOpenMemory(a, image.data(), image.size(), true, false, keyText.c_str(),
+                                    u"parent.dxa"),
+                  -1)
+            << name;
+        EXPECT_NE(Log().find("parent.dxa: damaged archive (a folder whose parent is not the "
+                             "folder it lies in)"),
+                  std::string::npos)
+            << name;
     }
 }
 

@@ -251,8 +251,9 @@ TEST_F(Controller, ImmediateSwitchKeepsTheOldScenesObjects) {
     firstInit = [](TestScene&) { probe = RefObj<Probe>(new Probe); };
     firstUpdate = [](TestScene& s, RefObj<SendValue>&) {
         if (s.updates == 1) {
-            ChangeSceneNow(RefObj<EventExecuter>(new TestScene("over")),
-                           RefObj<SendValue>(new Value("value")));
+            // Made one after the other: the order of registration is the order of the ending.
+            RefObj<SendValue> value(new Value("value"));
+            ChangeSceneNow(RefObj<EventExecuter>(new TestScene("over")), value);
         }
     };
     Run(3);

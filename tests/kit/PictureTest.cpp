@@ -1,5 +1,6 @@
 #include "HeadlessKit.h"
 #include "MediaFixtures.h"
+#include "Reproducers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,19 @@ bool LogMentions(const std::string& what) {
     return false;
 }
 
+// A true-colour TGA with an id field and a colour map it does not use, of an entry size no
+// mapped picture has: both are stepped over.
+Bytes WriteTga32WithUnusedMap(const Rgba& pic) {
+    Bytes b = fixtures::WriteTga32(pic);
+    b[0] = 2; // id field length
+    b[1] = 1; // a colour map is present
+    b[5] = 3; // three entries
+    b[7] = 7; // of 7 bits, one byte each
+    const Bytes extra{'i', 'd', 0xEE, 0xEE, 0xEE};
+    b.insert(b.begin() + 18, extra.begin(), extra.end());
+    return b;
+}
+
 struct FormatCase {
     const char* name;
     std::function<Bytes(const Rgba&)> write;
@@ -53,6 +67,7 @@ const FormatCase kFormats[] = {
     {"bmp32", fixtures::WriteBmp32, true, 1, 0},
     {"tga32", fixtures::WriteTga32, true, 1, 0},
     {"tga-rle24", fixtures::WriteTgaRle24, false, 1, 0},
+    {"tga32-unused-map", WriteTga32WithUnusedMap, true, 1, 0},
     {"dds32", fixtures::WriteDds32, true, 1, 0},
     {"theora", fixtures::WriteTheora, false, 16, 16},
 };
@@ -124,6 +139,9 @@ TEST_F(PictureTest, DamagedFilesFailWithALogLine) {
     std::string text = "this is not a picture at all";
     files.emplace_back("garbage", Bytes(text.begin(), text.end()));
     files.emplace_back("empty", Bytes());
+    // Found by fuzzing.
+    files.emplace_back("tga-cut-id", reproducers::TgaCutIdField());
+    files.emplace_back("jpeg-large-cut", reproducers::JpegLargeAndCutShort());
     kit::headless::TakeKitLog();
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);

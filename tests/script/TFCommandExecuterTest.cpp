@@ -281,6 +281,34 @@ TEST_F(Script, SubstitutesVariablesWhenAStatementIsFetched) {
     }
 }
 
+// Values that copy the text before the match into it grow an argument faster than
+// exponentially: five of them would ask for gigabytes. Past the cap the argument stays as written.
+TEST_F(Script, AnArgumentThatGrowsPastTheCapIsKeptAsWritten) {
+    Load({Entry(u"grow", {u"開始", u"#show\\:arg\\=$e$$d$$c$$b$$a$\\,other\\=$a$!"})});
+    Runner runner;
+    for (const char16_t* name : {u"a", u"b", u"c", u"d", u"e"}) {
+        runner.SetVariable(name, T(u"$`$`"));
+    }
+    runner.StartScript(u"grow", u"開始");
+    const ParamMap& arguments = runner.GetCmdInfo().arguments;
+    EXPECT_EQ(U8(arguments.at(u"arg").GetString()), "$e$$d$$c$$b$$a$");
+    EXPECT_EQ(U8(arguments.at(u"other").GetString()), "!"); // the other argument is substituted
+    const std::string log = TempDir::Read(dir_.Path() / "gamelog.txt");
+    EXPECT_NE(log.find("TFCommandExecuter grow 開始: an argument grows past 65536 units"),
+              std::string::npos)
+        << log;
+
+    // Right at the cap the text is still substituted.
+    std::u16string text = u"$v$";
+    EXPECT_EQ(Pelmora::SubstituteScriptVariable(text, u"v", std::u16string(10, u'x'), 10),
+              Pelmora::Substitution::Done);
+    EXPECT_EQ(text, std::u16string(10, u'x'));
+    text = u"$v$";
+    EXPECT_EQ(Pelmora::SubstituteScriptVariable(text, u"v", std::u16string(11, u'x'), 10),
+              Pelmora::Substitution::TooLong);
+    EXPECT_EQ(text, u"$v$");
+}
+
 TEST_F(Script, SubstitutionWorksOnACopyAndVariablesOutliveRestarts) {
     Load({Entry(u"s", {u"A", u"#stop\\:n\\=$v$", u"#stop\\:n\\=$v$"})});
     Runner runner;

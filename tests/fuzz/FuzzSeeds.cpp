@@ -1,0 +1,267 @@
+// Makes the seed corpora of the fuzz targets: fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR. Each target
+// gets a folder of inputs in the form it reads them: the sample data decoded (archives before
+// the position XOR), the files inside its archives, the tests' picture and sound fixtures,
+// archives of every version, and the reproducers of faults the targets once found.
+#include "ArchiveLzEncode.h"
+#include "ArchiveWriter.h"
+#include "FuzzSupport.h"
+#include "GameKeys.h"
+#include "MediaFixtures.h"
+#include "Reproducers.h"
+#include "archive/DxaArchive.h"
+#include "base/StringUtility.h"
+#include "data/SpriteCharacter.h"
+#include "framework/MapData.h"
+#include "framework/MapFileMng.h"
+#include "writers/ContainerWriter.h"
+#include "writers/Encoding.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using fuzz::Bytes;
+
+class Corpora {
+public:
+    explicit Corpora(fs::path root) : root_(std::move(root)) {}
+    void Add(const std::string& target, const std::string& name, const Bytes& bytes) {
+        fs::create_directories(root_ / target);
+        fuzz::WriteFile(root_ / target / name, bytes.data(), bytes.size());
+    }
+
+private:
+    fs::path root_;
+};
+
+// The plain layout of a whole archive image made with the game's key.
+Bytes Unscrambled(Bytes image) {
+    fuzz::ArchivePositionXor(image, fuzz::XorDirection::Unscramble);
+    return image;
+}
+
+// Every file of an archive image made with the game's key.
+std::vector<Bytes> FilesOf(Bytes image) {
+    std::vector<Bytes> files;
+    DxaArchive archive;
+    if (ArchiveOpenMemory(archive, image.data(), image.size(), true, false,
+                          fuzz::GameArchiveKeyBytes().c_str(), u"seed") != 0) {
+        return files;
+    }
+    std::vector<std::pair<uint64_t, std::u16string>> folders{{0, u""}};
+    while (!folders.empty()) {
+        const auto [offset, path] = folders.back();
+        folders.pop_back();
+        const auto dir = ArchiveReadDirectory(archive, offset);
+        for (uint64_t i = 0; dir && i < dir->entryCount; ++i) {
+            const auto entry = ArchiveReadEntry(
+                archive, dir->firstEntry + i * dxa::FileEntrySize(archive.Version()));
+            const std::u16string name = path + ArchiveEntryName(archive, *entry);
+            if (entry->IsDirectory()) {
+                folders.emplace_back(entry->dataAddress, name + u"\\");
+                continue;
+            }
+            DxaFile file;
+            Bytes data(entry->dataSize);
+            if (ArchiveFileOpen(file, archive, name, false) == 0 &&
+                ArchiveFileRead(file, data.data(), data.size()) == data.size()) {
+                files.push_back(std::move(data));
+            }
+        }
+    }
+    return files;
+}
+
+// The corpus a picture or sound belongs to, by its first bytes; empty for none.
+std::string MediaTarget(const Bytes& b) {
+    auto starts = [&](const char* magic, size_t n) {
+        return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
+    };
+    if (starts("\x89PNG", 4)) {
+        return "png";
+    }
+    if (starts("\xFF\xD8", 2)) {
+        return "jpeg";
+    }
+    if (starts("BM", 2)) {
+        return "bmp";
+    }
+    if (starts("DDS ", 4)) {
+        return "dds";
+    }
+    if (starts("II*", 3) || starts("MM\0*", 4)) {
+        return "tiff";
+    }
+    if (starts("RIFF", 4)) {
+        return "wav";
+    }
+    if (starts("OggS", 4)) {
+        return b.size() > 36 && std::memcmp(b.data() + 29, "vorbis", 6) == 0 ? "vorbis" : "theora";
+    }
+    return {};
+}
+
+void AddArchiveAndItsFiles(Corpora& c, const std::string& name, const Bytes& image) {
+    c.Add("archive", name, Unscrambled(image));
+    int n = 0;
+    for (const Bytes& file : FilesOf(image)) {
+        const std::string target = MediaTarget(file);
+        if (!target.empty()) {
+            c.Add(target, name + "-" + std::to_string(n++), file);
+        }
+    }
+}
+
+void AddSampleData(Corpora& c, const fs::path& sample) {
+    const std::u16string dataKey = *writers::KeyByName("data");
+    for (const auto& item : fs::recursive_directory_iterator(sample)) {
+        if (!item.is_regular_file()) {
+            continue;
+        }
+        const std::string name = item.path().filename().string();
+        const std::string ext = item.path().extension().string();
+        const auto bytes = writers::ReadFile(item.path());
+        if (!bytes) {
+            continue;
+        }
+        if (ext == ".dxa") {
+            AddArchiveAndItsFiles(c, name, *bytes);
+            continue;
+        }
+        const auto plain = writers::Decode(*bytes, dataKey);
+        if (!plain) {
+            continue;
+        }
+        if (ext == ".dat") {
+            c.Add("container", name, *plain);
+            c.Add("script", name, *plain);
+        } else if (ext == ".mpda") {
+            c.Add("map_file", name, *plain);
+            MapData map;
+            std::vector<uint8_t> archive;
+            if (MapFileMng::Parse(plain->data(), plain->size(), map, archive)) {
+                AddArchiveAndItsFiles(c, name + "-archive", archive);
+            }
+        } else if (ext == ".flci") {
+            c.Add("character_file", name, *plain);
+            SpriteCharacter character;
+            int32_t pictures = 0;
+            DataHangar<unsigned char> archive;
+            if (character.ReadSections(SectionFile(plain->data(), plain->size()), pictures,
+                                       archive)) {
+                AddArchiveAndItsFiles(c, name + "-archive",
+                                      Bytes(archive.Data(), archive.Data() + archive.Size()));
+            }
+        }
+    }
+}
+
+// Archives of every version, with folders, plain and compressed files.
+void AddArchives(Corpora& c) {
+    ArchiveWriter w;
+    Bytes pattern(3000);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        pattern[i] = static_cast<uint8_t>(i % 64 < 32 ? 0x20 : 0xE0);
+    }
+    w.AddFile(u"a.bin", Bytes{1, 2, 3, 4, 5});
+    w.AddFile(u"Img\\chara\\Body", pattern);
+    w.AddFile(u"img2/empty", {});
+    w.AddDirectory(u"img2\\nothing");
+    for (int version = 0; version <= dxa::kMaxVersion; ++version) {
+        ArchiveWriteOptions o;
+        o.version = version;
+        o.keyText = HexToString(kArchiveKeyHex);
+        o.compression = version >= 2 ? ArchiveWriteOptions::Compression::Always
+                                     : ArchiveWriteOptions::Compression::Never;
+        if (auto image = w.Build(o)) {
+            c.Add("archive", "v" + std::to_string(version), Unscrambled(*image));
+        }
+    }
+    c.Add("archive", "repro-parent-out-of-bounds", reproducers::ArchiveParentOutOfBounds());
+    c.Add("archive", "repro-parent-loop", reproducers::ArchiveParentLoop());
+    c.Add("archive_lz", "pattern", ArchiveLzEncode(pattern.data(), pattern.size()));
+    const std::string text = "the quick brown fox, the quick brown fox, the lazy dog";
+    c.Add("archive_lz", "text",
+          ArchiveLzEncode(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+void AddScripts(Corpora& c) {
+    const std::u16string sep = u"\\\\\r\n";
+    const std::u16string body = u"開始" + sep + u"#set\\:name\\=n\\,value\\=1" + sep +
+                                u"#show\\:arg\\=$n$+$v$\\,plain\\=12" + sep + u"#wait" + sep +
+                                u"// a comment" + sep + u"終わり" + sep + u"#show\\:arg\\=$$";
+    const Bytes container = writers::BuildContainer({{u"talk", body}, {u"empty", u""}});
+    c.Add("container", "small", container);
+    c.Add("script", "small", container);
+    // Five variables whose values copy the text before them into it: past the cap.
+    std::u16string grow;
+    for (const char16_t* name : {u"a", u"b", u"c", u"d", u"e"}) {
+        grow += u"#set\\:name\\=" + std::u16string(name) + u"\\,value\\=$`$`" + sep;
+    }
+    grow += u"#show\\:arg\\=$e$$d$$c$$b$$a$";
+    c.Add("script", "repro-substitution-growth", writers::BuildContainer({{u"grow", grow}}));
+}
+
+void AddSettings(Corpora& c) {
+    c.Add("settings_files", "key-config",
+          Bytes{0, 0x2C, 0, 0, 0, 0x2D, 0, 0, 0, 0x2E, 0, 0, 0, 0x2F, 0, 0, 0,
+                1, 0,    0, 0, 2, 0,    0, 0, 4, 0,    0, 0, 8, 0,    0, 0});
+    c.Add("settings_files", "option", Bytes{1, 1, 0, 0, 0});
+    Bytes gallery(1 + 534 + 512 * 2 + 4, 0);
+    gallery[0] = 0x80; // the gallery, its checksum put right
+    gallery[1 + 534] = 1;
+    c.Add("settings_files", "gallery", gallery);
+}
+
+void AddMedia(Corpora& c) {
+    using namespace fixtures;
+    const Rgba picture = Pattern(true);
+    const Rgba blown = Blown(Pattern(false), 16);
+    c.Add("png", "rgba", WritePng(picture));
+    c.Add("png", "palette", WritePalettePng(picture));
+    c.Add("jpeg", "pattern", WriteJpeg(blown));
+    c.Add("jpeg", "repro-large-cut", reproducers::JpegLargeAndCutShort());
+    c.Add("tiff", "rgba", WriteTiff(picture));
+    c.Add("bmp", "24", WriteBmp24(picture));
+    c.Add("bmp", "8", WriteBmp8(picture));
+    c.Add("bmp", "32", WriteBmp32(picture));
+    c.Add("tga", "32", WriteTga32(picture));
+    c.Add("tga", "rle24", WriteTgaRle24(picture));
+    c.Add("tga", "repro-cut-id", reproducers::TgaCutIdField());
+    c.Add("dds", "32", WriteDds32(picture));
+    for (const char* kind : {"DXT1", "DXT3", "DXT5"}) {
+        c.Add("dds", kind, WriteDdsBlock(kind));
+    }
+    c.Add("theora", "frame", WriteTheora(blown));
+    const auto tone = Tone(2000, 2, 22050, 440, 0.5);
+    for (int bits : {8, 16, 24, 32}) {
+        c.Add("wav", "stereo" + std::to_string(bits), WriteWav(tone, 2, 22050, bits));
+    }
+    c.Add("wav", "mono", WriteWav(Tone(500, 1, 11025, 440, 0.5), 1, 11025));
+    c.Add("vorbis", "stereo", WriteOggVorbis(tone, 2, 22050));
+    Bytes chained = WriteOggVorbis(Tone(800, 1, 11025, 300, 0.5), 1, 11025);
+    const Bytes second = WriteOggVorbis(tone, 2, 22050);
+    chained.insert(chained.end(), second.begin(), second.end());
+    c.Add("vorbis", "chained", chained);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR\n");
+        return 2;
+    }
+    const fs::path output = argv[2];
+    fs::remove_all(output);
+    Corpora c(output);
+    AddSampleData(c, argv[1]);
+    AddArchives(c);
+    AddScripts(c);
+    AddSettings(c);
+    AddMedia(c);
+    return 0;
+}

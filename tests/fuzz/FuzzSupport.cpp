@@ -1,0 +1,126 @@
+#include "FuzzSupport.h"
+
+#include "GameKeys.h"
+#include "archive/ArchiveKey.h"
+#include "archive/DxaArchive.h"
+#include "base/Log.h"
+#include "base/StringUtility.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace fuzz {
+
+namespace {
+
+std::filesystem::path MakeWorkFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qmfuzzXXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("no temporary folder");
+    }
+    std::filesystem::current_path(pattern);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(WorkFolder(), ec);
+    });
+    return pattern;
+}
+
+// The head, then the header block, in the direction given; false when the head does not
+// describe a header block inside the image.
+bool XorHeadAndHeaderBlock(Bytes& image, XorDirection direction, int& version) {
+    const dxa::WorkingKey& key = GameArchiveWorkingKey();
+    if (image.size() < 4) {
+        return false;
+    }
+    Bytes plainHead(image.begin(), image.begin() + std::min(image.size(), dxa::kHeadSizeV6));
+    if (direction == XorDirection::Unscramble) {
+        ArchiveXorAtPosition(plainHead.data(), plainHead.size(), 0, key);
+    }
+    version = static_cast<int>(dxa::ReadLE(plainHead.data() + 2, 2));
+    const size_t headSize = dxa::HeadSize(version);
+    if (version < 5) {
+        ArchiveXorAtPosition(image.data(), image.size(), 0, key);
+        return true;
+    }
+    if (plainHead.size() < headSize) {
+        ArchiveXorAtPosition(image.data(), image.size(), 0, key);
+        return false;
+    }
+    ArchiveXorAtPosition(image.data(), headSize, 0, key);
+    const size_t f = dxa::FieldSize(version);
+    const uint64_t headerSize = dxa::ReadLE(plainHead.data() + 4, 4);
+    const uint64_t headerStart = dxa::ReadLE(plainHead.data() + 8 + f, f);
+    if (headerStart > image.size() || headerSize > image.size() - headerStart) {
+        return false;
+    }
+    ArchiveXorAtPosition(image.data() + headerStart, headerSize,
+                         dxa::HeaderBlockKeyPosition(version, headerStart), key);
+    return true;
+}
+
+// Versions 5 and 6: the stored data of every file, walked through the checked tree.
+void XorFileData(Bytes& image) {
+    DxaArchive record;
+    if (ArchiveOpenMemory(record, image.data(), image.size(), false, true,
+                          GameArchiveKeyBytes().c_str(), u"fuzz") != 0) {
+        return;
+    }
+    ArchiveUnscrambleV5(record, 0);
+    ArchiveUnscrambleV6(record, 0);
+}
+
+} // namespace
+
+const std::filesystem::path& WorkFolder() {
+    static const std::filesystem::path folder = MakeWorkFolder();
+    return folder;
+}
+
+void WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+void Tidy() {
+    static unsigned calls = 0;
+    if (++calls % 4096 == 0) {
+        std::error_code ec;
+        std::filesystem::remove(WorkFolder() / "gamelog.txt", ec);
+    }
+}
+
+void ThrowOnEndProcess() {
+    SetEndProcessHook([] { throw ProcessEnded{}; });
+}
+
+const std::string& GameArchiveKeyBytes() {
+    static const std::string bytes = *ArchiveKeyTextBytes(HexToString(kArchiveKeyHex));
+    return bytes;
+}
+
+const dxa::WorkingKey& GameArchiveWorkingKey() {
+    static const dxa::WorkingKey key = ArchiveDeriveKey(GameArchiveKeyBytes().c_str());
+    return key;
+}
+
+void ArchivePositionXor(Bytes& image, XorDirection direction) {
+    int version = 0;
+    if (direction == XorDirection::Scramble) {
+        // The data are keyed through the tree, which the reader finds in the scrambled block.
+        if (XorHeadAndHeaderBlock(image, direction, version) && version >= 5) {
+            XorFileData(image);
+        }
+        return;
+    }
+    Bytes probe = image;
+    if (!XorHeadAndHeaderBlock(probe, direction, version) || version < 5) {
+        image = std::move(probe);
+        return;
+    }
+    XorFileData(image);
+    XorHeadAndHeaderBlock(image, direction, version);
+}
+
+} // namespace fuzz

@@ -1,0 +1,50 @@
+// What the fuzz targets share: a working folder of their own, the game's archive key, the
+// position XOR of whole archive images, and an end of the process that returns to the target.
+#pragma once
+
+#include "archive/ArchiveFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+using Bytes = std::vector<uint8_t>;
+
+// Made once, under the temporary folder, and made the working directory: the game reads and
+// writes its own files there. Removed at exit.
+const std::filesystem::path& WorkFolder();
+void WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size);
+// Called once per input: every few thousand inputs the game log is started afresh, so that
+// a long run does not fill the disk with the same complaints.
+void Tidy();
+
+// Thrown in place of ending the process (a fatal log line is a handled outcome, not a crash).
+struct ProcessEnded {};
+void ThrowOnEndProcess();
+
+// The archive key of the build settings as bytes, and its working key.
+const std::string& GameArchiveKeyBytes();
+const dxa::WorkingKey& GameArchiveWorkingKey();
+
+// The position XOR of a whole archive image with the game's key. Scramble takes the plain
+// layout (head, header block and stored file data as they mean) and gives what the reader
+// opens; Unscramble is its inverse. Versions 5 and 6 key the header block and each file's data
+// from their own positions, so the tree is walked; an image whose tree does not check is left
+// with its data as they were.
+enum class XorDirection { Scramble, Unscramble };
+void ArchivePositionXor(Bytes& image, XorDirection direction);
+
+// The first byte of an input, used by targets that pick between readers; 0 for none.
+inline uint8_t TakeSelector(const uint8_t*& data, size_t& size) {
+    if (size == 0) {
+        return 0;
+    }
+    --size;
+    return *data++;
+}
+
+} // namespace fuzz

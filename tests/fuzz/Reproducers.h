@@ -1,0 +1,62 @@
+// Inputs that once broke a reader, found by the fuzz targets: the tests keep them as fixtures,
+// and the seed corpora carry them so that every fuzz run replays them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reproducers {
+
+inline std::vector<uint8_t> FromHex(std::string_view hex) {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(
+            static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    }
+    return bytes;
+}
+
+// A version-0 archive before the position XOR: folder "D" names record 32 as its parent, and
+// record 32 holds 1 entry whose name lies at 0x7FFFFFF0 (read after "D" and "..").
+inline std::vector<uint8_t> ArchiveParentOutOfBounds() {
+    return FromHex("445800008c00000018000000180000000c0000005c000000010044004400000044000000"
+                   "000000001000000000000000000000000000000000000000000000000000000010000000"
+                   "00000000f0ffff7f200000000000000000000000000000000000000000000000000000001000"
+                   "00000000000000000000ffffffff0100000000000000000000002000000000000000000000"
+                   "0000000000ffffffff0100000028000000");
+}
+// The same with 0xFFFFFFFF entries in record 32: a lookup that walks them does not end.
+inline std::vector<uint8_t> ArchiveParentLoop() {
+    std::vector<uint8_t> bytes = ArchiveParentOutOfBounds();
+    for (size_t i = 156; i < 160; ++i) {
+        bytes[i] = 0xFF;
+    }
+    return bytes;
+}
+
+// A run-length true-colour TGA whose id field runs past the end, with a colour map of 0-bit
+// entries that were read as 4 bytes each.
+inline std::vector<uint8_t> TgaCutIdField() {
+    return FromHex("06010ab310ffff0010b4b30935b3ff0010b3");
+}
+
+// A 442-byte JPEG that declares 2512 x 9663 pixels: its data end in the first rows, and the
+// rest was decoded as grey before the picture was refused.
+inline std::vector<uint8_t> JpegLargeAndCutShort() {
+    return FromHex(
+        "ffd8ffe000104a46494600010100000100010000ffdb00430002010101010102010101020202020204030202"
+        "02020504040304060506060605060606070908060709070606080b08090a3f0a0a0a06080b0c0b0a0c090a0a"
+        "0affdb004301020202020202050303050a0706070a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a"
+        "0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0affc000110809d025bf030122000211010311"
+        "01ffc4001f0000010501010101010100000000000000000102030405060708090a0bffc400b5100002010303"
+        "020403050504040000017d010203000411051221314106135161072a7114328191a1082342b1c11552d1f024"
+        "33627282090a161718191a25262728292a3435363738393a434445464748494a535455565758595a63646566"
+        "6768696a737475767778797a838485868788898a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7"
+        "b8b9bac2c3c4c5c6c7c8c9cad2cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9eaf2f3f4f5f6f7f8f9faffda00"
+        "0c03010002110311003f00f8be8a28af8a28a00f48a28a2bdc3c73f4228a28afb43e4cfa928a28afe1b3fd18"
+        "0000");
+}
+
+} // namespace reproducers
