@@ -21,6 +21,10 @@ bool Active();
 void SetKey(int scanCode, bool down);
 void ReleaseAllKeys();
 void SetPad(int bits);
+// Key and joypad button changes as the window delivers them between two frames: one pressed and
+// released before the next frame is still read as down during that frame, and up after it.
+void KeyEvent(int scanCode, bool down);
+void PadButtonEvent(int bits, bool down);
 void SetMouse(int x, int y, int buttons);
 // The window's close button, as the user would press it.
 void RequestClose();

@@ -35,6 +35,9 @@ int DxLib_Init();
 // 0: the window's close button only reports a request (PollCloseRequest);
 // 1 (the default): it ends the process.
 int SetWindowUserCloseEnableFlag(int enable);
+// The signal (SIGINT from Ctrl+C, or SIGTERM) that asked the game to end while the window was
+// open, or 0; the game then ends as its quit box does. A second signal ends the process at once.
+int QueryEndSignal();
 int DxLib_End();
 
 // ---- frames ----

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the README's screenshot: the title screen as the play-test driver sees it, after
-# the title's loading and opening fade, on the generated sample data.
+# Regenerates the README's screenshot: the title screen as the play-test driver sees it at frame
+# 60 (the title map with its loading finished), on the generated sample data, at half size.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh" --test

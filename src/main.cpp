@@ -1,7 +1,51 @@
-// The game takes no command line; it plays in its working directory, the folder of its data.
+// The game takes no command line; it plays in the folder that holds it and its data.
+#include "base/Log.h"
 #include "framework/WinMain.h"
+#include "kit/kit.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's files live beside its executable, so it runs the same from any folder.
+void EnterGameFolder() {
+    std::error_code ec;
+    fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (!ec) {
+        fs::current_path(folder, ec);
+    }
+    if (ec) {
+        std::fprintf(stderr, "%s: cannot enter the game's folder %s: %s\n",
+                     program_invocation_short_name, folder.c_str(), ec.message().c_str());
+        return;
+    }
+    if (!fs::is_directory("data", ec)) {
+        std::fprintf(stderr,
+                     "%s: the folder %s has no \"data\" folder: the game's data belong beside "
+                     "the game (the build's \"game\" target puts them there)\n",
+                     program_invocation_short_name, folder.c_str());
+    }
+}
+
+} // namespace
 
 int main() {
+    EndOnUncaughtExceptions();
+    EnterGameFolder();
+    int result = WinMain();
+    // A shell reads 128 + the signal as "ended by that signal".
+    if (int signal = QueryEndSignal()) {
+        return 128 + signal;
+    }
     // The entry steps end with 1 after a normal end and 0 when the window could not be set up.
-    return WinMain() == 1 ? 0 : 1;
+    if (result != 1) {
+        TellLastError();
+        return 1;
+    }
+    return 0;
 }

@@ -129,7 +129,33 @@ constexpr std::pair<int, int> kKeyPadBits[] = {
     {0x21, 0x800}, {0x10, 0x1000}, {0x11, 0x2000}, {0x12, 0x4000}, {0x13, 0x8000},
 };
 
+bool KeyReadsDown(int code) {
+    const auto& in = State().input;
+    return in.keys[code] || in.tapped[code];
+}
+
 } // namespace
+
+void InputState::KeyEvent(int scanCode, bool down) {
+    if (scanCode < 0 || scanCode > 255) {
+        return;
+    }
+    keys[scanCode] = down ? 1 : 0;
+    if (down) {
+        tapped[scanCode] = 1;
+    }
+}
+
+void InputState::EndFrame() {
+    tapped.fill(0);
+    padTapped = 0;
+}
+
+void InputState::ReleaseAll() {
+    keys.fill(0);
+    tapped.fill(0);
+    padTapped = 0;
+}
 
 int ScanCodeFromSdl(SDL_Scancode code) {
     for (const auto& [sdl, set1] : kScanCodes) {
@@ -141,10 +167,9 @@ int ScanCodeFromSdl(SDL_Scancode code) {
 }
 
 int PadBitsFromKeyboard() {
-    const auto& keys = State().input.keys;
     int bits = 0;
     for (const auto& [code, bit] : kKeyPadBits) {
-        if (keys[code]) {
+        if (KeyReadsDown(code)) {
             bits |= bit;
         }
     }
@@ -159,7 +184,7 @@ int IsKeyDown(int scanCode) {
     if (scanCode < 0 || scanCode > 255) {
         return 0;
     }
-    return State().input.keys[scanCode] ? 1 : 0;
+    return kit::KeyReadsDown(scanCode) ? 1 : 0;
 }
 
 int ReadPadState(int source) {
@@ -170,7 +195,7 @@ int ReadPadState(int source) {
     int bits = 0;
     if (source & 0xFFF) {
         if ((source & 0xFFF) == kPadJoypad1) {
-            bits |= s.backend->PadBits();
+            bits |= s.backend->PadBits() | s.input.padTapped;
         }
     }
     if (source & 0x1000) {
@@ -203,11 +228,23 @@ void SetKey(int scanCode, bool down) {
 }
 
 void ReleaseAllKeys() {
-    State().input.keys.fill(0);
+    State().input.ReleaseAll();
 }
 
 void SetPad(int bits) {
     State().input.padBits = bits;
+}
+
+void KeyEvent(int scanCode, bool down) {
+    State().input.KeyEvent(scanCode, down);
+}
+
+void PadButtonEvent(int bits, bool down) {
+    auto& in = State().input;
+    in.padBits = down ? in.padBits | bits : in.padBits & ~bits;
+    if (down) {
+        in.PadPressed(bits);
+    }
 }
 
 void SetMouse(int x, int y, int buttons) {

@@ -2,6 +2,7 @@
 
 #include "headless.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -14,14 +15,23 @@ std::vector<std::string>& Kept() {
     static std::vector<std::string> v;
     return v;
 }
+void Keep(const std::string& message) {
+    if (Kept().size() < 10000) {
+        Kept().push_back(message);
+    }
+}
 } // namespace
 
 void KitLog(const std::string& message) {
     std::lock_guard lock(gMutex);
     std::fprintf(stderr, "kit: %s\n", message.c_str());
-    if (Kept().size() < 10000) {
-        Kept().push_back(message);
-    }
+    Keep(message);
+}
+
+void KitTellPlayer(const std::string& message) {
+    std::lock_guard lock(gMutex);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+    Keep(message);
 }
 
 } // namespace kit

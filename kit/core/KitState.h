@@ -21,10 +21,20 @@ namespace kit {
 constexpr int kMaxPadButtons = 28;
 
 struct InputState {
-    std::array<uint8_t, 256> keys{};
+    std::array<uint8_t, 256> keys{}; // held now
+    // Keys and joypad bits pressed since the last frame ended: a tap that is over before the
+    // next frame reads the input is still read as down during that one frame.
+    std::array<uint8_t, 256> tapped{};
     int padBits = 0; // headless joypad
+    int padTapped = 0;
     int mouseX = 0, mouseY = 0, mouseButtons = 0;
     bool closeRequested = false;
+
+    void KeyEvent(int scanCode, bool down);
+    void PadPressed(int bits) { padTapped |= bits; }
+    // The frame has read its input: taps that are over read as up from now on.
+    void EndFrame();
+    void ReleaseAll();
 };
 
 struct KitState {

@@ -124,8 +124,7 @@ int DxLib_Init() {
         s.backend = std::make_unique<kit::SdlBackend>(s.input);
     }
     if (!s.backend->Open(s.screenWidth, s.screenHeight, s.captionUtf8)) {
-        kit::KitLog(std::string("DxLib_Init: the ") + s.backend->Name() + " backend did not start");
-        s.backend.reset();
+        s.backend.reset(); // it has said why
         return -1;
     }
     if (!kit::CreateFrame(s)) {
@@ -150,6 +149,10 @@ int SetWindowUserCloseEnableFlag(int enable) {
     KIT_ENTER("SetWindowUserCloseEnableFlag", enable);
     State().userCloseEnabled = enable != 0;
     return 0;
+}
+
+int QueryEndSignal() {
+    return kit::EndSignals::Caught();
 }
 
 int DxLib_End() {
@@ -187,6 +190,8 @@ int WaitMilliseconds(int milliseconds) {
         s.backend->Show(s.frontView);
         s.frontDirty = false;
     }
+    // The game waits once a frame, after it has read its input.
+    s.input.EndFrame();
     s.backend->Wait(milliseconds < 0 ? 0 : milliseconds);
     kit::PumpSound();
     return 0;

@@ -58,11 +58,21 @@ void Record(std::string line) {
     Log().push_back(std::move(line));
 }
 
+namespace {
+// Built by appending: gcc 12 warns wrongly (-Wrestrict) on "\"" + std::string.
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    out += s;
+    out += '"';
+    return out;
+}
+} // namespace
+
 std::string FormatArg(const char16_t* s) {
-    return s ? "\"" + ToUtf8(s) + "\"" : "null";
+    return s ? Quoted(ToUtf8(s)) : "null";
 }
 std::string FormatArg(const char* s) {
-    return s ? "\"" + std::string(s) + "\"" : "null";
+    return s ? Quoted(s) : "null";
 }
 std::string FormatArg(double v) {
     char buf[64];

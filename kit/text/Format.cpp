@@ -85,7 +85,8 @@ std::u16string FormatText(const char16_t* format, va_list args) {
             pattern += std::to_string(width);
         }
         if (precision >= 0) {
-            pattern += "." + std::to_string(precision);
+            pattern += '.';
+            pattern += std::to_string(precision);
         }
         bool left = flags.find('-') != std::string::npos;
         char16_t conversion = *p ? *p++ : u'\0';

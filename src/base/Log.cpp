@@ -2,9 +2,16 @@
 
 #include "base/WideFormat.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <cxxabi.h>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <typeinfo>
 
 bool LogNoticeEnabled = false;
 
@@ -17,8 +24,81 @@ std::function<void()>& EndProcessHook() {
     return hook;
 }
 
-void LogWithPrefix(const char16_t* prefix, const char16_t* format, va_list args) {
-    AppendGameLog(prefix + FormatLogText(format, args));
+// The last error line, and what stderr should say instead of it, if anything.
+struct LastError {
+    std::mutex mutex;
+    std::u16string text;
+    std::u16string told;
+};
+
+LastError& Last() {
+    static LastError last;
+    return last;
+}
+
+std::u16string LogWithPrefix(const char16_t* prefix, const char16_t* format, va_list args) {
+    std::u16string text = FormatLogText(format, args);
+    AppendGameLog(prefix + text);
+    return text;
+}
+
+void LogErrorV(const char16_t* format, va_list args) {
+    std::u16string text = LogWithPrefix(u"error: ", format, args);
+    std::lock_guard lock(Last().mutex);
+    Last().text = std::move(text);
+    Last().told.clear();
+}
+
+[[noreturn]] void EndNow() {
+    TellLastError();
+    std::fflush(nullptr);
+    // No clean-up, as after an abort, but a status that says what happened.
+    std::_Exit(1);
+}
+
+// The readable name of the exception being handled.
+std::u16string CurrentExceptionType() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type) {
+        return u"of unknown type";
+    }
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
+    return FromUtf8(status == 0 && name ? name.get() : type->name());
+}
+
+// What ended the game, for its log line.
+std::u16string DescribeUncaughtException(const std::exception_ptr& current) {
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+        return u"out of memory (uncaught std::bad_alloc)";
+    } catch (const std::exception& e) {
+        std::u16string type = CurrentExceptionType();
+        std::u16string what = FromUtf8(e.what());
+        return u"uncaught exception " + type + (what == type ? std::u16string() : u": " + what);
+    } catch (...) {
+        return u"uncaught exception " + CurrentExceptionType();
+    }
+}
+
+[[noreturn]] void OnUncaughtException() {
+    std::exception_ptr current = std::current_exception();
+    std::u16string what = current ? DescribeUncaughtException(current)
+                                  : u"the process ended abnormally (std::terminate)";
+    std::u16string before;
+    {
+        std::lock_guard lock(Last().mutex);
+        before = Last().text;
+    }
+    LogError(u"%s", what.c_str());
+    // The game logs most of its own exceptions just before it throws them: that line says more.
+    if (!before.empty()) {
+        std::lock_guard lock(Last().mutex);
+        Last().told = before + u"; then " + what;
+    }
+    EndNow();
 }
 
 } // namespace
@@ -48,7 +128,7 @@ void AppendGameLog(const std::u16string& text) {
 void LogError(const char16_t* format, ...) {
     va_list args;
     va_start(args, format);
-    LogWithPrefix(u"error: ", format, args);
+    LogErrorV(format, args);
     va_end(args);
 }
 
@@ -65,7 +145,7 @@ void LogNotice(const char16_t* format, ...) {
 void LogFatal(const char16_t* format, ...) {
     va_list args;
     va_start(args, format);
-    LogWithPrefix(u"error: ", format, args);
+    LogErrorV(format, args);
     va_end(args);
     EndProcess();
 }
@@ -74,10 +154,26 @@ void EndProcess() {
     if (auto& hook = EndProcessHook()) {
         hook();
     }
-    std::fflush(nullptr);
-    std::abort();
+    EndNow();
 }
 
 void SetEndProcessHook(std::function<void()> hook) {
     EndProcessHook() = std::move(hook);
+}
+
+void TellLastError() {
+    std::u16string text;
+    {
+        std::lock_guard lock(Last().mutex);
+        text = Last().told.empty() ? Last().text : Last().told;
+    }
+    if (text.empty()) {
+        text = u"an error";
+    }
+    std::fprintf(stderr, "%s: the game ended: %s (see gamelog.txt)\n",
+                 program_invocation_short_name, ToUtf8(text).c_str());
+}
+
+void EndOnUncaughtExceptions() {
+    std::set_terminate(&OnUncaughtException);
 }

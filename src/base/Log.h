@@ -9,7 +9,7 @@
 // Notices are written only when this is on; nothing in the game turns it on.
 extern bool LogNoticeEnabled;
 
-// printf-style over char16_t (see framework/WideFormat.h), "error: " in front.
+// printf-style over char16_t (see base/WideFormat.h), "error: " in front.
 void LogError(const char16_t* format, ...);
 void LogNotice(const char16_t* format, ...);
 // The message as a fixed 256-unit buffer holds it: longer text is cut to 255 units.
@@ -19,6 +19,14 @@ void AppendGameLog(const std::u16string& text);
 
 // For conditions the game cannot continue from: logs like LogError, then EndProcess().
 [[noreturn]] void LogFatal(const char16_t* format, ...);
-// Ends the process at once. A hook, when set, runs first; tests install one that throws.
+// Ends the process at once, without clean-up, with exit status 1 and the last error line on
+// stderr (see TellLastError). A hook, when set, runs first; tests install one that throws.
 [[noreturn]] void EndProcess();
 void SetEndProcessHook(std::function<void()> hook);
+// Writes the last logged error as one line on stderr, under the program's name, for a player who
+// started the game from a terminal.
+void TellLastError();
+// Makes an exception that nothing catches (a failed allocation, an exception the game throws
+// and never catches) end the process through EndProcess, after a log line for one that the game
+// has not logged itself, instead of aborting.
+void EndOnUncaughtExceptions();

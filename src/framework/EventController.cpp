@@ -266,6 +266,10 @@ void EventController::Start(FirstSceneFactory firstScene) {
         if (FrameHook() && !FrameHook()(frame)) {
             break;
         }
+        // Ctrl+C or SIGTERM ends the game as the quit box's Enter does.
+        if (QueryEndSignal() != 0) {
+            break;
+        }
         int32_t t0 = GetElapsedMilliseconds();
         if (pendingFactory_) {
             RunDeferredSwitch();

@@ -36,7 +36,8 @@ public:
     virtual int PauseMenu();
     virtual void ReturnToTitle();
 
-    // Runs the whole game; returns when the quit box ends it or no scene is left.
+    // Runs the whole game; returns when the quit box or an end signal (QueryEndSignal) ends it, or
+    // when no scene is left.
     void Start(FirstSceneFactory firstScene);
     // Replaces the scene at once, without ending the registry; an empty scene ends the loop at
     // the top of the next frame.

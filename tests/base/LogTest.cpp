@@ -3,7 +3,10 @@
 #include "TempDir.h"
 
 #include <clocale>
+#include <functional>
+#include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -103,8 +106,52 @@ TEST(Log, FatalLogsThenEndsThroughTheHook) {
     EXPECT_NE(TempDir::Read("gamelog.txt").find("] error: AddItem "), std::string::npos);
 }
 
-TEST(LogDeathTest, FatalWithoutHookEndsTheProcess) {
+TEST(LogDeathTest, FatalWithoutHookEndsWithStatusOneAndTheLineOnStderr) {
     TempDir dir;
-    EXPECT_DEATH(LogFatal(u"DxLib_Init エラー"), "");
-    EXPECT_NE(TempDir::Read("gamelog.txt").find("DxLib_Init"), std::string::npos);
+    EXPECT_EXIT(LogFatal(u"DxLib_Init エラー"), ::testing::ExitedWithCode(1),
+                ": the game ended: DxLib_Init .+ \\(see gamelog.txt\\)");
+    EXPECT_NE(TempDir::Read("gamelog.txt").find("] error: DxLib_Init "), std::string::npos);
+}
+
+struct LogTestException {};
+
+// Exceptions that nothing catches end the game like a fatal log line, never by an abort.
+TEST(LogDeathTest, UncaughtExceptionsEndWithStatusOneALogLineAndTheLineOnStderr) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        const char* stderrPattern;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"failed allocation", [] { throw std::bad_alloc(); }, "out of memory",
+         "] error: out of memory (uncaught std::bad_alloc)\n"},
+        {"standard exception", [] { throw std::runtime_error("no mutex"); },
+         "uncaught exception std::runtime_error: no mutex",
+         "] error: uncaught exception std::runtime_error: no mutex\n"},
+        // The game logs its own exceptions before it throws them: stderr shows that line.
+        {"the game's exception",
+         [] {
+             LogError(u"Sound::Sound LoadSoundMem error  filename=\"%s\"", u"sound\\se\\a.ogg");
+             throw LogTestException();
+         },
+         "LoadSoundMem error  filename=\"sound.se.a.ogg\"; then uncaught exception "
+         "LogTestException \\(see gamelog.txt\\)",
+         "] error: uncaught exception LogTestException\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        // On a thread of its own, as the loading workers are: gtest catches what its own
+        // statement throws.
+        EXPECT_EXIT(
+            {
+                EndOnUncaughtExceptions();
+                std::thread(c.fault).join();
+            },
+            ::testing::ExitedWithCode(1), c.stderrPattern)
+            << c.name;
+        EXPECT_NE(TempDir::Read("gamelog.txt").find(c.logLine), std::string::npos)
+            << c.name << "\n"
+            << TempDir::Read("gamelog.txt");
+    }
 }

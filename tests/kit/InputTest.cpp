@@ -67,3 +67,27 @@ TEST_F(InputTest, MouseAndCloseRequest) {
     EXPECT_EQ(PollCloseRequest(1), 1);
     EXPECT_EQ(PollCloseRequest(1), 0) << "a consumed request is gone";
 }
+
+// The window delivers key and button changes between frames; the game reads them once a frame.
+TEST_F(InputTest, ATapBetweenTwoFramesIsReadForOneFrame) {
+    constexpr int kZ = 0x2C;
+    WaitMilliseconds(33); // the tap comes during this wait
+    kit::headless::KeyEvent(kZ, true);
+    kit::headless::KeyEvent(kZ, false);
+    kit::headless::PadButtonEvent(0x20, true);
+    kit::headless::PadButtonEvent(0x20, false);
+    EXPECT_EQ(IsKeyDown(kZ), 1);
+    EXPECT_EQ(IsKeyDown(kZ), 1) << "read twice in the same frame";
+    EXPECT_EQ(ReadPadState(kPadKeyboardAndJoypad1), 0x30) << "Z gives 0x10";
+    EXPECT_EQ(ReadPadState(kPadJoypad1), 0x20);
+    WaitMilliseconds(33);
+    EXPECT_EQ(IsKeyDown(kZ), 0) << "the next frame sees the key up";
+    EXPECT_EQ(ReadPadState(kPadKeyboardAndJoypad1), 0);
+
+    // A key held across a frame reads up as soon as it is released.
+    kit::headless::KeyEvent(kZ, true);
+    WaitMilliseconds(33);
+    EXPECT_EQ(IsKeyDown(kZ), 1);
+    kit::headless::KeyEvent(kZ, false);
+    EXPECT_EQ(IsKeyDown(kZ), 0);
+}

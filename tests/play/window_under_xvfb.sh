@@ -14,9 +14,12 @@ if [[ "${INSIDE_XVFB:-}" != 1 ]]; then
     INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
+# The game plays in the folder that holds it: copy it there with the encoder library beside it.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$data"/. "$work"
+cp "$game" "$(dirname "$game")/EnDe.so" "$work"
+game="$work/$(basename "$game")"
 cd "$work"
 fail() {
     echo "FAIL: $*"

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "backend/Backend.h"
+#include "backend/sdl/EndSignals.h"
 #include "core/KitState.h"
+
+#include <memory>
 
 namespace kit {
 
@@ -24,6 +27,8 @@ private:
     void OpenPad(int deviceIndex);
     void ClosePad();
     void HandleEvent(const SDL_Event& e);
+    // The device's instance id when it is the open joypad.
+    bool IsOpenPad(SDL_JoystickID which) const;
 
     InputState& input_;
     SDL_Window* window_ = nullptr;
@@ -31,6 +36,7 @@ private:
     SDL_Joystick* joystick_ = nullptr; // when the device is no game controller
     SDL_Surface* lastFrame_ = nullptr;
     bool started_ = false;
+    std::unique_ptr<EndSignals> endSignals_;
 };
 
 } // namespace kit
