@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The game's folders include only downwards:
-#   kit <- base <- archive, data <- framework <- script, ui, world <- characters, enemies, items
-#   <- scenes
+#   kit <- base <- archive, data <- framework <- script <- ui, world <- characters, enemies,
+#   items <- scenes
+# (the message window runs scripts, so the interpreter sits below the windows; script commands
+# reach windows and the world through the framework's service headers)
 # A folder may include itself and the folders of the levels below it, never another folder of
 # its own level or one above (so base includes nothing of the game but the kit).
 set -euo pipefail
 root=$1
 status=0
 
-levels=("kit" "base" "archive data" "framework" "script ui world" "characters enemies items"
+levels=("kit" "base" "archive data" "framework" "script" "ui world" "characters enemies items"
     "scenes")
 declare -A level
 for i in "${!levels[@]}"; do

@@ -2,12 +2,14 @@
 
 #include "base/Log.h"
 #include "base/StringUtility.h"
+#include "base/WideFormat.h"
 #include "base/WideNumber.h"
 #include "data/AnimationUses.h"
 #include "data/ByteReader.h"
 #include "data/GameFlagDef.h"
 #include "data/SpriteCharacter.h"
 #include "framework/Globals.h"
+#include "framework/SceneChange.h"
 #include "kit/kit.h"
 
 #include <cstdio>
@@ -165,8 +167,10 @@ void DrawLoadingProgress(const RefObj<SendValue>& info) {
         return;
     }
     ChangeDefaultFontSize(12);
-    DrawFormattedText(10, 10, PackColor(255, 255, 255), u"LOADING... (%d%%)",
-                      LoadingPercent(*loading));
+    // Formatted here, so the kit's call log shows the text drawn.
+    DrawTextAt(10, 10,
+               FormatWide(u"LOADING... (%d%%)", static_cast<int>(LoadingPercent(*loading))).c_str(),
+               PackColor(255, 255, 255), 0);
 }
 
 void PresentLoadingProgress(const RefObj<SendValue>& info, bool advance) {
@@ -223,6 +227,10 @@ void ForgetNumberCharacter() {
 }
 
 void ResetSceneChangeState() {
+    // The start script, direction and flags stay: the next change overwrites them.
+    SceneChangeState.partyRecords.clear();
+    SceneChangeState.previousEvent.clear();
+    SceneChangeState.startPositionName.clear();
     PartyList.clear();
     ResetFlagArray(GameFlags);
     ResetFlagArray(GalleryFlags);

@@ -343,6 +343,15 @@ void ChangeSceneNow(RefObj<EventExecuter> scene, RefObj<SendValue> value) {
     }
 }
 
+void QueueSceneSwitch(SceneFactory factory, SendValue* argument) {
+    if (EventController* controller = ControllerOfCurrentScene()) {
+        controller->QueueNextScene(factory, argument);
+        return;
+    }
+    delete argument;
+    LogError(u"QueueSceneSwitch  no controller runs");
+}
+
 void QuitGame() {
     if (EventController* controller = ControllerOfCurrentScene()) {
         controller->SwitchSceneNow(RefObj<EventExecuter>(), RefObj<SendValue>());

@@ -88,4 +88,7 @@ void SetTitleSceneFactory(SceneFactory factory);
 RefObj<EventExecuter>& CreateFirstScene(RefObj<EventExecuter>& scene);
 // Immediate switches through the controller of the running scene.
 void ChangeSceneNow(RefObj<EventExecuter> scene, RefObj<SendValue> value);
+// A deferred switch through the controller of the running scene, which owns the argument from
+// here on (deleted at once when there is no controller).
+void QueueSceneSwitch(SceneFactory factory, SendValue* argument);
 void QuitGame();

@@ -14,6 +14,8 @@
 #include "data/StringEnum.h"
 #include "data/TaskListFactory.h"
 #include "framework/InstanceGenerator.h"
+#include "framework/MemPoolFactory.h"
+#include "framework/SceneChange.h"
 
 RefObj<MapBase> CurrentMap;
 RefObj<ChipShapeBitmap> CurrentChipShapeBitmap;
@@ -30,7 +32,7 @@ RefObj<MessageWindow> CurrentMessageWindow;
 DataHangar<short> GameFlags(kFlagCount);
 DataHangar<short> GalleryFlags(kFlagCount);
 RefObj<GameFlagDef> CurrentGameFlagDef;
-// slot: SceneChangeState
+SceneChangeStateRecord SceneChangeState;
 std::list<RefObj<Heroine>> PartyList;
 // slots: the EnemyInfo rows, the ItemDefinition rows
 SoundEffectTable SETable;
@@ -56,6 +58,7 @@ MapScenarioCommon* CurrentScenarioMap = nullptr;
 EventScenarioCommon* CurrentScenarioScene = nullptr;
 Heroine* PlayerHeroine = nullptr;
 bool GalleryReplay = false;
+bool SceneChangePending = false;
 int32_t GameDifficulty = 0;
 int32_t KeyConfigKeys[4] = {};
 int32_t KeyConfigPadMasks[4] = {};
@@ -100,6 +103,12 @@ SEPlayerToken* GetSEPlayer() {
 }
 void SetMessageDrawer(const RefObj<MessageDrawer>& drawer) {
     CurrentMessageDrawer.Assign(drawer);
+}
+void SetMessageWindow(const RefObj<MessageWindow>& window) {
+    CurrentMessageWindow.Assign(window);
+}
+MemPoolFactory* GetMemPoolFactory() {
+    return CurrentMemPoolFactory.Get();
 }
 void SetGameFlagDef(const RefObj<GameFlagDef>& def) {
     CurrentGameFlagDef.Assign(def);

@@ -65,6 +65,8 @@ Sound* GetEventBGM();
 void SetSEPlayer(const RefObj<SEPlayerToken>& token);
 SEPlayerToken* GetSEPlayer();
 void SetMessageDrawer(const RefObj<MessageDrawer>& drawer);
+void SetMessageWindow(const RefObj<MessageWindow>& window);
+MemPoolFactory* GetMemPoolFactory();
 } // namespace CommonUse
 
 ChipShapeBitmap* GetChipShapeBitmap();

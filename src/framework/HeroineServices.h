@@ -2,11 +2,18 @@
 // folders below them; the heroine (characters/) and the items (items/) define these.
 #pragma once
 
+#include "data/DataHangar.h"
+
 #include <cstdint>
+#include <string>
 
 class Heroine;
 class ItemBase;
 
+// Her CharacterRecord bytes, carried through a scene change.
+DataHangar<unsigned char> SaveHeroineRecord(const Heroine& heroine);
+// The name her class is registered under.
+std::u16string HeroineClassName(const Heroine& heroine);
 int32_t HeroineCoins(const Heroine& heroine);
 // The equipped items, null when the slot is empty.
 ItemBase* HeroineWeapon(const Heroine& heroine);

@@ -8,6 +8,7 @@
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
+#include "framework/SceneChange.h"
 #include "ui/MessageDrawer.h"
 #include "world/MapTitle.h"
 
@@ -34,15 +35,13 @@ const bool titleFactorySet = (SetTitleSceneFactory(&CreateTitleScene), true);
 
 } // namespace
 
-void EventTitle::Update(RefObj<SendValue> /*value*/) {
-    CommonUse::StoreInputWords();
-}
-
 void EventTitle::Init() {
     CurrentScene = this;
     CurrentScenarioMap = nullptr;
     CurrentScenarioScene = nullptr;
     GalleryReplay = false;
+    // A change left unfinished by a return to the title would block every later one.
+    SceneChangePending = false;
     CommonUse::SetDefaultKeyConfig();
     CommonUse::ReadKeyConfigFile();
     CommonUse::LoadGameOption();
@@ -108,6 +107,23 @@ void EventTitle::Start() {
     // The music starts where the title's opening fade will end; a title without music leaves
     // the current music playing.
     GlobalSoundController.SetBGM(CommonUse::GetEventBGM(), true);
+}
+
+void EventTitle::Update(RefObj<SendValue> value) {
+    CommonUse::StoreInputWords();
+    value.Release();
+    const bool held = CommonUse::IsFirstButtonDown();
+    const bool pressed = held && !decideHeld_;
+    decideHeld_ = held;
+    if (!pressed || SceneChangePending) {
+        return;
+    }
+    // A new game: no party, and the opening's script waits for the heroine.
+    CommonUse::SceneChangeParameters start;
+    start.nextEvent = u"EventOpening";
+    start.scriptKey = u"オープニング_イベント実行表";
+    start.scriptLabel = u"*オープニング";
+    CommonUse::ChangeScene(nullptr, 0, start);
 }
 
 MapBase* EventTitle::GetRootMap() {

@@ -87,7 +87,13 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "content/chara/info.chara:0: no animation \"笑顔\" (named by content/scripts/テスト)"},
         {"scripts/テスト", "#label_jump\\:label\\=*どこ", "no label \"*どこ\""},
         {"scripts/テスト", "#next_event\\:event_name\\=EventNowhere\\,start_pos_def\\=a",
-         "content/scripts/テスト:1: unknown event \"EventNowhere\""},
+         "content/scripts/テスト:1: the event \"EventNowhere\" has no \"イベントクラス定義\" row"},
+        // A registered class is a scene too, and needs its row like every other.
+        {"scripts/テスト", "#next_event\\:event_name\\=Brigitte",
+         "content/scripts/テスト:1: the event \"Brigitte\" has no \"イベントクラス定義\" row"},
+        {"tables/イベントクラス定義", "#define\\:event_class_name\\=EventTitle",
+         "content/tables/イベントクラス定義:1: the scene \"EventOpening\" that the code changes "
+         "to has no row"},
         {"scripts/テスト",
          "#add_party_member\\:class_name\\=Brigitte\\\\\n"
          "#add_party_member\\:class_name\\=Nobody",

@@ -39,13 +39,14 @@ public:
 
     // The store with the map rows given (statements of "マップ定義") and the first four flags;
     // the flag definitions are published as the scene's.
-    void LoadStore(const std::u16string& mapRows) {
+    void LoadStore(const std::u16string& mapRows, std::vector<writers::TextEntry> extra = {}) {
         const std::u16string flags = u"#define\\:flag_name\\=Nothing\\,event_class_name\\=\\\\"
                                      u"#define\\:flag_name\\=Opening\\,event_class_name\\=\\\\"
                                      u"#define\\:flag_name\\=Ending\\,event_class_name\\=\\\\"
                                      u"#define\\:flag_name\\=DungeonBreaking\\,event_class_name\\=";
-        ASSERT_TRUE(writers::WriteContainer("data/common.dat",
-                                            {{u"マップ定義", mapRows}, {u"フラグ一覧", flags}}));
+        extra.push_back({u"マップ定義", mapRows});
+        extra.push_back({u"フラグ一覧", flags});
+        ASSERT_TRUE(writers::WriteContainer("data/common.dat", extra));
         CommonStore.Clear();
         CommonStore.Load(u"data\\common.dat", HexToString(kDataKeyHex));
         CommonStore.Convert(1);
@@ -57,9 +58,11 @@ public:
     // A scenario map "test" of w x h cells and the given layers on "data\test.mpda", published
     // as the current map and the current scenario map, with the scene's drawer on it.
     MapScenarioCommon* MakeScenarioMap(const writers::MapSource& source,
-                                       const std::u16string& movableArea = u"0/0/2000/600") {
+                                       const std::u16string& movableArea = u"0/0/2000/600",
+                                       std::vector<writers::TextEntry> extra = {}) {
         LoadStore(u"#define\\:map_name\\=test\\,file_path\\=data\\test.mpda\\,movable_area\\=" +
-                  movableArea);
+                      movableArea,
+                  std::move(extra));
         std::string error;
         EXPECT_TRUE(writers::WriteMapFile("data/test.mpda", source, error)) << error;
         RefObj<MapScenarioCommon> map(new MapScenarioCommon(u"test"));
@@ -84,6 +87,8 @@ public:
             {u"フロア表示ウィンドウ", {150, 20}},
             {u"タイトルウィンドウ", {100, 16}},
             {u"アイテムウィンドウ", {190, 150}},
+            {u"メッセージウィンドウ", {190, 70}},
+            {u"メッセージウィンドウ(小)", {150, 60}},
         };
         for (const auto& [name, size] : frames) {
             const auto number = static_cast<int16_t>(s.definitions.size());

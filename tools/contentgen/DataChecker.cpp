@@ -418,6 +418,21 @@ private:
                      Report(e, s, "the map \"" + U8(map) + "\" is not in \"マップ定義\"");
                  }
              });
+        // The scenes the code itself changes to: a new game and the continue after a game over.
+        if (const Entry* table = Find(u"イベントクラス定義")) {
+            for (const char16_t* fixed : {u"EventOpening", u"EventMapGround"}) {
+                if (!events_.count(fixed)) {
+                    Report(table->file, 1,
+                           "the scene \"" + U8(fixed) + "\" that the code changes to has no row");
+                }
+            }
+        }
+    }
+
+    // Every scene a change reaches needs its row, except the menu scenes, which read their own.
+    bool IsReachableScene(const std::u16string& event) const {
+        static const std::set<std::u16string> kMenuScenes = {u"EventTitle", u"EventMemory"};
+        return events_.count(event) || kMenuScenes.count(event);
     }
 
     // Checks a reference to a label of a script entry (the own entry when key is null).
@@ -471,9 +486,9 @@ private:
                 if (auto key = arg(u"start_cmd_key_name"); key && !key->empty()) {
                     Label(entry, s, key, arg(u"start_cmd_label_name"));
                 }
-                if (auto event = arg(u"event_name");
-                    event && !events_.count(*event) && !input_.classes.count(*event)) {
-                    Report(entry, s, "unknown event \"" + U8(*event) + "\"");
+                if (auto event = arg(u"event_name"); event && !IsReachableScene(*event)) {
+                    Report(entry, s,
+                           "the event \"" + U8(*event) + "\" has no \"イベントクラス定義\" row");
                 }
             } else if (c == u"#add_party_member" || c == u"#remove_party_member") {
                 if (auto name = arg(u"class_name"); !name || !input_.classes.count(*name)) {

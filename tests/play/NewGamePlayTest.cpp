@@ -1,0 +1,180 @@
+// A play test of a new game on the sample data: the title's decide key fades the title out, the
+// opening loads as a plain scenario scene behind the loading text and fades in on the opening map
+// with its music. Screenshots of each stage are checked by probe pixels; with QM_PLAY_SHOTS set
+// they are also kept in that folder for review.
+#include "../framework/SampleData.h"
+#include "../framework/TempDir.h"
+#include "data/Sound.h"
+#include "framework/CommonUse.h"
+#include "framework/EventController.h"
+#include "framework/Globals.h"
+#include "framework/SceneChange.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "scenes/EventScenarioCommon.h"
+#include "world/MapScenarioCommon.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScanZ = 0x2C;
+
+struct Rgb {
+    int r, g, b;
+    int Sum() const { return r + g + b; }
+};
+
+class NewGamePlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CopySampleData();
+        kit::headless::Use(1000);
+    }
+    void TearDown() override {
+        EventController::SetFrameHook(nullptr);
+        kit::headless::OnPresent(nullptr);
+        kit::headless::ReleaseAllKeys();
+        SceneChangePending = false;
+        SceneChangeState = SceneChangeStateRecord();
+        CurrentScenarioScene = nullptr;
+        CurrentScenarioMap = nullptr;
+        MenuInputWord = 0;
+        PadInputWord = 0;
+        ForgetLoadedData();
+    }
+    void Shot(const std::string& name) {
+        screens_[name] = kit::headless::ReadScreen(kScreenFront, &width_);
+        ASSERT_TRUE(kit::headless::SaveScreenPng(kScreenFront, (dir_.Path() / name).string()));
+        if (const char* keep = std::getenv("QM_PLAY_SHOTS")) {
+            fs::create_directories(keep);
+            fs::copy_file(dir_.Path() / name, fs::path(keep) / name,
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    Rgb Pixel(const std::string& shot, int x, int y) {
+        const uint32_t p = screens_.at(shot).at(static_cast<size_t>(y) * width_ + x);
+        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                static_cast<int>(p & 0xFF)};
+    }
+    // The mean of r + g + b over a grid of probes every 20 pixels.
+    double Brightness(const std::string& shot) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 10; y < 600; y += 20) {
+            for (int x = 10; x < 800; x += 20) {
+                sum += Pixel(shot, x, y).Sum();
+                ++n;
+            }
+        }
+        return sum / n;
+    }
+    // Whether a nearly white pixel lies in the rectangle.
+    bool WhiteIn(const std::string& shot, int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (Pixel(shot, x, y).Sum() > 600) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    TempDir dir_;
+    std::map<std::string, std::vector<uint32_t>> screens_;
+    int width_ = 0;
+};
+
+TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusic) {
+    constexpr int kPress = 5;
+    int entered = -1;
+    int presentsInScene = 0;
+    bool musicPlaying = false;
+    std::u16string sceneName;
+    std::vector<std::string> sounds;
+    kit::headless::OnPresent([&] {
+        // The scene's set-up presents its loading text 13 times once it is current; the last
+        // reads 93%.
+        if (entered < 0 && CurrentScenarioScene && ++presentsInScene == 13) {
+            Shot("3_loading.png");
+        }
+    });
+    EventController::SetFrameHook([&](int frame) {
+        if (frame == kPress - 1) {
+            Shot("0_title.png");
+            kit::headless::TakeSoundLog();
+        }
+        if (frame == kPress) {
+            kit::headless::SetKey(kScanZ, true);
+        }
+        if (frame == kPress + 2) {
+            kit::headless::SetKey(kScanZ, false);
+        }
+        if (frame == kPress + 14) {
+            Shot("1_fading_out.png");
+        }
+        if (entered < 0 && CurrentScenarioScene) {
+            entered = frame;
+            sceneName = CurrentScenarioScene->GetEventClassName();
+            Shot("2_faded_out.png"); // the last frame of the title
+        }
+        if (entered < 0) {
+            return frame < 100;
+        }
+        if (frame == entered + 14) {
+            Shot("4_fading_in.png");
+        }
+        if (frame == entered + 45) {
+            Shot("5_opening.png");
+            Sound* music = CommonUse::GetEventBGM();
+            musicPlaying = music && GlobalSoundController.GetCurrentBGM() == music;
+            sounds = kit::headless::TakeSoundLog();
+            return false;
+        }
+        return true;
+    });
+    {
+        EventControllerEx controller;
+        controller.Start(&CreateFirstScene);
+    }
+    ASSERT_GE(entered, 0) << "the opening never loaded";
+    EXPECT_EQ(sceneName, u"EventOpening");
+    EXPECT_TRUE(musicPlaying) << "the opening's music plays once the fade in has ended";
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& s) {
+        return s.starts_with("play ") && s.find(" loop ") != std::string::npos;
+    })) << "the music is started looping";
+
+    // The title is drawn; half-way through the fade it is darker; at its end the screen is black.
+    const double title = Brightness("0_title.png");
+    EXPECT_GT(title, 30.0);
+    const double fading = Brightness("1_fading_out.png");
+    EXPECT_LT(fading, title * 0.8);
+    EXPECT_GT(fading, title * 0.2);
+    EXPECT_LT(Brightness("2_faded_out.png"), 1.0);
+    // The loading text at the top left on black.
+    EXPECT_TRUE(WhiteIn("3_loading.png", 10, 10, 140, 30));
+    EXPECT_EQ(Pixel("3_loading.png", 400, 300).Sum(), 0);
+    // The camera stands at the opening map's top-left corner, so the map lies from the screen's
+    // centre down and right: its wall (column 0) at x 400 to 431, the room's inside black above
+    // the floor, and nothing up and left of the centre. Fading in, the wall is darker.
+    const Rgb wall = Pixel("5_opening.png", 415, 450);
+    EXPECT_GT(wall.Sum(), 150);
+    EXPECT_GT(wall.r, wall.b) << "brown stone";
+    EXPECT_EQ(Pixel("5_opening.png", 200, 150).Sum(), 0);
+    EXPECT_EQ(Pixel("5_opening.png", 600, 450).Sum(), 0);
+    const Rgb dim = Pixel("4_fading_in.png", 415, 450);
+    EXPECT_GT(dim.Sum(), 0);
+    EXPECT_LT(dim.Sum(), wall.Sum());
+
+    const std::string log = TempDir::Read("gamelog.txt");
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
+
+} // namespace
