@@ -4,6 +4,7 @@
 // QM_PLAY_SHOTS set they are also kept in that folder for review.
 #include "../framework/SampleData.h"
 #include "../framework/TempDir.h"
+#include "PlayShots.h"
 #include "base/RefObjCleaner.h"
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
@@ -18,11 +19,6 @@
 #include "world/MapScenarioCommon.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -123,10 +119,6 @@ void CreateMenuScene(RefObj<EventExecuter>& scene, RefObj<SendValue>*, SendValue
     scene = RefObj<EventExecuter>(new MenuScene);
 }
 
-struct Rgb {
-    int r, g, b;
-};
-
 class MenuPlay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,20 +135,8 @@ protected:
         ForgetLoadedData();
     }
     // Keeps the front screen (the last presented frame) for probing and review.
-    void Shot(const std::string& name) {
-        screens_[name] = kit::headless::ReadScreen(kScreenFront, &width_);
-        ASSERT_TRUE(kit::headless::SaveScreenPng(kScreenFront, (dir_.Path() / name).string()));
-        if (const char* keep = std::getenv("QM_PLAY_SHOTS")) {
-            fs::create_directories(keep);
-            fs::copy_file(dir_.Path() / name, fs::path(keep) / name,
-                          fs::copy_options::overwrite_existing);
-        }
-    }
-    Rgb Pixel(const std::string& shot, int x, int y) {
-        const uint32_t p = screens_.at(shot).at(static_cast<size_t>(y) * width_ + x);
-        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
-                static_cast<int>(p & 0xFF)};
-    }
+    void Shot(const std::string& name) { shots_.Take(name); }
+    Rgb Pixel(const std::string& shot, int x, int y) const { return shots_.Pixel(shot, x, y); }
     // Whether a pixel of the cursor's yellow lies within 3 pixels of (x, y).
     bool CursorNear(const std::string& shot, int x, int y) {
         for (int dy = -3; dy <= 3; ++dy) {
@@ -171,8 +151,7 @@ protected:
     }
 
     TempDir dir_;
-    std::map<std::string, std::vector<uint32_t>> screens_;
-    int width_ = 0;
+    PlayShots shots_{dir_.Path()};
 };
 
 TEST_F(MenuPlay, AMenuOverTheFieldMovesItsCursorAndDecides) {

@@ -4,6 +4,7 @@
 // they are also kept in that folder for review.
 #include "../framework/SampleData.h"
 #include "../framework/TempDir.h"
+#include "PlayShots.h"
 #include "data/Sound.h"
 #include "framework/CommonUse.h"
 #include "framework/EventController.h"
@@ -16,20 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int kScanZ = 0x2C;
-
-struct Rgb {
-    int r, g, b;
-    int Sum() const { return r + g + b; }
-};
 
 class NewGamePlay : public ::testing::Test {
 protected:
@@ -49,20 +39,8 @@ protected:
         PadInputWord = 0;
         ForgetLoadedData();
     }
-    void Shot(const std::string& name) {
-        screens_[name] = kit::headless::ReadScreen(kScreenFront, &width_);
-        ASSERT_TRUE(kit::headless::SaveScreenPng(kScreenFront, (dir_.Path() / name).string()));
-        if (const char* keep = std::getenv("QM_PLAY_SHOTS")) {
-            fs::create_directories(keep);
-            fs::copy_file(dir_.Path() / name, fs::path(keep) / name,
-                          fs::copy_options::overwrite_existing);
-        }
-    }
-    Rgb Pixel(const std::string& shot, int x, int y) {
-        const uint32_t p = screens_.at(shot).at(static_cast<size_t>(y) * width_ + x);
-        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
-                static_cast<int>(p & 0xFF)};
-    }
+    void Shot(const std::string& name) { shots_.Take(name); }
+    Rgb Pixel(const std::string& shot, int x, int y) const { return shots_.Pixel(shot, x, y); }
     // The mean of r + g + b over a grid of probes every 20 pixels.
     double Brightness(const std::string& shot) {
         double sum = 0;
@@ -88,8 +66,7 @@ protected:
     }
 
     TempDir dir_;
-    std::map<std::string, std::vector<uint32_t>> screens_;
-    int width_ = 0;
+    PlayShots shots_{dir_.Path()};
 };
 
 TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusic) {
