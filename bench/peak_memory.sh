@@ -16,13 +16,15 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$build/content/game"/. "$work"
+# The game plays in its executable's folder, so it runs from the copy.
+cp "$build/bin/quillmarsh" "$build/bin/EnDe.so" "$work"
 cd "$work"
-# The game is GNU time's own child, so that time measures it; it is ended by a signal after the
-# wait (interrupted, it would show its quit box).
-SDL_AUDIODRIVER=dummy /usr/bin/time -v -o "$work/time.txt" "$build/bin/quillmarsh" &
+# The game is GNU time's own child, so that time measures it; SIGTERM ends it in order after the
+# wait.
+SDL_AUDIODRIVER=dummy /usr/bin/time -v -o "$work/time.txt" "$work/quillmarsh" &
 time_pid=$!
 sleep "$seconds"
-pkill -KILL -P "$time_pid" || true
+pkill -TERM -P "$time_pid" || true
 wait "$time_pid" || true
 grep -E "Maximum resident set size|Elapsed|Percent of CPU|User time|System time" "$work/time.txt"
 peak_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")

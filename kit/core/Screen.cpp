@@ -266,19 +266,25 @@ int DrawSegment(int x1, int y1, int x2, int y2, unsigned int color) {
         std::min(y1, y2) >= h) {
         return 0;
     }
-    // Both ends included; each row's run of the Bresenham line is one span.
+    // Both ends included; each row's run of the Bresenham line is one span. Only rows on the
+    // target are kept, and the walk stops once the line has left it for good (it never turns
+    // back), so far-off ends cost no memory.
     std::vector<SDL_Rect> spans;
     int64_t dx = std::abs(int64_t(x2) - x1), dy = -std::abs(int64_t(y2) - y1);
     int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
     int64_t error = dx + dy;
+    auto gone = [&](int x, int y) {
+        return (stepX > 0 ? x >= w : x < 0) || (stepY > 0 ? y >= h : y < 0);
+    };
     for (int x = x1, y = y1, runStart = x1;;) {
         bool last = x == x2 && y == y2;
         int64_t e2 = 2 * error;
         bool moveX = !last && e2 >= dy, moveY = !last && e2 <= dx;
-        if (last || moveY) {
+        bool end = last || gone(x, y);
+        if ((end || moveY) && y >= 0 && y < h) {
             spans.push_back({std::min(runStart, x), y, std::abs(x - runStart) + 1, 1});
         }
-        if (last) {
+        if (end) {
             break;
         }
         if (moveX) {

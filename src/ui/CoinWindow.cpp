@@ -14,7 +14,7 @@ CoinWindow::CoinWindow(double x, double y, Heroine* heroine)
     : GeneralWindow(CurrentMap.Get(), GetMessageDrawer(), x, y, -0.1, u""), heroine_(heroine) {
     UseInfoCharacter();
     SetAlpha(255);
-    OpenAtOnce();
+    OpenImmediately();
 }
 
 void CoinWindow::DrawContents(int32_t x, int32_t y) {

@@ -22,7 +22,7 @@ EquipShowingWindow::EquipShowingWindow()
     : GeneralWindow(CurrentMap.Get(), GetMessageDrawer(), 640, 520, -0.1, u"") {
     UseInfoCharacter();
     SetAlpha(255);
-    OpenAtOnce();
+    OpenImmediately();
 }
 
 void EquipShowingWindow::DrawContents(int32_t x, int32_t y) {

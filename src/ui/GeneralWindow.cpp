@@ -32,9 +32,6 @@ GeneralWindow::GeneralWindow(MapBase* map, MessageDrawer* drawer, double x, doub
     SetZ(z);
     SetAlpha(200);
     SetTitle(title);
-    state_ = kOpening;
-    counter_ = 0;
-    removeOnClose_ = false;
 }
 
 GeneralWindow::~GeneralWindow() {
@@ -83,10 +80,6 @@ void GeneralWindow::OpenImmediately() {
     state_ = kOpen;
     SetTitleShown(true);
     OnOpened();
-}
-
-void GeneralWindow::OpenAtOnce() {
-    OpenImmediately();
 }
 
 void GeneralWindow::CloseImmediately() {

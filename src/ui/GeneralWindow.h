@@ -31,7 +31,7 @@ public:
     virtual void Close();
     virtual void OpenImmediately();
     virtual void CloseImmediately();
-    virtual void CloseAndRemove();
+    void CloseAndRemove();
     virtual void DrawContents(int32_t x, int32_t y) {
         (void)x;
         (void)y;
@@ -49,9 +49,6 @@ public:
 protected:
     MapBase* GetMap() const { return map_; }
     MessageDrawer* GetDrawer() const { return drawer_; }
-    // Windows that appear at once: open, title shown, then OnOpened (the subclass's, so call it
-    // from the subclass's constructor).
-    void OpenAtOnce();
     // The character "info" at scale 2.0, as every game window is drawn.
     void UseInfoCharacter();
 

@@ -108,11 +108,6 @@ void MessageWindow::CloseImmediately() {
     GeneralWindow::CloseImmediately();
 }
 
-void MessageWindow::CloseAndRemove() {
-    PutAwayText();
-    GeneralWindow::CloseAndRemove();
-}
-
 void MessageWindow::OnClosed() {
     if (exitCodeCallback_) {
         exitCodeCallback_(scriptKey_, scriptLabel_, exitCode_, exitCodeContext_);

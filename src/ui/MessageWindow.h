@@ -42,7 +42,6 @@ public:
     void Close() override;
     void OpenImmediately() override;
     void CloseImmediately() override;
-    void CloseAndRemove() override;
     void DrawContents(int32_t x, int32_t y) override;
     void GetFramePictureName(std::u16string& name) override;
     void OnOpened() override;

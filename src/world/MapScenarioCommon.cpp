@@ -2,13 +2,13 @@
 
 #include "base/Log.h"
 #include "base/StringUtility.h"
+#include "base/WideNumber.h"
 #include "data/GameFlagDef.h"
 #include "data/TaskListFactory.h"
 #include "framework/Globals.h"
 #include "framework/Mover.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <utility>
 
@@ -35,9 +35,7 @@ WorldRect Normalised(WorldRect r) {
 
 // A table value near the 32-bit limits must not overflow when the margin is added.
 int32_t Offset(int32_t value, int32_t delta) {
-    const int64_t sum = int64_t{value} + delta;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return ClampToInt32(static_cast<double>(value) + delta);
 }
 
 } // namespace
