@@ -128,7 +128,27 @@ const TaskListFactory& TFCommandExecuter::GetStore() const {
 
 bool TFCommandExecuter::RunBaseCommand(bool& frameEnds) {
     // The base command set in the order it is tried.
-    static const std::vector<BaseCommand> kBaseCommands = {};
+    static const std::vector<BaseCommand> kBaseCommands = {
+        {u"#wait", &TFCommandExecuter::RunWait},
+        {u"#loop_start", &TFCommandExecuter::RunLoopStart},
+        {u"#array_loop_start", &TFCommandExecuter::RunArrayLoopStart},
+        {u"#loop_next", &TFCommandExecuter::RunLoopNext},
+        {u"#sprite_group_enable", &TFCommandExecuter::RunSpriteGroupEnable},
+        {u"#set_var", &TFCommandExecuter::RunSetVar},
+        {u"#label_jump", &TFCommandExecuter::RunLabelJump},
+        {u"#rnd_jump", &TFCommandExecuter::RunRndJump},
+        {u"#next_event", &TFCommandExecuter::RunNextEvent},
+        {u"#previous_event", &TFCommandExecuter::RunNextEvent},
+        {u"#event_jump", &TFCommandExecuter::RunEventJump},
+        {u"#check_back_to_gallery", &TFCommandExecuter::RunCheckBackToGallery},
+        {u"#show_message_window", &TFCommandExecuter::RunShowMessageWindow},
+        {u"#add_party_member", &TFCommandExecuter::RunAddPartyMember},
+        {u"#remove_party_member", &TFCommandExecuter::RunRemovePartyMember},
+        {u"#set_flag", &TFCommandExecuter::RunSetFlag},
+        {u"#set_gallery_flag", &TFCommandExecuter::RunSetGalleryFlag},
+        {u"#play_se", &TFCommandExecuter::RunPlaySE},
+        {u"#stop_se", &TFCommandExecuter::RunStopSE},
+    };
     for (const BaseCommand& base : kBaseCommands) {
         if (cmdInfo_.command == base.name) {
             frameEnds = (this->*base.run)();

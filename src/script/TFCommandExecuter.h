@@ -80,6 +80,30 @@ private:
     };
     // False when the current command is not in the base set.
     bool RunBaseCommand(bool& frameEnds);
+
+    // The base commands (BaseCommands.cpp); each returns whether the frame ends.
+    bool RunWait();
+    bool RunLoopStart();
+    bool RunArrayLoopStart();
+    bool RunLoopNext();
+    bool RunSpriteGroupEnable();
+    bool RunSetVar();
+    bool RunLabelJump();
+    bool RunRndJump();
+    bool RunNextEvent();
+    bool RunEventJump();
+    bool RunCheckBackToGallery();
+    bool RunShowMessageWindow();
+    bool RunAddPartyMember();
+    bool RunRemovePartyMember();
+    bool RunSetFlag();
+    bool RunSetGalleryFlag();
+    bool RunPlaySE();
+    bool RunStopSE();
+    // The argument, or an empty value when the statement lacks it.
+    const ThreeTypesHolder& Required(const std::u16string& name) const;
+    // The argument, inserted from defaultText when the statement lacks it.
+    const ThreeTypesHolder& Optional(const std::u16string& name, const std::u16string& defaultText);
 };
 
 // The exit-code callback of a script-form message window: restarts the executer that opened it

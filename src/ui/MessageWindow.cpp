@@ -7,6 +7,7 @@
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
+#include "framework/MessageWindowServices.h"
 #include "ui/FaceWindow.h"
 #include "ui/MessageDrawer.h"
 
@@ -244,4 +245,31 @@ bool MessageWindow::RunExit(TextFactoryCmdInfo& info) {
     }
     FetchNextCommand();
     return true;
+}
+
+void OpenMessageWindow(const MessageWindowRequest& request) {
+    MapBase* map = CurrentMap.Get();
+    if (!map) {
+        LogError(u"OpenMessageWindow  no map to open the window on: %s%s",
+                 request.scriptKey.c_str(), request.text.c_str());
+        return;
+    }
+    MessageWindow* window =
+        request.store ? new MessageWindow(*request.store, false, request.scriptKey,
+                                          request.scriptLabel, request.x, request.y, request.z)
+                      : new MessageWindow(request.keyClose, false, true, request.text, request.x,
+                                          request.y, request.z);
+    window->SetCloseCallback(request.closeCallback, request.closeContext);
+    map->AddSprite(RefObj<Sprite>(window));
+    if (request.variable) {
+        window->SetVariable(request.variable->first, request.variable->second);
+        // The constructor has already fetched the first statement: fetch it again, so that it
+        // sees the variable too.
+        if (request.store) {
+            window->StartScript(request.scriptKey, request.scriptLabel);
+        }
+    }
+    if (request.store && request.exitCodeCallback) {
+        window->SetExitCodeCallback(request.exitCodeCallback, request.exitCodeContext);
+    }
 }

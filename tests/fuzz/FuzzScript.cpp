@@ -1,7 +1,7 @@
 // The interpreter on a container's statements: the decoded container fills the common store,
 // and every entry runs as a script from its start and from its first label. The owner's one
 // command sets a variable from its "name" and "value" arguments, so that scripts can make the
-// substitution grow; every other statement is passed over.
+// substitution grow; every other statement is passed over, the base commands too.
 #include "FuzzSupport.h"
 #include "base/Log.h"
 #include "data/TaskListFactory.h"
@@ -13,20 +13,23 @@ constexpr int kMaxFrames = 64;
 
 class Owner : public Pelmora::TFCommandExecuter {
 public:
+    // Takes every statement itself: the base commands need a running scene, which this has not.
     bool DoPersonalCmd(TextFactoryCmdInfo& info) override {
-        if (++steps_ > 4 * kMaxFrames) {
-            return true;
-        }
-        if (info.command == u"#set") {
-            const ThreeTypesHolder* name = FindParam(info.arguments, u"name");
-            const ThreeTypesHolder* value = FindParam(info.arguments, u"value");
-            if (name != nullptr && value != nullptr) {
-                SetVariable(name->GetString(), *value);
+        while (++steps_ <= 4 * kMaxFrames) {
+            if (info.command == u"#set") {
+                const ThreeTypesHolder* name = FindParam(info.arguments, u"name");
+                const ThreeTypesHolder* value = FindParam(info.arguments, u"value");
+                if (name != nullptr && value != nullptr) {
+                    SetVariable(name->GetString(), *value);
+                }
+            }
+            const bool frameEnds = info.command == u"#wait";
+            FetchNextCommand();
+            if (frameEnds || info.index >= GetStore().GetStatementCount(info.scriptKey)) {
+                break;
             }
         }
-        const bool frameEnds = info.command == u"#wait";
-        FetchNextCommand();
-        return frameEnds;
+        return true;
     }
 
 private:

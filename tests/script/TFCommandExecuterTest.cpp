@@ -1,5 +1,6 @@
 #include "script/TFCommandExecuter.h"
 #include "GameKeys.h"
+#include "NoteTaker.h"
 #include "TempDir.h"
 #include "base/StringUtility.h"
 #include "base/WideFormat.h"
@@ -32,7 +33,7 @@ writers::TextEntry Entry(const std::u16string& name, const Statements& statement
 //   #stop  advances and ends the frame
 //   #hold  counts n down in the statement's argument copy, one a frame; advances at 0
 //   #jump  restarts the script at label and goes on in the same frame
-class Runner : public TFCommandExecuter {
+class Runner : public NoteTaker {
 public:
     bool DoPersonalCmd(TextFactoryCmdInfo& info) override {
         asked.push_back(info.command);
@@ -63,17 +64,6 @@ public:
         }
     }
 
-    // Each frame's notes, joined by blanks.
-    std::vector<std::string> Run(int frames) {
-        std::vector<std::string> trace;
-        for (int f = 0; f < frames; ++f) {
-            notes_.clear();
-            DoTFCmd();
-            trace.push_back(notes_);
-        }
-        return trace;
-    }
-
     void SetBranches(std::vector<ExitCodeBranch> branches) {
         exitCodeBranches_ = std::move(branches);
     }
@@ -83,11 +73,8 @@ public:
 private:
     void Note(const TextFactoryCmdInfo& info) {
         const ThreeTypesHolder* n = FindParam(info.arguments, u"n");
-        notes_ += (notes_.empty() ? "" : " ") + U8(info.command.substr(1)) + ":" +
-                  (n ? U8(n->GetString()) : "");
+        AddNote(U8(info.command.substr(1)) + ":" + (n ? U8(n->GetString()) : ""));
     }
-
-    std::string notes_;
 };
 
 class BattleRunner : public Runner {
