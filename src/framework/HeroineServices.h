@@ -28,3 +28,6 @@ ItemBase* HeroineWeapon(const Heroine& heroine);
 ItemBase* HeroineProtector(const Heroine& heroine);
 // The icon's picture handle, -1 without one.
 int32_t ItemIconHandle(const ItemBase& item);
+
+// The name the player's class (Zivoz) is registered under.
+std::u16string PlayerClassName();

@@ -1,13 +1,14 @@
 // The root map of every scenario scene: its row of "マップ定義" (map file and movable area), the
 // camera limits, the stack of map modes that decides which sprites update, the quake of the
 // chip layers while the dungeon breaks, and its own drawing of chip layers 2 and 3 around two
-// depth bands of sprites.
+// depth bands of sprites; on its first run, the sprite generators of its placement layer.
 #pragma once
 
 #include "base/RefObj.h"
 #include "data/ThreeTypesHolder.h"
 #include "framework/MapBase.h"
 #include "framework/MapModes.h"
+#include "framework/SendValue.h"
 
 #include <cstdint>
 #include <deque>
@@ -30,8 +31,12 @@ public:
     void Run() override;
     void Draw(MapSprShow& drawer) override;
     void UpdateSprites(std::list<SpriteBox>& live) override;
-    // The sprites to place on a placement-layer cell that shows that chip.
+    // The sprites to place on a placement-layer cell that shows that chip: the generator of the
+    // first row naming the chip, or the party's generators at its entry cell; empty when none.
     virtual std::vector<RefObj<Sprite>> CreateChipSprites(int32_t column, int32_t row);
+    // The creator of the map's generators: the class the SpriteGeneratorInfo names, made by
+    // name; a class that cannot be made as a sprite ends the process.
+    static RefObj<Sprite> CreateGeneratedSprite(RefObj<SendValue> value);
 
     // The first "#define" row whose map_name is exactly the name; with none, an empty path and
     // all-zero rectangles.
@@ -47,10 +52,13 @@ public:
     const WorldRect& GetMovableArea() const { return movableArea_; }
     const WorldRect& GetCameraLimits() const { return cameraLimits_; }
     const std::u16string& GetMapName() const { return mapName_; }
+    // The generator rows of the running event, without the incomplete ones.
+    const std::vector<ParamMap>& GetGeneratorRows() const { return generatorRows_; }
 
 private:
     MapScenarioCommon(const std::u16string& mapName, const MapDefinition& definition);
     void LoadGenerators();
+    std::vector<RefObj<Sprite>> MakeGenerator(ParamMap& row);
 
     bool generatorsLoaded_ = false;
     int32_t mapMode_ = -1;
@@ -60,4 +68,6 @@ private:
     WorldRect cameraLimits_;
     WorldRect movableArea_;
     std::deque<int32_t> modeStack_;
+    // Whether a cell has taken the party in this map's loading.
+    bool partyPlaced_ = false;
 };

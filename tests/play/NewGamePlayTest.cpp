@@ -1,10 +1,11 @@
 // A play test of a new game on the sample data: the title's decide key fades the title out, the
 // opening loads as a plain scenario scene behind the loading text and fades in on the opening map
-// with its music. Screenshots of each stage are checked by probe pixels; with QM_PLAY_SHOTS set
-// they are also kept in that folder for review.
+// with its music, and the player enters at the opening's start chip. Screenshots of each stage are
+// checked by probe pixels; with QM_PLAY_SHOTS set they are also kept in that folder for review.
 #include "../framework/SampleData.h"
 #include "../framework/TempDir.h"
 #include "PlayShots.h"
+#include "characters/Heroine.h"
 #include "data/Sound.h"
 #include "framework/CommonUse.h"
 #include "framework/EventController.h"
@@ -37,6 +38,7 @@ protected:
         CurrentScenarioMap = nullptr;
         MenuInputWord = 0;
         PadInputWord = 0;
+        PartyList.clear();
         ForgetLoadedData();
     }
     void Shot(const std::string& name) { shots_.Take(name); }
@@ -76,6 +78,8 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
     bool musicPlaying = false;
     std::u16string sceneName;
     std::vector<std::string> sounds;
+    // The player's place in each frame of the opening.
+    std::vector<std::pair<double, double>> playerPlaces;
     kit::headless::OnPresent([&] {
         // The scene's set-up presents its loading text 13 times once it is current; the last
         // reads 93%.
@@ -105,6 +109,9 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
         if (entered < 0) {
             return frame < 100;
         }
+        if (frame > entered && PlayerHeroine) {
+            playerPlaces.emplace_back(PlayerHeroine->GetX(), PlayerHeroine->GetY());
+        }
         if (frame == entered + 14) {
             Shot("4_fading_in.png");
         }
@@ -123,6 +130,12 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
     }
     ASSERT_GE(entered, 0) << "the opening never loaded";
     EXPECT_EQ(sceneName, u"EventOpening");
+    // A new game carries no party: the player alone enters, at the bottom-left pixel of the
+    // start chip (column 8, row 17 of 16-pixel chips), and is carried from now on.
+    ASSERT_FALSE(playerPlaces.empty()) << "no player heroine in the opening";
+    EXPECT_EQ(playerPlaces.front(), (std::pair<double, double>(128, 287)));
+    EXPECT_EQ(playerPlaces.back(), playerPlaces.front()) << "she has no body to move yet";
+    EXPECT_EQ(SceneChangeState.partyClassNames, std::vector<std::u16string>{u"Zivoz"});
     EXPECT_TRUE(musicPlaying) << "the opening's music plays once the fade in has ended";
     EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& s) {
         return s.starts_with("play ") && s.find(" loop ") != std::string::npos;

@@ -130,7 +130,8 @@ TEST_F(ScenarioScene, TheTitlesDecideKeyFadesOutAndLoadsTheOpeningAsAPlainScene)
     EXPECT_EQ(SceneChangeState.previousEvent, u"EventTitle");
     EXPECT_EQ(SceneChangeState.startScriptKey, u"オープニング_イベント実行表");
     EXPECT_EQ(SceneChangeState.startScriptLabel, u"*オープニング");
-    EXPECT_TRUE(SceneChangeState.partyClassNames.empty());
+    // The title carries no party; the opening's placement puts the player into the carried list.
+    EXPECT_EQ(SceneChangeState.partyClassNames, std::vector<std::u16string>{u"Zivoz"});
     EXPECT_TRUE(SceneChangeState.showLoadingText);
 
     std::vector<std::string> texts;

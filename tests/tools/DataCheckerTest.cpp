@@ -127,6 +127,30 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "content/tables/スプライトキャラクタ情報定義:1: no character source makes"},
         {"tables/イージーモード設定", "#define\\:dammage_mag\\=0.5\\,pee_inc_mag\\=2",
          "content/tables/イージーモード設定:1: no statement sets \"pee_inc_mag\""},
+        {"tables/各マップのスプライトジェネレータ登録情報",
+         "#define\\:event_class_name\\=EventMapGround\\,chip_name_def\\=start\\,"
+         "sprite_class_name\\=Heroine\\\\\n"
+         "#define\\:event_class_name\\=EventMapGround\\,chip_name_def\\=start\\,"
+         "sprite_class_name\\=Brigitte\\,generate_rnd\\=0\\,generate_type\\=InArea\\,"
+         "generate_only_one_time\\=1",
+         "content/tables/各マップのスプライトジェネレータ登録情報:2: the row has no "
+         "\"generate_span\""},
+        {"tables/各マップのスプライトジェネレータ登録情報",
+         "#define\\:event_class_name\\=EventOpening\\,chip_name_def\\=start\\,"
+         "sprite_class_name\\=Nobody\\,generate_rnd\\=0\\,generate_span\\=0\\,"
+         "generate_type\\=InArea\\,generate_only_one_time\\=1",
+         "content/tables/各マップのスプライトジェネレータ登録情報:1: unknown class \"Nobody\""},
+        {"tables/各マップのスプライトジェネレータ登録情報",
+         "#define\\:event_class_name\\=EventOpening\\,chip_name_def\\=door\\,"
+         "sprite_class_name\\=Heroine",
+         "content/tables/各マップのスプライトジェネレータ登録情報:1: the map \"opening\" has no "
+         "chip named \"door\""},
+        {"tables/各マップのスプライトジェネレータ登録情報",
+         "#define\\:event_class_name\\=EventOpening\\,chip_name_def\\=start\\,"
+         "sprite_class_name\\=Brigitte\\,generate_rnd\\=0\\,generate_span\\=0\\,"
+         "generate_type\\=InArea\\,generate_only_one_time\\=1\\,"
+         "generate_flag_case\\=Opening eq 1 and Nope eq 0",
+         "content/tables/各マップのスプライトジェネレータ登録情報:1: unknown flag \"Nope\""},
         {"tables/フラグ一覧", "#define\\:flag_name\\=Nothing\\,event_class_name\\=",
          "content/tables/フラグ一覧:1: the flag \"GameCleared\" that the code names is missing"},
     };

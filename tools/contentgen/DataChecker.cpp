@@ -5,6 +5,7 @@
 #include "base/WideFormat.h"
 #include "data/StringEnum.h"
 #include "data/TaskListFactory.h"
+#include "framework/CommonUse.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/WinMain.h"
 #include "writers/ContainerWriter.h"
@@ -150,6 +151,7 @@ public:
         Maps();
         NamedChips();
         Events();
+        Generators();
         for (const Entry& entry : common_) {
             if (entry.script) {
                 Script(entry);
@@ -333,7 +335,7 @@ private:
                      Report(e, s, "no map source makes \"" + U8(file) + "\"");
                      return;
                  }
-                 maps_.insert(*Arg(s.args, u"map_name"));
+                 maps_[*Arg(s.args, u"map_name")] = model;
                  // The game silently falls back to 16/16/99999/99999 for any other form.
                  if (auto area = Arg(s.args, u"movable_area"); area && !IsMovableArea(*area)) {
                      Report(e, s,
@@ -408,7 +410,8 @@ private:
     void Events() {
         Rows(u"イベントクラス定義", {u"event_class_name"},
              [this](const Entry& e, const Statement& s) {
-                 events_.insert(*Arg(s.args, u"event_class_name"));
+                 const std::u16string event = *Arg(s.args, u"event_class_name");
+                 events_.insert(event);
                  const std::u16string bgm = Arg(s.args, u"bgm_name").value_or(u"");
                  if (!bgm.empty() && !music_.count(bgm)) {
                      Report(e, s, "the music \"" + U8(bgm) + "\" is not in \"BGM情報\"");
@@ -416,6 +419,8 @@ private:
                  const std::u16string map = Arg(s.args, u"map_name").value_or(u"");
                  if (!map.empty() && !maps_.count(map)) {
                      Report(e, s, "the map \"" + U8(map) + "\" is not in \"マップ定義\"");
+                 } else if (!map.empty()) {
+                     eventMaps_[event] = maps_.at(map);
                  }
              });
         // The scenes the code itself changes to: a new game and the continue after a game over.
@@ -425,6 +430,64 @@ private:
                     Report(table->file, 1,
                            "the scene \"" + U8(fixed) + "\" that the code changes to has no row");
                 }
+            }
+        }
+    }
+
+    // The placements: every row names its scene and a chip of that scene's map; the party's rows
+    // ("Heroine") need nothing more, every other row its four generate_ columns (the game skips a
+    // row without them), a class the factory makes (it ends on one it cannot) and flag
+    // conditions on known flags.
+    void Generators() {
+        Rows(u"各マップのスプライトジェネレータ登録情報",
+             {u"event_class_name", u"chip_name_def", u"sprite_class_name"},
+             [this](const Entry& e, const Statement& s) {
+                 const std::u16string event = *Arg(s.args, u"event_class_name");
+                 const std::u16string chip = *Arg(s.args, u"chip_name_def");
+                 const std::u16string className = *Arg(s.args, u"sprite_class_name");
+                 if (className != u"Heroine") {
+                     GeneratorRow(e, s, className);
+                 }
+                 if (!events_.count(event)) {
+                     Report(e, s,
+                            "the event \"" + U8(event) + "\" has no \"イベントクラス定義\" row");
+                     return;
+                 }
+                 auto map = eventMaps_.find(event);
+                 if (map == eventMaps_.end()) {
+                     Report(e, s, "the event \"" + U8(event) + "\" has no scenario map");
+                     return;
+                 }
+                 const std::vector<NamedChipModel>& named = map->second->namedChips;
+                 if (std::none_of(named.begin(), named.end(),
+                                  [&chip](const NamedChipModel& n) { return n.name == chip; })) {
+                     Report(e, s,
+                            "the map \"" + map->second->name + "\" has no chip named \"" +
+                                U8(chip) + "\"");
+                 }
+             });
+    }
+
+    void GeneratorRow(const Entry& e, const Statement& s, const std::u16string& className) {
+        for (const char16_t* column :
+             {u"generate_rnd", u"generate_span", u"generate_type", u"generate_only_one_time"}) {
+            if (!Arg(s.args, column)) {
+                Report(e, s, "the row has no \"" + U8(column) + "\"");
+            }
+        }
+        if (!input_.classes.count(className)) {
+            Report(e, s, "unknown class \"" + U8(className) + "\"");
+        }
+        const std::u16string conditions = Arg(s.args, u"generate_flag_case").value_or(u"");
+        if (conditions.empty()) {
+            return;
+        }
+        for (const std::vector<std::u16string>& pair :
+             CommonUse::SplitTwoLevels(conditions, u" and ", u" eq ")) {
+            if (pair.size() != 2) {
+                Report(e, s, "generate_flag_case \"" + U8(conditions) + "\" is not flag eq value");
+            } else if (!IsFlag(pair[0])) {
+                Report(e, s, "unknown flag \"" + U8(pair[0]) + "\"");
             }
         }
     }
@@ -578,7 +641,9 @@ private:
     std::vector<Entry> battle_;
     std::vector<std::string> problems_;
     std::vector<std::u16string> flags_;
-    std::set<std::u16string> effects_, music_, maps_, events_;
+    std::set<std::u16string> effects_, music_, events_;
+    std::map<std::u16string, const MapModel*> maps_;      // by map_name
+    std::map<std::u16string, const MapModel*> eventMaps_; // by event_class_name
     std::map<std::u16string, const CharacterModel*> characters_;
 };
 

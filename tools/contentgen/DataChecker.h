@@ -5,7 +5,8 @@
 // the face it names); every label, flag, sound, music, character, map, script entry and class
 // that a table or script names exists; the easy-mode table has all six multipliers and the flag
 // table every flag the code names; scenario maps have the chip size and layers the game needs and
-// a movable area of four integers; named chips stand only in layer 4, one name a chip;
+// a movable area of four integers; named chips stand only in layer 4, one name a chip; generator
+// rows name a chip of their scene's map and, except the party's, carry the four generate_ columns;
 // every animation the code names exists in its character, with a rectangle and its flag bit
 // where the animation is used for touching.
 #pragma once
