@@ -1,9 +1,121 @@
 #include "characters/Heroine.h"
 
-#include "framework/HeroineServices.h"
+#include "base/Log.h"
 #include "framework/InstanceGenerator.h"
+#include "framework/MapModes.h"
+#include "framework/SceneChange.h"
+#include "world/MapScenarioCommon.h"
 
+#include <algorithm>
 #include <typeinfo>
+
+namespace {
+
+// ActionableInCommandMode, Info and PartyMember: during the player's event only these update.
+constexpr int32_t kEventMapMode = 0x814;
+
+} // namespace
+
+Heroine::~Heroine() = default;
+
+int32_t Heroine::GetSpriteGroup() const {
+    if (!IsPlayer()) {
+        return 12;
+    }
+    return actionMode_ >= kDammage && actionMode_ <= kCommandModeExecuting ? 14 : 13;
+}
+
+void Heroine::Update() {
+    if (actionMode_ == kCommandModeExecuting) {
+        DoTFCmd();
+    }
+    if (IsPlayer()) {
+        UpdateCamera(4);
+    }
+    deferredReleases_.clear();
+}
+
+void Heroine::InitOnStage() {
+    RestoreState();
+}
+
+void Heroine::RestoreState() {
+    const SceneChangeStateRecord& state = SceneChangeState;
+    if (!state.startScriptKey.empty()) {
+        const std::u16string& target = state.startScriptTarget;
+        if (target == HeroineClassName(*this) || (target.empty() && IsPlayer())) {
+            StartEvent(state.startScriptKey, state.startScriptLabel);
+        }
+    }
+    if (IsPlayer()) {
+        UpdateCamera(1);
+    }
+}
+
+void Heroine::StartEvent(const std::u16string& key, const std::u16string& label) {
+    actionMode_ = kCommandModeExecuting;
+    StartScript(key, label);
+    if (IsPlayer()) {
+        PushMapMode(kEventMapMode);
+    }
+}
+
+void Heroine::EndEvent() {
+    actionMode_ = kStand;
+    firstFrame_ = true;
+    if (IsPlayer()) {
+        PopMapMode();
+    }
+}
+
+bool Heroine::DoPersonalCmd(TextFactoryCmdInfo& info) {
+    // Her own commands come with her body; until then the base set takes the rest.
+    TFCommandMoverCommon::DoPersonalCmd(info);
+    return false;
+}
+
+void Heroine::UpdateCamera(int32_t divisor) {
+    MapBase* map = CurrentMap.Get();
+    const auto* scenario = dynamic_cast<const MapScenarioCommon*>(map);
+    if (!scenario || divisor == 0) {
+        return;
+    }
+    const MapPoint camera = map->GetCamera();
+    const WorldRect& limits = scenario->GetCameraLimits();
+    const double x = (GetX() - camera.x) / divisor + camera.x;
+    const double y = (GetY() - 80.0 - camera.y) / divisor + camera.y;
+    map->SetCameraX(std::clamp<double>(x, limits.left, limits.right));
+    map->SetCameraY(std::clamp<double>(y, limits.top, limits.bottom));
+    map->SetCameraZ(GetZ() - 0.5);
+}
+
+void Heroine::AddItem(ItemCallback onSuccess, ItemCallback onFailure, void* context,
+                      RefObj<ItemBase> item) {
+    if (!item.Get()) {
+        LogFatal(u"AddItem 所持アイテムへの追加に失敗");
+    }
+    const bool down = actionMode_ >= kHp0Down1 && actionMode_ <= kGameOver;
+    if (down || static_cast<int64_t>(items_.size()) >= itemCapacity_) {
+        if (onFailure) {
+            onFailure(context);
+        }
+        return;
+    }
+    items_.push_back(std::move(item));
+    if (onSuccess) {
+        onSuccess(context);
+    }
+}
+
+void Heroine::RemoveItem(ItemBase* item) {
+    const auto found = std::find_if(items_.begin(), items_.end(),
+                                    [item](const RefObj<ItemBase>& h) { return h.Get() == item; });
+    if (found == items_.end()) {
+        return;
+    }
+    deferredReleases_.push_back(std::move(*found));
+    items_.erase(found);
+}
 
 void Heroine::ResetStatus() {
     className_ = InstanceGenerator::GetClassName(typeid(*this));
@@ -47,6 +159,27 @@ ItemBase* HeroineWeapon(const Heroine& heroine) {
 
 ItemBase* HeroineProtector(const Heroine& heroine) {
     return heroine.GetProtector();
+}
+
+const std::list<RefObj<ItemBase>>& HeroineItemList(const Heroine& heroine) {
+    return heroine.GetItemList();
+}
+
+void HeroineAddItem(Heroine& heroine, ItemCallback onSuccess, ItemCallback onFailure, void* context,
+                    RefObj<ItemBase> item) {
+    heroine.AddItem(onSuccess, onFailure, context, std::move(item));
+}
+
+void HeroineRemoveItem(Heroine& heroine, ItemBase* item) {
+    heroine.RemoveItem(item);
+}
+
+void HeroineUpdateCamera(Heroine& heroine, int32_t divisor) {
+    heroine.UpdateCamera(divisor);
+}
+
+Heroine* SpriteAsHeroine(Sprite* sprite) {
+    return dynamic_cast<Heroine*>(sprite);
 }
 
 void GetHeroinePosition(const Heroine& heroine, double& x, double& y) {

@@ -6,11 +6,13 @@
 #include "data/DataHangar.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
 
 class Heroine;
 class InstanceGenerator;
 class ItemBase;
+class Sprite;
 
 // Her CharacterRecord bytes, carried through a scene change.
 DataHangar<unsigned char> SaveHeroineRecord(const Heroine& heroine);
@@ -31,3 +33,19 @@ int32_t ItemIconHandle(const ItemBase& item);
 
 // The name the player's class (Zivoz) is registered under.
 std::u16string PlayerClassName();
+// The owned items in the order obtained.
+const std::list<RefObj<ItemBase>>& HeroineItemList(const Heroine& heroine);
+using ItemCallback = void (*)(void* context);
+// Appends the item and calls onSuccess, or calls onFailure when she is down or her list is full.
+void HeroineAddItem(Heroine& heroine, ItemCallback onSuccess, ItemCallback onFailure, void* context,
+                    RefObj<ItemBase> item);
+// Takes the entry that holds the item out of her list; nothing when she does not own it.
+void HeroineRemoveItem(Heroine& heroine, ItemBase* item);
+// Moves the camera of the current map toward her: by 1/divisor of the way, 1 puts it on her.
+void HeroineUpdateCamera(Heroine& heroine, int32_t divisor);
+// The sprite as a heroine, or null.
+Heroine* SpriteAsHeroine(Sprite* sprite);
+// The id that tells items apart.
+std::u16string ItemIdOf(const ItemBase& item);
+// A new owned item of that id.
+RefObj<ItemBase> MakeOwnedItem(const std::u16string& id);

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+class Sprite;
+
 namespace CommonUse {
 
 class SpriteGeneratorInfo : public SendValue {
@@ -18,6 +20,8 @@ public:
 
     std::u16string className;
     ParamMap params;
+    // The sprite whose script made the value ("#generate_sprite"), null from a map generator.
+    Sprite* generatingSprite = nullptr;
 };
 
 } // namespace CommonUse

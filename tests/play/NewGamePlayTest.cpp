@@ -1,7 +1,8 @@
 // A play test of a new game on the sample data: the title's decide key fades the title out, the
 // opening loads as a plain scenario scene behind the loading text and fades in on the opening map
-// with its music, and the player enters at the opening's start chip. Screenshots of each stage are
-// checked by probe pixels; with QM_PLAY_SHOTS set they are also kept in that folder for review.
+// with its music, and the player enters at the opening's start chip and runs its script.
+// Screenshots of each stage are checked by probe pixels; with QM_PLAY_SHOTS set they are also kept
+// in that folder for review.
 #include "../framework/SampleData.h"
 #include "../framework/TempDir.h"
 #include "PlayShots.h"
@@ -134,7 +135,10 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
     // start chip (column 8, row 17 of 16-pixel chips), and is carried from now on.
     ASSERT_FALSE(playerPlaces.empty()) << "no player heroine in the opening";
     EXPECT_EQ(playerPlaces.front(), (std::pair<double, double>(128, 287)));
-    EXPECT_EQ(playerPlaces.back(), playerPlaces.front()) << "she has no body to move yet";
+    // She runs the opening's script: after its wait, "#action" moves her 3 pixels a frame from its
+    // second frame on; without a body her animation has no pictures, so each of its 3 loops takes
+    // one frame and she moves twice. Then the script's message window opens and holds her.
+    EXPECT_EQ(playerPlaces.back(), (std::pair<double, double>(134, 287)));
     EXPECT_EQ(SceneChangeState.partyClassNames, std::vector<std::u16string>{u"Zivoz"});
     EXPECT_TRUE(musicPlaying) << "the opening's music plays once the fade in has ended";
     EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& s) {
@@ -151,17 +155,21 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
     // The loading text at the top left on black.
     EXPECT_TRUE(WhiteIn("3_loading.png", 10, 10, 140, 30));
     EXPECT_EQ(Pixel("3_loading.png", 400, 300).Sum(), 0);
-    // The camera stands at the opening map's top-left corner, so the map lies from the screen's
-    // centre down and right: its wall (column 0) at x 400 to 431, the room's inside black above
-    // the floor, and nothing up and left of the centre. Fading in, the wall is darker.
-    const Rgb wall = Pixel("5_opening.png", 415, 450);
+    // The camera is put on her as she enters, held inside the map's camera limits: the map's wall
+    // (column 0) at x 0 to 31, the room's inside black above the floor. Fading in, the wall is
+    // darker.
+    const Rgb wall = Pixel("5_opening.png", 15, 450);
     EXPECT_GT(wall.Sum(), 150);
     EXPECT_GT(wall.r, wall.b) << "brown stone";
-    EXPECT_EQ(Pixel("5_opening.png", 200, 150).Sum(), 0);
-    EXPECT_EQ(Pixel("5_opening.png", 600, 450).Sum(), 0);
-    const Rgb dim = Pixel("4_fading_in.png", 415, 450);
+    EXPECT_EQ(Pixel("5_opening.png", 500, 300).Sum(), 0);
+    const Rgb dim = Pixel("4_fading_in.png", 15, 450);
     EXPECT_GT(dim.Sum(), 0);
     EXPECT_LT(dim.Sum(), wall.Sum());
+    // The script's message window stands open at the top left with its first line.
+    const Rgb window = Pixel("5_opening.png", 300, 120);
+    EXPECT_GT(window.b, window.r) << "the window's navy inside";
+    EXPECT_TRUE(WhiteIn("5_opening.png", 20, 30, 380, 80)) << "its text";
+    EXPECT_FALSE(WhiteIn("4_fading_in.png", 20, 30, 380, 80)) << "no window yet while fading in";
 
     const std::string log = TempDir::Read("gamelog.txt");
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
