@@ -9,6 +9,7 @@
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/SceneChange.h"
+#include "items/ItemDefinition.h"
 #include "ui/MessageDrawer.h"
 #include "world/MapTitle.h"
 
@@ -50,8 +51,9 @@ void EventTitle::Init() {
     const bool battleEmpty = BattleStore.ConvertedList().empty();
     const bool charactersEmpty = SpriteCharacterRegistry::Entries().empty();
     const bool effectsEmpty = SETable.Empty();
-    const int32_t stepCount =
-        kStepsOnEveryEntry + commonEmpty + battleEmpty + charactersEmpty + effectsEmpty;
+    const bool itemsEmpty = ItemDefinitionList.empty();
+    const int32_t stepCount = kStepsOnEveryEntry + commonEmpty + battleEmpty + charactersEmpty +
+                              effectsEmpty + itemsEmpty;
     RefObj<SendValue> loading(new CommonUse::ShowNowLoadingInfo(0, stepCount, true));
     CommonUse::PresentLoadingProgress(loading, false);
 
@@ -95,6 +97,11 @@ void EventTitle::Init() {
     CommonUse::PresentLoadingProgress(loading);
     LoadGalleryFlag();
     CommonUse::PresentLoadingProgress(loading);
+    // Owned items point into the list, so it is filled once and never again.
+    if (itemsEmpty) {
+        LoadItemDefinitions();
+        CommonUse::PresentLoadingProgress(loading);
+    }
 }
 
 void EventTitle::Start() {

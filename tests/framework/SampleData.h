@@ -6,6 +6,7 @@
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "data/TaskListFactory.h"
+#include "items/ItemDefinition.h"
 
 #include <filesystem>
 
@@ -21,4 +22,5 @@ inline void ForgetLoadedData() {
     BattleStore.Clear();
     SpriteCharacterRegistry::Entries().clear();
     SETable = SoundEffectTable();
+    ItemDefinitionList.clear();
 }

@@ -7,6 +7,7 @@
 #include "framework/CommonUse.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
+#include "items/ItemDefinition.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "ui/MessageDrawer.h"
@@ -105,8 +106,9 @@ TEST_F(Title, FirstEntryLoadsTheDataBehindTheLoadingText) {
     EXPECT_EQ(camera.z, -0.5);
     EXPECT_NE(music, nullptr) << "the title's row names its music";
 
-    // The text at 0% and after each of eleven steps (three tables empty), then the first frame.
-    EXPECT_EQ(Count(kit::headless::TakeCallLog(), "PresentFrame()"), 13);
+    EXPECT_EQ(FindItemDefinition(u"ItemKnife"), &ItemDefinitionList.front());
+    // The text at 0% and after each of twelve steps (four tables empty), then the first frame.
+    EXPECT_EQ(Count(kit::headless::TakeCallLog(), "PresentFrame()"), 14);
     const std::string log = TempDir::Read("gamelog.txt");
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
@@ -137,6 +139,7 @@ TEST_F(Title, SetUpRunsItsStepsInOrder) {
         {"effects", [] { return !SETable.Empty(); }},
         {"reset", [] { return GameFlags[7] == 0; }},
         {"gallery", [] { return GalleryFlags[4] == 1; }},
+        {"items", [] { return !ItemDefinitionList.empty(); }},
     };
     std::vector<bool> done(marks.size());
     std::vector<std::string> presents;
@@ -164,6 +167,7 @@ TEST_F(Title, SetUpRunsItsStepsInOrder) {
         "", // the empty sound-effect player
         "reset",
         "gallery",
+        "items",
         "", // the first frame
     };
     EXPECT_EQ(presents, expected);
@@ -185,6 +189,7 @@ TEST_F(Title, LaterEntriesLoadOnlyTheFilesOfEveryEntry) {
     CopySampleData();
     RunTitle();
     const size_t rows = CommonStore.ConvertedList().size();
+    const ItemDefinition* knife = FindItemDefinition(u"ItemKnife");
     // A second store file would be read if the title loaded the tables again.
     std::filesystem::remove("data/common.dat");
     std::filesystem::remove("data/battle.dat");
@@ -193,6 +198,8 @@ TEST_F(Title, LaterEntriesLoadOnlyTheFilesOfEveryEntry) {
     RunTitle();
     EXPECT_EQ(Count(kit::headless::TakeCallLog(), "PresentFrame()"), 10);
     EXPECT_EQ(CommonStore.ConvertedList().size(), rows);
+    EXPECT_EQ(FindItemDefinition(u"ItemKnife"), knife)
+        << "owned items keep pointing into the table";
 }
 
 TEST_F(Title, WithoutTheDataFolderTheGameEndsWithALogLine) {

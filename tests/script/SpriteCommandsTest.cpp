@@ -1,3 +1,4 @@
+#include "ItemTestSupport.h"
 #include "ScenarioFixture.h"
 #include "characters/Heroine.h"
 #include "data/GameFlagDef.h"
@@ -94,8 +95,12 @@ protected:
         InstanceGenerator::Register<Puppet>(u"Puppet", &MakePuppet);
         InstanceGenerator::Register<OtherPuppet>(u"OtherPuppet");
         InstanceGenerator::Register<TestHeroine>(u"TestHeroine");
+        // The item commands make items by id.
+        LoadTestItemIds({u"A", u"B", u"C"});
+        RegisterTestItemCharacter();
     }
     void TearDown() override {
+        ForgetTestItems();
         PartyList.clear();
         SceneChangeState = SceneChangeStateRecord();
         ScenarioWorld::TearDown();

@@ -36,7 +36,8 @@ protected:
         fs::copy(CONTENT_DIR, "content", fs::copy_options::recursive);
         Write("tables/スプライトキャラクタ情報定義",
               "#define\\:def_name\\=info\\,file_path\\=data\\chara\\info.flci\\\\\n"
-              "#define\\:def_name\\=weapon\\,file_path\\=data\\chara\\weapon.flci\n");
+              "#define\\:def_name\\=weapon\\,file_path\\=data\\chara\\weapon.flci\\\\\n"
+              "#define\\:def_name\\=item\\,file_path\\=data\\chara\\item.flci\n");
     }
     static void Write(const std::string& file, const std::string& text) {
         fs::create_directories(fs::path("content") / fs::path(file).parent_path());
@@ -60,6 +61,13 @@ protected:
 constexpr const char* kNamedChipMap =
     "chip 16\nsize 2 1\nlayers 5\nlegend . empty\nlegend s marker name=start\n"
     "layer 0\n..\nlayer 1\n..\nlayer 2\ns.\nlayer 3\n..\nlayer 4\ns.\n";
+
+// Two rows of one item.
+constexpr const char* kTwoItemRows =
+    "#item\\:id\\=ItemA\\,name\\=a\\,description\\=a\\,price\\=1\\,command\\=Use"
+    "\\,item_type\\=HealItem\\,allow_duplicate\\=1\\,image_name\\=アイテム_パン\\\\\n"
+    "#item\\:id\\=ItemA\\,name\\=b\\,description\\=b\\,price\\=1\\,command\\=Use"
+    "\\,item_type\\=HealItem\\,allow_duplicate\\=1\\,image_name\\=アイテム_パン";
 
 TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
     struct Case {
@@ -151,6 +159,26 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "generate_type\\=InArea\\,generate_only_one_time\\=1\\,"
          "generate_flag_case\\=Opening eq 1 and Nope eq 0",
          "content/tables/各マップのスプライトジェネレータ登録情報:1: unknown flag \"Nope\""},
+        {"tables/アイテム一覧", kTwoItemRows,
+         "content/tables/アイテム一覧:2: a second row of the item \"ItemA\""},
+        {"tables/アイテム一覧",
+         "#item\\:id\\=ItemA\\,name\\=a\\,description\\=a\\,price\\=1\\,command\\=Use"
+         "\\,item_type\\=HealItem\\,image_name\\=アイテム_パン",
+         "content/tables/アイテム一覧:1: the row has no \"allow_duplicate\""},
+        {"tables/アイテム一覧",
+         "#item\\:id\\=ItemA\\,name\\=a\\,description\\=a\\,price\\=1\\,command\\=Use"
+         "\\,item_type\\=HealItem\\,allow_duplicate\\=1\\,image_name\\=アイテム_石",
+         "content/chara/item.chara:0: no animation \"アイテム_石\" (named by "
+         "content/tables/アイテム一覧)"},
+        {"tables/アイテム一覧",
+         "#item\\:id\\=ItemA\\,name\\=a\\,description\\=a\\,price\\=1\\,command\\=Use"
+         "\\,item_type\\=HealItem\\,allow_duplicate\\=1\\,image_name\\=アイテム_パン"
+         "\\,after_appraised\\=ItemB",
+         "content/tables/アイテム一覧:1: after_appraised names no item \"ItemB\""},
+        {"tables/初期所持アイテム", "#item\\:id\\=ItemA\\\\\n#coin\\:holding\\=100",
+         "content/tables/初期所持アイテム:1: unknown item \"ItemA\""},
+        {"scripts/テスト", "#add_item\\:item_class_name\\=ItemNone",
+         "content/scripts/テスト:1: unknown item \"ItemNone\""},
         {"tables/フラグ一覧", "#define\\:flag_name\\=Nothing\\,event_class_name\\=",
          "content/tables/フラグ一覧:1: the flag \"GameCleared\" that the code names is missing"},
     };

@@ -1,6 +1,8 @@
+#include "ItemTestSupport.h"
 #include "ScenarioFixture.h"
 
 #include "characters/Heroine.h"
+#include "framework/InstanceGenerator.h"
 #include "items/ItemBase.h"
 #include "ui/CoinWindow.h"
 #include "ui/EquipShowingWindow.h"
@@ -21,6 +23,7 @@ protected:
     }
     void TearDown() override {
         PlayerHeroine = nullptr;
+        ForgetTestItems();
         ScenarioWorld::TearDown();
     }
     template <class T> T* Place(T* window) {
@@ -57,10 +60,11 @@ TEST_F(SmallWindowsTest, TheCoinWindowIsOpenAtOnceAndShowsTheCountOfTheNextFrame
 TEST_F(SmallWindowsTest, TheEquipmentWindowShowsTheIconsOfWhatIsEquipped) {
     auto player = std::make_unique<Heroine>();
     PlayerHeroine = player.get();
+    InstanceGenerator::Initialize();
+    LoadTestItems();
+    RegisterTestItemCharacter();
     ItemBase armour(u"ItemLeatherArmor");
-    armour.SetIconHandle(info_->GetDefinition(0)->image.handle);
     ItemBase knife(u"ItemKnife");
-    knife.SetIconHandle(info_->GetDefinition(1)->image.handle);
     Place(new EquipShowingWindow);
     EXPECT_TRUE(Calls({"DrawImageRotated"}).empty()) << "nothing equipped: the frame only";
     player->SetProtector(&armour);

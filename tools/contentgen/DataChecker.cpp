@@ -8,6 +8,7 @@
 #include "framework/CommonUse.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/WinMain.h"
+#include "items/ItemDefinition.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
 
@@ -152,6 +153,7 @@ public:
         NamedChips();
         Events();
         Generators();
+        Items();
         for (const Entry& entry : common_) {
             if (entry.script) {
                 Script(entry);
@@ -178,15 +180,17 @@ private:
         return nullptr;
     }
 
-    // Each "#define" row of a table, with a check that the required columns are there.
-    void Rows(const char16_t* table, std::initializer_list<const char16_t*> required,
-              const std::function<void(const Entry&, const Statement&)>& each) {
+    // Each "#define" (or other command's) row of a table, with a check that the required
+    // columns are there.
+    void Rows(const char16_t* table, const std::vector<const char16_t*>& required,
+              const std::function<void(const Entry&, const Statement&)>& each,
+              const char16_t* command = u"#define") {
         const Entry* entry = Find(table);
         if (!entry) {
             return;
         }
         for (const Statement& s : entry->statements) {
-            if (!s.converted || s.command != u"#define") {
+            if (!s.converted || s.command != command) {
                 continue;
             }
             bool complete = true;
@@ -492,6 +496,40 @@ private:
         }
     }
 
+    // The game skips an item row without its required columns, ends on an unknown id and on an
+    // icon that "item" lacks; of two rows with one id only the first is ever found.
+    void Items() {
+        std::map<std::u16string, const Statement*> appraised;
+        const Entry* table = nullptr;
+        Rows(
+            u"アイテム一覧", {std::begin(kRequiredItemColumns), std::end(kRequiredItemColumns)},
+            [this, &appraised, &table](const Entry& e, const Statement& s) {
+                table = &e;
+                const std::u16string id = *Arg(s.args, u"id");
+                if (!items_.insert(id).second) {
+                    Report(e, s, "a second row of the item \"" + U8(id) + "\"");
+                }
+                Animation(e.file, s.line, u"item", *Arg(s.args, u"image_name"), false);
+                if (auto next = Arg(s.args, u"after_appraised"); next && !next->empty()) {
+                    appraised.emplace(*next, &s);
+                }
+            },
+            u"#item");
+        for (const auto& [id, s] : appraised) {
+            if (!items_.count(id)) {
+                Report(*table, *s, "after_appraised names no item \"" + U8(id) + "\"");
+            }
+        }
+        Rows(
+            u"初期所持アイテム", {u"id"},
+            [this](const Entry& e, const Statement& s) {
+                if (const std::u16string id = *Arg(s.args, u"id"); !items_.count(id)) {
+                    Report(e, s, "unknown item \"" + U8(id) + "\"");
+                }
+            },
+            u"#item");
+    }
+
     // Every scene a change reaches needs its row, except the menu scenes, which read their own.
     bool IsReachableScene(const std::u16string& event) const {
         static const std::set<std::u16string> kMenuScenes = {u"EventTitle", u"EventMemory"};
@@ -552,6 +590,10 @@ private:
                 if (auto event = arg(u"event_name"); event && !IsReachableScene(*event)) {
                     Report(entry, s,
                            "the event \"" + U8(*event) + "\" has no \"イベントクラス定義\" row");
+                }
+            } else if (c == u"#add_item" || c == u"#remove_item" || c == u"#item_exists") {
+                if (auto id = arg(u"item_class_name"); !id || !items_.count(*id)) {
+                    Report(entry, s, "unknown item \"" + U8(id.value_or(u"")) + "\"");
                 }
             } else if (c == u"#add_party_member" || c == u"#remove_party_member") {
                 if (auto name = arg(u"class_name"); !name || !input_.classes.count(*name)) {
@@ -641,7 +683,7 @@ private:
     std::vector<Entry> battle_;
     std::vector<std::string> problems_;
     std::vector<std::u16string> flags_;
-    std::set<std::u16string> effects_, music_, events_;
+    std::set<std::u16string> effects_, music_, events_, items_;
     std::map<std::u16string, const MapModel*> maps_;      // by map_name
     std::map<std::u16string, const MapModel*> eventMaps_; // by event_class_name
     std::map<std::u16string, const CharacterModel*> characters_;

@@ -7,8 +7,10 @@
 // table every flag the code names; scenario maps have the chip size and layers the game needs and
 // a movable area of four integers; named chips stand only in layer 4, one name a chip; generator
 // rows name a chip of their scene's map and, except the party's, carry the four generate_ columns;
-// every animation the code names exists in its character, with a rectangle and its flag bit
-// where the animation is used for touching.
+// every item row has its required columns, an id of its own and an icon in "item", and every item
+// that appraisal, the starting items and the scripts name has a row; every animation the code
+// names exists in its character, with a rectangle and its flag bit where the animation is used
+// for touching.
 #pragma once
 
 #include "CharacterGen.h"
