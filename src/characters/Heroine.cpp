@@ -194,3 +194,7 @@ RefObj<Heroine> HeroineOf(const RefObj<InstanceGenerator>& object) {
 void ResetHeroineStatus(Heroine& heroine) {
     heroine.ResetStatus();
 }
+
+const Mover& HeroineMover(const Heroine& heroine) {
+    return heroine;
+}

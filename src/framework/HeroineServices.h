@@ -12,6 +12,7 @@
 class Heroine;
 class InstanceGenerator;
 class ItemBase;
+class Mover;
 class Sprite;
 
 // Her CharacterRecord bytes, carried through a scene change.
@@ -49,3 +50,5 @@ Heroine* SpriteAsHeroine(Sprite* sprite);
 std::u16string ItemIdOf(const ItemBase& item);
 // A new owned item of that id.
 RefObj<ItemBase> MakeOwnedItem(const std::u16string& id);
+// Her body on the map: position, depth and the picture shown now.
+const Mover& HeroineMover(const Heroine& heroine);

@@ -4,6 +4,7 @@
 // QM_PLAY_SHOTS set they are also kept in that folder for review.
 #include "../framework/SampleData.h"
 #include "../framework/TempDir.h"
+#include "FieldScene.h"
 #include "PlayShots.h"
 #include "base/RefObjCleaner.h"
 #include "data/GameFlagDef.h"
@@ -72,25 +73,9 @@ public:
     }
 };
 
-// The scene: the field's scenario map with the services a scenario scene publishes.
-class MenuScene : public EventExecuter {
+// The scene: the field with a walker and the menu's host.
+class MenuScene : public FieldTestScene {
 public:
-    void Init() override {
-        CurrentScene = this;
-        RefObj<MapScenarioCommon> map(new MapScenarioCommon(u"field"));
-        CommonUse::SetCurrentMap(map.CopyAsBase<MapBase>());
-        CurrentScenarioMap = map.Get();
-        RefObj<GameFlagDef> flags(new GameFlagDef);
-        flags.Get()->Load();
-        CommonUse::SetGameFlagDef(flags);
-        CommonUse::SetSpriteCharacterTable(
-            RefObj<SpriteCharacterTableToken>(new SpriteCharacterTableToken));
-        CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 1, 1)));
-        RefObj<MessageDrawer> drawer(new MessageDrawer);
-        map.Get()->AddSprite(drawer.CopyAsBase<Sprite>());
-        CommonUse::SetMessageDrawer(drawer);
-        CommonUse::SetSEPlayer(RefObj<SEPlayerToken>());
-    }
     void Start() override {
         MapBase* map = GetRootMap();
         // Zivoz's house and the general store fill the view.
@@ -105,38 +90,18 @@ public:
         gWatch.host = host;
         map->AddSprite(RefObj<Sprite>(host));
     }
-    void Update(RefObj<SendValue>) override {
-        MenuInputWord = ReadPadState(kPadKeyboardAndJoypad1);
-        PadInputWord = ReadPadState(kPadJoypad1);
+    void Update(RefObj<SendValue> value) override {
+        FieldTestScene::Update(value);
         gWatch.mode = CurrentScenarioMap ? CurrentScenarioMap->GetMapMode() : 0;
     }
-    MapBase* GetRootMap() override { return CurrentMap.Get(); }
-    HitChecker* GetHitChecker() override { return CommonUse::GetHitChecker(); }
-    SoundController* GetSoundController() override { return &GlobalSoundController; }
 };
 
-void CreateMenuScene(RefObj<EventExecuter>& scene, RefObj<SendValue>*, SendValue*) {
-    scene = RefObj<EventExecuter>(new MenuScene);
-}
-
-class MenuPlay : public ::testing::Test {
+class MenuPlay : public FieldPlay {
 protected:
     void SetUp() override {
-        CopySampleData();
-        kit::headless::Use(1000);
+        FieldPlay::SetUp();
         gWatch = {};
     }
-    void TearDown() override {
-        EventController::SetFrameHook(nullptr);
-        kit::headless::ReleaseAllKeys();
-        CurrentScenarioMap = nullptr;
-        MenuInputWord = 0;
-        PadInputWord = 0;
-        ForgetLoadedData();
-    }
-    // Keeps the front screen (the last presented frame) for probing and review.
-    void Shot(const std::string& name) { shots_.Take(name); }
-    Rgb Pixel(const std::string& shot, int x, int y) const { return shots_.Pixel(shot, x, y); }
     // Whether a pixel of the cursor's yellow lies within 3 pixels of (x, y).
     bool CursorNear(const std::string& shot, int x, int y) {
         for (int dy = -3; dy <= 3; ++dy) {
@@ -149,9 +114,6 @@ protected:
         }
         return false;
     }
-
-    TempDir dir_;
-    PlayShots shots_{dir_.Path()};
 };
 
 TEST_F(MenuPlay, AMenuOverTheFieldMovesItsCursorAndDecides) {
@@ -160,7 +122,8 @@ TEST_F(MenuPlay, AMenuOverTheFieldMovesItsCursorAndDecides) {
     std::vector<std::string> sounds;
     EventController::SetFrameHook([&](int frame) {
         if (frame == 1) {
-            CurrentScene->GetController()->QueueNextScene(&CreateMenuScene, nullptr);
+            CurrentScene->GetController()->QueueNextScene(&CreateFieldTestScene<MenuScene>,
+                                                          nullptr);
         }
         if (openedAt < 0 && gWatch.menu && gWatch.menu->GetState() == GeneralWindow::kOpen) {
             openedAt = frame;

@@ -50,8 +50,10 @@ protected:
         contentgen::ContentModels models;
         std::vector<std::string> errors;
         EXPECT_TRUE(contentgen::LoadModels("content", models, errors)) << Joined(errors);
-        contentgen::CheckInput input{
-            "content", &models, std::move(animations), {u"EventTitle", u"Brigitte"}};
+        contentgen::CheckInput input{"content",
+                                     &models,
+                                     std::move(animations),
+                                     {u"EventTitle", u"Brigitte", u"EffectSavepoint"}};
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

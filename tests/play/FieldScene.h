@@ -1,0 +1,81 @@
+// A test scene on the sample data's field: the scenario map with the services a scenario scene
+// publishes (flags, characters, hits, text, sounds and pools). Play tests derive from it and
+// place what they show in Start; the real title loads the data first, and the fixture's frame
+// hook queues the scene.
+#pragma once
+
+#include "../framework/SampleData.h"
+#include "../framework/TempDir.h"
+#include "PlayShots.h"
+#include "framework/EventController.h"
+#include "kit/headless.h"
+
+#include "data/GameFlagDef.h"
+#include "data/Sound.h"
+#include "framework/EventExecuter.h"
+#include "framework/Globals.h"
+#include "framework/HitChecker.h"
+#include "framework/MemPoolFactory.h"
+#include "kit/kit.h"
+#include "ui/MessageDrawer.h"
+#include "world/MapScenarioCommon.h"
+
+#include <gtest/gtest.h>
+
+class FieldTestScene : public EventExecuter {
+public:
+    void Init() override {
+        CurrentScene = this;
+        RefObj<MapScenarioCommon> map(new MapScenarioCommon(u"field"));
+        CommonUse::SetCurrentMap(map.CopyAsBase<MapBase>());
+        CurrentScenarioMap = map.Get();
+        RefObj<GameFlagDef> flags(new GameFlagDef);
+        flags.Get()->Load();
+        CommonUse::SetGameFlagDef(flags);
+        CommonUse::SetSpriteCharacterTable(
+            RefObj<SpriteCharacterTableToken>(new SpriteCharacterTableToken));
+        CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 1, 1)));
+        RefObj<MessageDrawer> drawer(new MessageDrawer);
+        map.Get()->AddSprite(drawer.CopyAsBase<Sprite>());
+        CommonUse::SetMessageDrawer(drawer);
+        CommonUse::SetSEPlayer(RefObj<SEPlayerToken>());
+        RefObj<MemPoolFactory> pools(new MemPoolFactory);
+        pools.Get()->ConfigurePools();
+        CommonUse::SetMemPoolFactory(pools);
+    }
+    void Update(RefObj<SendValue>) override {
+        MenuInputWord = ReadPadState(kPadKeyboardAndJoypad1);
+        PadInputWord = ReadPadState(kPadJoypad1);
+    }
+    MapBase* GetRootMap() override { return CurrentMap.Get(); }
+    HitChecker* GetHitChecker() override { return CommonUse::GetHitChecker(); }
+    SoundController* GetSoundController() override { return &GlobalSoundController; }
+};
+
+template <class Scene>
+void CreateFieldTestScene(RefObj<EventExecuter>& scene, RefObj<SendValue>*, SendValue*) {
+    scene = RefObj<EventExecuter>(new Scene);
+}
+
+// A copy of the sample data in the test's folder and the headless kit; screenshots kept there.
+class FieldPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CopySampleData();
+        kit::headless::Use(1000);
+    }
+    void TearDown() override {
+        EventController::SetFrameHook(nullptr);
+        kit::headless::ReleaseAllKeys();
+        CurrentScenarioMap = nullptr;
+        MenuInputWord = 0;
+        PadInputWord = 0;
+        ForgetLoadedData();
+    }
+    // Keeps the front screen (the last presented frame) for probing and review.
+    void Shot(const std::string& name) { shots_.Take(name); }
+    Rgb Pixel(const std::string& shot, int x, int y) const { return shots_.Pixel(shot, x, y); }
+
+    TempDir dir_;
+    PlayShots shots_{dir_.Path()};
+};
