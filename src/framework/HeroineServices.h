@@ -12,6 +12,7 @@
 class Heroine;
 class InstanceGenerator;
 class ItemBase;
+struct ItemDefinition;
 class Mover;
 class Sprite;
 
@@ -50,5 +51,9 @@ Heroine* SpriteAsHeroine(Sprite* sprite);
 std::u16string ItemIdOf(const ItemBase& item);
 // A new owned item of that id.
 RefObj<ItemBase> MakeOwnedItem(const std::u16string& id);
+// The definition of the first item she owns whose id is exactly id, or null.
+ItemDefinition* FindOwnedItemDefinition(const Heroine& heroine, const std::u16string& id);
+// The commands the item window offers for every item of that definition.
+void SetItemCommandMask(ItemDefinition& definition, int32_t mask);
 // Her body on the map: position, depth and the picture shown now.
 const Mover& HeroineMover(const Heroine& heroine);

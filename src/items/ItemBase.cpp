@@ -96,3 +96,16 @@ std::u16string ItemIdOf(const ItemBase& item) {
 RefObj<ItemBase> MakeOwnedItem(const std::u16string& id) {
     return RefObj<ItemBase>(new ItemBase(id));
 }
+
+ItemDefinition* FindOwnedItemDefinition(const Heroine& heroine, const std::u16string& id) {
+    for (const RefObj<ItemBase>& item : HeroineItemList(heroine)) {
+        if (item.Get() && item.Get()->GetDefinition()->id == id) {
+            return const_cast<ItemDefinition*>(item.Get()->GetDefinition());
+        }
+    }
+    return nullptr;
+}
+
+void SetItemCommandMask(ItemDefinition& definition, int32_t mask) {
+    definition.commandMask = mask;
+}

@@ -3,6 +3,7 @@
 #include "data/AnimationUses.h"
 #include "data/GameFlagDef.h"
 #include "data/SpriteCharacter.h"
+#include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
 #include "framework/MapBase.h"
 #include "kit/kit.h"
@@ -28,8 +29,6 @@ void RegisterSavepoint() {
 const InstanceGenerator::Registrar registrar(&RegisterSavepoint);
 
 } // namespace
-
-EffectSavepoint::ValidSaveArea::ItemAccess EffectSavepoint::ValidSaveArea::itemAccess_;
 
 EffectSavepoint::SavepointLight::SavepointLight() {
     SetCharacter(FindSpriteCharacter(u"effect"));
@@ -61,17 +60,13 @@ void EffectSavepoint::Update() {
     }
 }
 
-void EffectSavepoint::ValidSaveArea::InstallItemAccess(const ItemAccess& access) {
-    itemAccess_ = access;
-}
-
 EffectSavepoint::ValidSaveArea::ValidSaveArea() {
     SetCharacter(FindSpriteCharacter(u"effect"));
 }
 
 void EffectSavepoint::ValidSaveArea::Update() {
-    if (!diary_ && PlayerHeroine && itemAccess_.findOwned) {
-        diary_ = itemAccess_.findOwned(*PlayerHeroine, u"ItemDiary");
+    if (!diary_ && PlayerHeroine) {
+        diary_ = FindOwnedItemDefinition(*PlayerHeroine, u"ItemDiary");
     }
     MapBase* map = CurrentMap.Get();
     if (areas_.empty() && map) {
@@ -102,13 +97,13 @@ void EffectSavepoint::ValidSaveArea::OnHit(const std::vector<Sprite*>& sprites,
             return;
         }
     }
-    if (!diary_ || !itemAccess_.setCommandMask) {
+    if (!diary_) {
         return;
     }
     if (sprites.empty()) {
-        itemAccess_.setCommandMask(*diary_, kLoad);
+        SetItemCommandMask(*diary_, kLoad);
     } else {
-        itemAccess_.setCommandMask(*diary_, kSaveAndLoad);
+        SetItemCommandMask(*diary_, kSaveAndLoad);
         touched_ = true;
     }
 }

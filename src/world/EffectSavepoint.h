@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-class Heroine;
 struct ItemDefinition;
 
 class EffectSavepoint : public Sprite, public InstanceGenerator {
@@ -34,16 +33,6 @@ public:
         static constexpr int32_t kLoad = 64;
         static constexpr int32_t kSaveAndLoad = 96;
 
-        // How the areas reach the diary, which the items (a higher layer) own: the definition of
-        // the first item she owns whose id is exactly the id, or null; and the setter of a
-        // definition's command mask. Until the items install them no diary is found.
-        struct ItemAccess {
-            ItemDefinition* (*findOwned)(const Heroine& heroine,
-                                         const std::u16string& id) = nullptr;
-            void (*setCommandMask)(ItemDefinition& definition, int32_t mask) = nullptr;
-        };
-        static void InstallItemAccess(const ItemAccess& access);
-
         ValidSaveArea();
         void Update() override;
         void OnHit(const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos,
@@ -54,8 +43,6 @@ public:
         size_t AreaCount() const { return areas_.size(); }
 
     private:
-        static ItemAccess itemAccess_;
-
         ItemDefinition* diary_ = nullptr;
         struct KnownArea {
             const ValidSaveArea* area;

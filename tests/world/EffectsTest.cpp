@@ -1,8 +1,10 @@
+#include "ItemTestSupport.h"
 #include "ScenarioFixture.h"
 #include "characters/Heroine.h"
 #include "framework/HitChecker.h"
 #include "framework/MemPoolFactory.h"
 #include "framework/SpriteGeneratorInfo.h"
+#include "items/ItemBase.h"
 #include "world/EffectFart.h"
 #include "world/EffectHealLight.h"
 #include "world/EffectHitmark.h"
@@ -15,17 +17,9 @@
 
 namespace {
 
-// What the save areas write into: a stand-in for the diary's definition.
-struct FakeDiary {
-    int32_t command = 0;
-};
-FakeDiary gDiary;
-
-ItemDefinition* FindDiary(const Heroine&, const std::u16string& id) {
-    return id == u"ItemDiary" ? reinterpret_cast<ItemDefinition*>(&gDiary) : nullptr;
-}
-void SetCommand(ItemDefinition& definition, int32_t mask) {
-    reinterpret_cast<FakeDiary&>(definition).command = mask;
+// The commands the diary offers now.
+int32_t DiaryCommands() {
+    return FindItemDefinition(u"ItemDiary")->commandMask;
 }
 
 // "effect" with four-image animations of 8 x 8, the save area as in the sample data (48 x 48,
@@ -69,10 +63,11 @@ protected:
         checker_ = RefObj<HitChecker>(new HitChecker(0, 0, 1, 1));
         CommonUse::SetHitChecker(checker_);
         map_->Run(); // the map's first run updates nothing
-        gDiary = FakeDiary{};
+        InstanceGenerator::Initialize();
+        LoadTestItemIds({u"ItemDiary", u"ItemDiaryCopy"});
     }
     void TearDown() override {
-        EffectSavepoint::ValidSaveArea::InstallItemAccess({});
+        ForgetTestItems();
         PlayerHeroine = nullptr;
         heroine_.Release();
         CurrentMemPoolFactory.Release();
@@ -171,8 +166,11 @@ TEST_F(EffectsTest, HitmarkAtAMoverStandsJustInFrontOfItAndGoesBackToThePoolAfte
 }
 
 TEST_F(EffectsTest, TwoSaveAreasOfferSaveInsideEitherAndLoadOnlyOutsideBoth) {
-    EffectSavepoint::ValidSaveArea::InstallItemAccess({&FindDiary, &SetCommand});
-    MakePlayer(0, 0);
+    Heroine* player = MakePlayer(0, 0);
+    // Only the exact id is the diary.
+    for (const char16_t* id : {u"ItemDiaryCopy", u"ItemDiary"}) {
+        player->AddItem(nullptr, nullptr, nullptr, RefObj<ItemBase>(new ItemBase(id)));
+    }
     for (double x : {60.0, 250.0}) {
         auto* point = Add<EffectSavepoint>(map_, x, 100, 1.0);
         (void)point;
@@ -202,7 +200,8 @@ TEST_F(EffectsTest, TwoSaveAreasOfferSaveInsideEitherAndLoadOnlyOutsideBoth) {
     for (const auto& c : cases) {
         body->SetX(c.x);
         Step();
-        EXPECT_EQ(gDiary.command, c.command) << "at x " << c.x;
+        EXPECT_EQ(DiaryCommands(), c.command) << "at x " << c.x;
+        EXPECT_EQ(FindItemDefinition(u"ItemDiaryCopy")->commandMask, 16);
     }
 }
 
@@ -214,8 +213,7 @@ TEST_F(EffectsTest, SavePointMakesNothingDuringTheEndingAndNoDiaryMeansNoChange)
     EXPECT_TRUE(Live<EffectSavepoint::ValidSaveArea>().empty());
 
     GameFlags[FlagInfo::getFlagID(1)] = 0;
-    MakePlayer(108, 100); // owns no diary: the access finds nothing
-    gDiary.command = 7;
+    MakePlayer(108, 100); // owns no diary: nothing to change
     Step(3);
     EXPECT_EQ(Live<EffectSavepoint::ValidSaveArea>().size(), 1u);
     EXPECT_EQ(Live<EffectSavepoint::SavepointLight>().size(), 3u) << "one light a frame";
@@ -225,7 +223,7 @@ TEST_F(EffectsTest, SavePointMakesNothingDuringTheEndingAndNoDiaryMeansNoChange)
         EXPECT_GE(light->GetAlpha(), 150);
         EXPECT_LE(light->GetAlpha(), 250);
     }
-    EXPECT_EQ(gDiary.command, 7);
+    EXPECT_EQ(DiaryCommands(), 16) << "the table's Drop";
 }
 
 TEST_F(EffectsTest, FartPuffsComeFromTheOwnersHipStraightDownWithSpreadZero) {
