@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -197,4 +198,37 @@ void ResetHeroineStatus(Heroine& heroine) {
 
 const Mover& HeroineMover(const Heroine& heroine) {
     return heroine;
+}
+
+int32_t HeroineActionMode(const Heroine& heroine) {
+    return heroine.GetActionMode();
+}
+
+void HeroineGainExperience(Heroine&, const EnemyBase&) {
+    // Experience and the level-up come with her meters.
+}
+
+void GetHeroineMeterValues(const Heroine& heroine, int32_t kind, double& max, double& value) {
+    using Getter = double (Heroine::*)() const;
+    static constexpr std::pair<Getter, Getter> kNeeds[] = {
+        {&Heroine::GetMaxHitPoints, &Heroine::GetHitPoints},
+        {&Heroine::GetMaxWater, &Heroine::GetWater},
+        {&Heroine::GetMaxFood, &Heroine::GetFood},
+        {&Heroine::GetMaxBladder, &Heroine::GetBladder},
+        {&Heroine::GetMaxBowel, &Heroine::GetBowel},
+    };
+    max = 0.0;
+    value = 0.0;
+    if (kind == 0) {
+        max = heroine.GetLevel() * 10.0;
+        value = heroine.GetExperience();
+    } else if (kind >= 1 && kind <= 5) {
+        const auto& [maxOf, valueOf] = kNeeds[kind - 1];
+        max = (heroine.*maxOf)();
+        value = (heroine.*valueOf)();
+    }
+}
+
+int32_t HeroineLevel(const Heroine& heroine) {
+    return heroine.GetLevel();
 }

@@ -9,6 +9,7 @@
 #include <list>
 #include <string>
 
+class EnemyBase;
 class Heroine;
 class InstanceGenerator;
 class ItemBase;
@@ -57,3 +58,11 @@ ItemDefinition* FindOwnedItemDefinition(const Heroine& heroine, const std::u16st
 void SetItemCommandMask(ItemDefinition& definition, int32_t mask);
 // Her body on the map: position, depth and the picture shown now.
 const Mover& HeroineMover(const Heroine& heroine);
+// Her HeroineActionModeDefClass value.
+int32_t HeroineActionMode(const Heroine& heroine);
+// Heroine::GainExperience: the player's experience for the defeated enemy, then her level-up.
+void HeroineGainExperience(Heroine& heroine, const EnemyBase& enemy);
+// A status meter's full value and value: kind 0 level (level x 10, experience), 1 hit points,
+// 2 water, 3 food, 4 bladder, 5 bowel (their maxima and values); 0 and 0 for another kind.
+void GetHeroineMeterValues(const Heroine& heroine, int32_t kind, double& max, double& value);
+int32_t HeroineLevel(const Heroine& heroine);

@@ -5,6 +5,7 @@
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "data/TaskListFactory.h"
+#include "enemies/EnemyInfo.h"
 #include "framework/ChipShapeBitmap.h"
 #include "framework/CommonUse.h"
 #include "framework/FadeInOut.h"
@@ -51,9 +52,12 @@ void StartSceneMusic(void* /*context*/, RefObj<SendValue> /*value*/) {
     GlobalSoundController.SetBGM(CommonUse::GetEventBGM(), true);
 }
 
-// The rescaling of the enemy table for the scene's floor; it has nothing to do until the enemy
-// tables exist.
-void ApplyEnemyLevel() {}
+int32_t RunningSceneFloor() {
+    return CurrentScenarioScene ? CurrentScenarioScene->GetFloorNumber() : 0;
+}
+
+// The enemies read the floor for their loot and rows.
+const bool floorHookSet = (ScenarioFloorNumber = &RunningSceneFloor, true);
 
 } // namespace
 
@@ -139,7 +143,7 @@ void EventScenarioCommon::Init() {
     }
     CommonUse::SetMessageDrawer(drawer);
     step();
-    ApplyEnemyLevel();
+    ApplyEnemyLevel(floorNumber_);
     step();
     // The scene's shared message window: small, closing by itself, kept for reuse.
     RefObj<MessageWindow> window(new MessageWindow(false, true, false, u"", 10.0, 10.0, -0.1));

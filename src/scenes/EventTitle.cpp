@@ -5,6 +5,7 @@
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "data/TaskListFactory.h"
+#include "enemies/EnemyInfo.h"
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
@@ -52,8 +53,9 @@ void EventTitle::Init() {
     const bool charactersEmpty = SpriteCharacterRegistry::Entries().empty();
     const bool effectsEmpty = SETable.Empty();
     const bool itemsEmpty = ItemDefinitionList.empty();
+    const bool enemiesEmpty = EnemyInfoList.empty();
     const int32_t stepCount = kStepsOnEveryEntry + commonEmpty + battleEmpty + charactersEmpty +
-                              effectsEmpty + itemsEmpty;
+                              effectsEmpty + itemsEmpty + enemiesEmpty;
     RefObj<SendValue> loading(new CommonUse::ShowNowLoadingInfo(0, stepCount, true));
     CommonUse::PresentLoadingProgress(loading, false);
 
@@ -100,6 +102,11 @@ void EventTitle::Init() {
     // Owned items point into the list, so it is filled once and never again.
     if (itemsEmpty) {
         LoadItemDefinitions();
+        CommonUse::PresentLoadingProgress(loading);
+    }
+    // Enemies keep pointers into the enemy table too.
+    if (enemiesEmpty) {
+        LoadEnemyInfo();
         CommonUse::PresentLoadingProgress(loading);
     }
 }

@@ -6,6 +6,7 @@
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "data/TaskListFactory.h"
+#include "enemies/EnemyInfo.h"
 #include "items/ItemDefinition.h"
 
 #include <filesystem>
@@ -23,4 +24,5 @@ inline void ForgetLoadedData() {
     SpriteCharacterRegistry::Entries().clear();
     SETable = SoundEffectTable();
     ItemDefinitionList.clear();
+    EnemyInfoList.clear();
 }

@@ -4,6 +4,7 @@
 #include "data/EasyModeSetting.h"
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
+#include "enemies/EnemyInfo.h"
 #include "framework/CommonUse.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
@@ -107,8 +108,9 @@ TEST_F(Title, FirstEntryLoadsTheDataBehindTheLoadingText) {
     EXPECT_NE(music, nullptr) << "the title's row names its music";
 
     EXPECT_EQ(FindItemDefinition(u"ItemKnife"), &ItemDefinitionList.front());
-    // The text at 0% and after each of twelve steps (four tables empty), then the first frame.
-    EXPECT_EQ(Count(kit::headless::TakeCallLog(), "PresentFrame()"), 14);
+    EXPECT_NE(FindEnemyInfo(u"TrapTreasure"), nullptr);
+    // The text at 0% and after each of thirteen steps (five tables empty), then the first frame.
+    EXPECT_EQ(Count(kit::headless::TakeCallLog(), "PresentFrame()"), 15);
     const std::string log = TempDir::Read("gamelog.txt");
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
@@ -140,6 +142,7 @@ TEST_F(Title, SetUpRunsItsStepsInOrder) {
         {"reset", [] { return GameFlags[7] == 0; }},
         {"gallery", [] { return GalleryFlags[4] == 1; }},
         {"items", [] { return !ItemDefinitionList.empty(); }},
+        {"enemies", [] { return !EnemyInfoList.empty(); }},
     };
     std::vector<bool> done(marks.size());
     std::vector<std::string> presents;
@@ -168,6 +171,7 @@ TEST_F(Title, SetUpRunsItsStepsInOrder) {
         "reset",
         "gallery",
         "items",
+        "enemies",
         "", // the first frame
     };
     EXPECT_EQ(presents, expected);

@@ -181,6 +181,22 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "content/tables/初期所持アイテム:1: unknown item \"ItemA\""},
         {"scripts/テスト", "#add_item\\:item_class_name\\=ItemNone",
          "content/scripts/テスト:1: unknown item \"ItemNone\""},
+        {"tables/敵情報", "#define\\:id\\=TrapTreasure\\\\\n#define\\:lv\\=2",
+         "content/tables/敵情報:2: no \"id\""},
+        {"tables/敵情報",
+         "#define\\:id\\=TrapTreasure\\,item_drop\\=ItemHerb 30%\\\\\n"
+         "#define\\:id\\=TrapTreasure\\,item_drop\\=ItemNone eq 30",
+         "content/tables/敵情報:1: \"item_drop\" has no \" eq \""},
+        {"tables/敵情報", "#define\\:id\\=TrapTreasure\\,item_drop\\=ItemNone eq 30",
+         "content/tables/敵情報:1: item_drop names no item \"ItemNone\""},
+        {"tables/敵情報", "#define\\:id\\=BossBrigitte",
+         "content/tables/敵情報:0: no row of the enemy \"TrapTreasure\""},
+        {"tables/敵情報", "#define\\:id\\=TrapTreasure\\,battle_cmd_key_name\\=無い表",
+         "content/tables/敵情報:1: battle_cmd_key_name names no table \"無い表\""},
+        {"tables/敵情報",
+         "#define\\:id\\=TrapTreasure\\,battle_cmd_key_name\\=サンプル_行動表\\\\\n"
+         "#define\\:id\\=TrapTreasure",
+         "content/tables/敵情報:2: a second row of the enemy \"TrapTreasure\""},
         {"tables/フラグ一覧", "#define\\:flag_name\\=Nothing\\,event_class_name\\=",
          "content/tables/フラグ一覧:1: the flag \"GameCleared\" that the code names is missing"},
     };

@@ -276,9 +276,11 @@ private:
             picture.FillRect(0, 0, w, std::max(1, h / 4), colour.Scaled(1.4));
             picture.FillRect(0, h - std::max(1, h / 4), w, std::max(1, h / 4), colour.Scaled(0.7));
         } else if (kind == "frame") {
-            // A meter's cover: a border with nothing inside, drawn over the bar.
+            // A meter's cover: a border with nothing inside, drawn over the bar, and its label
+            // in the border's colour at the left.
             picture = Picture(w, h);
             picture.FrameRect(0, 0, w, h, std::max(1, scale), border);
+            DrawText(picture, 1, std::max(0, (h - kGlyphHeight) / 2), shown, 1, border);
         } else if (kind == "digit" || kind == "text" || kind == "glyph") {
             const int tw = TextWidth(shown, scale);
             const int th = kGlyphHeight * scale;

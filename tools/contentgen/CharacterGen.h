@@ -14,6 +14,7 @@
 //     picture=KIND          fill | window | gauge | frame | digit | text | cursor | ring |
 //                           spark | glyph | box
 //                           with size=WxH colour=RRGGBB border=RRGGBB text=... scale=N
+//                           (a frame's text is its label, at the left in the border's colour)
 //     anchor=X,Y            the sprite's position in the picture (default: the bottom centre of
 //                           a figure, the centre of a picture); all geometry is relative to it
 //     body1= body2= attack1= .. attack4=X,Y,W,H   rectangles relative to the anchor

@@ -5,6 +5,7 @@
 #include "base/WideFormat.h"
 #include "data/StringEnum.h"
 #include "data/TaskListFactory.h"
+#include "enemies/EnemyInfo.h"
 #include "framework/CommonUse.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/WinMain.h"
@@ -154,6 +155,7 @@ public:
         Events();
         Generators();
         Items();
+        Enemies();
         for (const Entry& entry : common_) {
             if (entry.script) {
                 Script(entry);
@@ -528,6 +530,54 @@ private:
                 }
             },
             u"#item");
+    }
+
+    // The game skips an enemy row or a battle-command row that is not valid data; of two rows
+    // with one id only the first is ever found. The trap box bites with "TrapTreasure"'s power.
+    void Enemies() {
+        std::set<std::u16string> ids;
+        Rows(u"敵情報", {}, [this, &ids](const Entry& e, const Statement& s) {
+            ParamMap row = s.args;
+            EnemyInfo info;
+            std::u16string error;
+            if (!ReadEnemyInfo(row, info, error)) {
+                Report(e, s, U8(error));
+                return;
+            }
+            if (!ids.insert(info.id).second) {
+                Report(e, s, "a second row of the enemy \"" + U8(info.id) + "\"");
+            }
+            if (!info.dropItemId.empty() && !items_.count(info.dropItemId)) {
+                Report(e, s, "item_drop names no item \"" + U8(info.dropItemId) + "\"");
+            }
+            const std::u16string commands = Arg(s.args, u"battle_cmd_key_name").value_or(u"");
+            if (!commands.empty()) {
+                BattleCommands(e, s, commands, info.hp);
+            }
+        });
+        if (const Entry* table = Find(u"敵情報"); table && !ids.count(u"TrapTreasure")) {
+            Report(table->file, 0, "no row of the enemy \"TrapTreasure\"");
+        }
+    }
+
+    void BattleCommands(const Entry& e, const Statement& s, const std::u16string& name, double hp) {
+        const auto table = std::find_if(battle_.begin(), battle_.end(),
+                                        [&name](const Entry& b) { return b.name == name; });
+        if (table == battle_.end()) {
+            Report(e, s, "battle_cmd_key_name names no table \"" + U8(name) + "\"");
+            return;
+        }
+        for (const Statement& row : table->statements) {
+            if (!row.converted || row.command != u"#define") {
+                continue;
+            }
+            ParamMap args = row.args;
+            BattleCommand command;
+            std::u16string error;
+            if (!ReadBattleCommand(args, hp, command, error)) {
+                Report(*table, row, U8(error));
+            }
+        }
     }
 
     // Every scene a change reaches needs its row, except the menu scenes, which read their own.
