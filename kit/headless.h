@@ -53,7 +53,9 @@ bool IsSoundPlaying(int handle);
 void CaptureMix(bool on);
 bool WriteMixWav(const std::string& path);
 
-// Makes the named operation return -1 (times <= 0: until cleared).
+// Makes the named operation return -1 (times <= 0: until cleared). The steps of
+// WriteFileReplacing fail on their own as "WriteFileReplacing.open", ".write", ".flush" and
+// ".rename".
 void FailCall(const std::string& name, int times = 0);
 void ClearFailures();
 // Records the calls of the named operations ("*" for all) as "Name(arg,arg)".

@@ -1,6 +1,7 @@
 // The table of file operations and the plain files it reads by default.
 #include "file/FileLayer.h"
 
+#include "core/Trace.h"
 #include "core/Utf.h"
 
 #include <dirent.h>
@@ -315,4 +316,27 @@ std::string HostPath(const char16_t* name) {
         }
     }
     return host;
+}
+
+int WriteFileReplacing(const char16_t* name, const void* data, size_t size) {
+    KIT_ENTER("WriteFileReplacing", name, size);
+    const std::string path = HostPath(name);
+    const std::string temporary = path + ".tmp";
+    // Each step can be made to fail on its own, so that tests reach every way out.
+    using kit::trace::Enter;
+    FILE* file = Enter("WriteFileReplacing.open") ? std::fopen(temporary.c_str(), "wb") : nullptr;
+    if (!file) {
+        return -1;
+    }
+    bool ok = Enter("WriteFileReplacing.write") &&
+              (size == 0 || std::fwrite(data, 1, size, file) == size);
+    ok = ok && Enter("WriteFileReplacing.flush") && std::fflush(file) == 0 &&
+         fsync(fileno(file)) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok && Enter("WriteFileReplacing.rename") &&
+        std::rename(temporary.c_str(), path.c_str()) == 0) {
+        return 0;
+    }
+    std::remove(temporary.c_str());
+    return -2;
 }

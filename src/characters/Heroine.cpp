@@ -154,6 +154,10 @@ int32_t HeroineCoins(const Heroine& heroine) {
     return heroine.GetCoins();
 }
 
+int32_t HeroineLevel(const Heroine& heroine) {
+    return heroine.GetLevel();
+}
+
 ItemBase* HeroineWeapon(const Heroine& heroine) {
     return heroine.GetWeapon();
 }
@@ -227,8 +231,4 @@ void GetHeroineMeterValues(const Heroine& heroine, int32_t kind, double& max, do
         max = (heroine.*maxOf)();
         value = (heroine.*valueOf)();
     }
-}
-
-int32_t HeroineLevel(const Heroine& heroine) {
-    return heroine.GetLevel();
 }

@@ -9,24 +9,31 @@
 
 void USDecode::decode(const unsigned char* data, uint32_t size, DataHangar<unsigned char>& output,
                       std::u16string key) {
+    if (!TryDecode(data, size, output, std::move(key))) {
+        LogFatal(u"USDecode::decode  データ不正");
+    }
+}
+
+bool USDecode::TryDecode(const unsigned char* data, uint32_t size,
+                         DataHangar<unsigned char>& output, std::u16string key) {
     EncoderLibrary library(output, u"USDecode::decode  \"EnDe.dll\"の呼び出しに失敗");
     auto decodeData = library.Require<EncoderLibrary::DecodeFunction>(
         "decodeData", u"USDecode::DecodeData  \"decodeData\"関数の呼び出しに失敗");
     if (decodeData(data, size, key.data(), static_cast<uint32_t>(key.size())) == 0) {
-        library.Release();
-        LogFatal(u"USDecode::decode  データ不正");
+        return false;
     }
     auto resultSize = library.Require<EncoderLibrary::SizeFunction>(
         "getGeneratedDataSize",
         u"USDecode::DecodeData  \"getGeneratedDataSize\"関数の呼び出しに失敗");
     const uint32_t n = resultSize();
     if (n == 0) {
-        return;
+        return true;
     }
     auto result = library.Require<EncoderLibrary::DataFunction>(
         "getGeneratedData", u"USDecode::DecodeData  \"getGeneratedData\"関数の呼び出しに失敗");
     output.Reallocate(n);
     result(output.Data());
+    return true;
 }
 
 void USDecode::DecodeData(const std::u16string& fileName, DataHangar<unsigned char>& output,

@@ -13,6 +13,10 @@ public:
     // and any failure of the library, are fatal.
     static void decode(const unsigned char* data, uint32_t size, DataHangar<unsigned char>& output,
                        std::u16string key);
+    // The same, but data that do not decode only return false (output empty), for files whose
+    // damage the caller can survive. A missing library is still fatal.
+    static bool TryDecode(const unsigned char* data, uint32_t size,
+                          DataHangar<unsigned char>& output, std::u16string key);
     // Reads the whole file and decodes it. A file that cannot be opened is logged and leaves
     // output untouched.
     static void DecodeData(const std::u16string& fileName, DataHangar<unsigned char>& output,

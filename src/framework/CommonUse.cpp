@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -45,25 +44,6 @@ void PackKeyConfig(unsigned char (&image)[kKeyConfigSize]) {
         PutI32(image + i * 4, KeyConfigKeys[i]);
         PutI32(image + 16 + i * 4, KeyConfigPadMasks[i]);
     }
-}
-
-// The bytes go to a temporary file beside the target, which then replaces the target in one
-// rename: a crash or a full disk never leaves a damaged or half-written file.
-bool WriteFileReplacing(const std::u16string& name, const unsigned char* data, size_t size) {
-    const std::string path = HostPath(name);
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    bool ok = std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0 &&
-              fsync(fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
-        return true;
-    }
-    std::remove(temporary.c_str());
-    return false;
 }
 
 // The character of DrawNumber, looked up at its first call; found is false until then.
@@ -122,7 +102,7 @@ void ReadKeyConfigFile() {
 void WriteKeyConfigFile() {
     unsigned char image[kKeyConfigSize];
     PackKeyConfig(image);
-    if (!WriteFileReplacing(u"key_config.dat", image, kKeyConfigSize)) {
+    if (WriteFileReplacing(u"key_config.dat", image, kKeyConfigSize) != 0) {
         LogError(u"CommonUse::WriteKeyConfigFile  書き込みエラー");
     }
 }
@@ -130,7 +110,7 @@ void WriteKeyConfigFile() {
 void SaveGameOption() {
     unsigned char image[kOptionSize];
     PutI32(image, GameDifficulty);
-    if (!WriteFileReplacing(u"option.dat", image, kOptionSize)) {
+    if (WriteFileReplacing(u"option.dat", image, kOptionSize) != 0) {
         LogError(u"CommonUse::SaveGameOption  書き込みエラー");
     }
 }

@@ -28,11 +28,16 @@ RefObj<Heroine> HeroineOf(const RefObj<InstanceGenerator>& object);
 // Heroine::ResetStatus: the status of a member who has just joined.
 void ResetHeroineStatus(Heroine& heroine);
 int32_t HeroineCoins(const Heroine& heroine);
+int32_t HeroineLevel(const Heroine& heroine);
 // The equipped items, null when the slot is empty.
 ItemBase* HeroineWeapon(const Heroine& heroine);
 ItemBase* HeroineProtector(const Heroine& heroine);
 // The icon's picture handle, -1 without one.
 int32_t ItemIconHandle(const ItemBase& item);
+
+// The class name a CharacterRecord belongs to: its 32 UTF-16 units from byte 64, cut at the
+// first zero unit; a record too short to hold them gives what it has of them.
+std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record);
 
 // The name the player's class (Zivoz) is registered under.
 std::u16string PlayerClassName();
@@ -65,4 +70,3 @@ void HeroineGainExperience(Heroine& heroine, const EnemyBase& enemy);
 // A status meter's full value and value: kind 0 level (level x 10, experience), 1 hit points,
 // 2 water, 3 food, 4 bladder, 5 bowel (their maxima and values); 0 and 0 for another kind.
 void GetHeroineMeterValues(const Heroine& heroine, int32_t kind, double& max, double& value);
-int32_t HeroineLevel(const Heroine& heroine);

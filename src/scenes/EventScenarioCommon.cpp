@@ -13,6 +13,7 @@
 #include "framework/HitChecker.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/MemPoolFactory.h"
+#include "framework/ScenarioSceneServices.h"
 #include "framework/SceneChange.h"
 #include "ui/FloorShowingWindow.h"
 #include "ui/MessageDrawer.h"
@@ -233,4 +234,12 @@ void EventScenarioCommon::GameoverEffect::Update() {
             callback_(context_);
         }
     }
+}
+
+std::u16string ScenarioSceneEventClassName(const EventScenarioCommon& scene) {
+    return scene.GetEventClassName();
+}
+
+std::u16string ScenarioSceneDescription(const EventScenarioCommon& scene) {
+    return scene.GetDescription();
 }

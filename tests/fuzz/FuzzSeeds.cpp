@@ -13,6 +13,7 @@
 #include "data/SpriteCharacter.h"
 #include "framework/MapData.h"
 #include "framework/MapFileMng.h"
+#include "framework/SaveFile.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
 
@@ -216,6 +217,27 @@ void AddSettings(Corpora& c) {
     c.Add("settings_files", "gallery", gallery);
 }
 
+// A first byte that picks the reader's way, then the file.
+Bytes Prefixed(uint8_t selector, const Bytes& file) {
+    Bytes out{selector};
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
+void AddSaves(Corpora& c) {
+    SaveSlotRecord save;
+    save.summary = u"LV:1\nCOIN:100\n場所:クイル野原";
+    save.eventClassName = u"EventMapGround";
+    save.description = u"クイル野原";
+    save.gameFlags.Reallocate(512);
+    save.gameFlags[3] = 1;
+    save.deepestFloor = 2;
+    c.Add("save_file", "no-party", Prefixed(0x80, BuildSaveImage(save)));
+    save.characterRecords.emplace_back(300);
+    save.characterRecords.emplace_back(428);
+    c.Add("save_file", "two-members", Prefixed(0x80, BuildSaveImage(save)));
+}
+
 void AddMedia(Corpora& c) {
     using namespace fixtures;
     const Rgba picture = Pattern(true);
@@ -262,6 +284,7 @@ int main(int argc, char** argv) {
     AddArchives(c);
     AddScripts(c);
     AddSettings(c);
+    AddSaves(c);
     AddMedia(c);
     return 0;
 }

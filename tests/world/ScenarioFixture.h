@@ -89,6 +89,7 @@ public:
             {u"アイテムウィンドウ", {190, 150}},
             {u"メッセージウィンドウ", {190, 70}},
             {u"メッセージウィンドウ(小)", {150, 60}},
+            {u"fade", {16, 16}},
         };
         for (const auto& [name, size] : frames) {
             const auto number = static_cast<int16_t>(s.definitions.size());

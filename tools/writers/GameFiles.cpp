@@ -3,6 +3,7 @@
 #include "Encoding.h"
 #include "GameKeys.h"
 #include "base/StringUtility.h"
+#include "framework/SaveFile.h"
 
 namespace writers {
 
@@ -39,6 +40,14 @@ Bytes BuildGalleryImage(const std::array<int16_t, 512>& flags) {
 
 Bytes BuildGalleryFile(const std::array<int16_t, 512>& flags) {
     return Encode(BuildGalleryImage(flags), HexToString(kGalleryKeyHex));
+}
+
+Bytes BuildSaveFile(const SaveSlotRecord& contents) {
+    return EncodeSaveImage(BuildSaveImage(contents));
+}
+
+Bytes EncodeSaveImage(const Bytes& image) {
+    return Encode(image, HexToString(kSaveKeyHex));
 }
 
 } // namespace writers

@@ -1,10 +1,12 @@
-// The small files beside the data: "option.dat", "key_config.dat" and "g.dat".
+// The small files beside the data: "option.dat", "key_config.dat", "g.dat" and the save slots.
 #pragma once
 
 #include "ByteWriter.h"
 
 #include <array>
 #include <cstdint>
+
+struct SaveSlotRecord;
 
 namespace writers {
 
@@ -23,5 +25,10 @@ Bytes BuildKeyConfigFile(const KeyConfig& config);
 Bytes BuildGalleryImage(const std::array<int16_t, 512>& flags);
 // The same encoded with the gallery key, as "g.dat" is stored.
 Bytes BuildGalleryFile(const std::array<int16_t, 512>& flags);
+
+// A save slot's file ("save00.dat" ...): the game's own save image, encoded with the save key.
+Bytes BuildSaveFile(const SaveSlotRecord& contents);
+// Any plain save image (a damaged one too) encoded as a save file is.
+Bytes EncodeSaveImage(const Bytes& image);
 
 } // namespace writers

@@ -1,0 +1,267 @@
+#include "ui/SaveLoadWindow.h"
+
+#include "base/Log.h"
+#include "base/StringUtility.h"
+#include "base/WideFormat.h"
+#include "data/AnimationUses.h"
+#include "data/GameFlagDef.h"
+#include "data/Sound.h"
+#include "data/SpriteCharacter.h"
+#include "framework/CommonUse.h"
+#include "framework/Globals.h"
+#include "framework/HeroineServices.h"
+#include "framework/MapBase.h"
+#include "framework/MapModes.h"
+#include "framework/MessageWindowServices.h"
+#include "framework/SceneChange.h"
+#include "kit/kit.h"
+#include "ui/MessageDrawer.h"
+
+namespace {
+
+const AnimationUses kAnimations(u"info", {u"アイテムウィンドウ", u"コマンドウィンドウ_カーソル"});
+
+constexpr const char16_t* kCursor = u"コマンドウィンドウ_カーソル";
+constexpr const char16_t* kNoDate = u"----/--/-- --:--:--";
+constexpr const char16_t* kDamagedDate = u"破損データ";
+constexpr const char16_t* kDamagedDetail = u"このデータは壊れています。";
+constexpr const char16_t* kSaveFailed = u"セーブに失敗しました。";
+// A save made at the ending's save prompt is refused, as the scene of that name would end the
+// game again.
+constexpr const char16_t* kEndingSaveCheck = u"EventEndingSaveCheck";
+
+constexpr int32_t kInfoGroup = 16;
+constexpr int32_t kFontSize = 16;
+constexpr int32_t kThickness = 6;
+constexpr double kTextDepth = 0.0001;
+
+// Frame input bits of MenuInputWord.
+constexpr int32_t kDown = 1;
+constexpr int32_t kUp = 8;
+constexpr int32_t kDecide = 0x10;
+constexpr int32_t kCancel = 0x20;
+// A held direction repeats every second frame once it has been held this long.
+constexpr int32_t kRepeatDelay = 9;
+
+// The last write of the file as "YYYY/MM/DD hh:mm"; false when its times cannot be read.
+bool GetSaveFileTimeText(const std::u16string& fileName, std::u16string& created,
+                         std::u16string& accessed, std::u16string& written) {
+    FileDateTime creation, lastAccess, lastWrite;
+    if (!GetFileTimes(fileName, creation, lastAccess, lastWrite)) {
+        return false;
+    }
+    auto text = [](const FileDateTime& t) {
+        return FormatWide(u"%04d/%02d/%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+    };
+    created = text(creation);
+    accessed = text(lastAccess);
+    written = text(lastWrite);
+    return true;
+}
+
+} // namespace
+
+SaveLoadWindow::SaveLoadWindow(int32_t mode, bool useKeyConfig)
+    : GeneralWindow(CurrentMap.Get(), GetMessageDrawer(), 400, 10, -0.1, u"DATA"), mode_(mode),
+      useKeyConfig_(useKeyConfig) {
+    UseInfoCharacter();
+    for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
+        loadData(slot, slots_[static_cast<size_t>(slot)]);
+    }
+    if (MessageDrawer* drawer = GetDrawer()) {
+        const double z = GetZ() - kTextDepth;
+        drawer->AddText(listId_, MakeSaveSlotList(slots_), this, kInfoGroup, GetMap(), kFontSize,
+                        255, 255, 255, kThickness, GetX(), GetY(), z);
+        drawer->AddText(detailId_, u"", this, kInfoGroup, GetMap(), kFontSize, 255, 255, 255,
+                        kThickness, GetX(), GetY(), z);
+        drawer->SetShown(listId_, false);
+        drawer->SetShown(detailId_, false);
+    }
+    PushMapMode(kInfoGroup);
+}
+
+SaveLoadWindow::~SaveLoadWindow() {
+    if (RefObjCleaner::IsBegun()) {
+        if (MessageDrawer* drawer = GetMessageDrawer()) {
+            drawer->RemoveText(listId_);
+            drawer->RemoveText(detailId_);
+        }
+    }
+}
+
+std::u16string
+SaveLoadWindow::MakeSaveSlotList(const std::array<SaveSlotRecord, kSaveSlotCount>& slots) {
+    std::u16string list;
+    for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
+        std::u16string date = kNoDate;
+        const std::u16string name = MakeSaveFileName(slot);
+        std::u16string created, accessed, written;
+        if (slots[static_cast<size_t>(slot)].damaged) {
+            date = kDamagedDate;
+        } else if (FileExists(name)) {
+            // A file whose times cannot be read shows no date at all.
+            date = GetSaveFileTimeText(name, created, accessed, written) ? written : u"";
+        }
+        std::u16string line = FormatWide(u"データ%02d [%s]", slot + 1, date.c_str());
+        TruncateUnits(line, 127);
+        list += line + u"\n";
+    }
+    return list;
+}
+
+void SaveLoadWindow::GetFramePictureName(std::u16string& name) {
+    name = u"アイテムウィンドウ";
+}
+
+bool SaveLoadWindow::IsDecideDown() const {
+    return useKeyConfig_ ? CommonUse::IsFirstButtonDown() : (MenuInputWord & kDecide) != 0;
+}
+
+bool SaveLoadWindow::IsCancelDown() const {
+    return useKeyConfig_ ? CommonUse::IsSecondButtonDown() : (MenuInputWord & kCancel) != 0;
+}
+
+void SaveLoadWindow::Update() {
+    GeneralWindow::Update();
+    if (!inputEnabled_) {
+        return;
+    }
+    const int32_t input = MenuInputWord;
+    const bool up = (input & kUp) != 0, down = (input & kDown) != 0;
+    const bool moveAllowed = !moveLatch_ || repeatCounter_ > kRepeatDelay;
+    if (up) {
+        if (moveAllowed && cursor_ > 0) {
+            --cursor_;
+        }
+    } else if (down) {
+        if (moveAllowed && cursor_ < kSaveSlotCount - 1) {
+            ++cursor_;
+        }
+    }
+    if (up || down) {
+        if (++repeatCounter_ > kRepeatDelay + 1) {
+            repeatCounter_ = kRepeatDelay;
+        }
+    } else {
+        repeatCounter_ = 0;
+    }
+
+    const bool decide = IsDecideDown();
+    const bool cancel = IsCancelDown();
+    if (decide) {
+        const SaveSlotRecord& slot = slots_[static_cast<size_t>(cursor_)];
+        // An empty or damaged slot has nothing to load.
+        if (!decideLatch_ && (mode_ == kSave || !slot.characterRecords.empty())) {
+            OpenConfirmation();
+        }
+    } else if (cancel && !decideLatch_) {
+        inputEnabled_ = false;
+        CloseWindow();
+    }
+    moveLatch_ = up || down;
+    decideLatch_ = decide || cancel;
+
+    ++cursorFrame_;
+    if (IsAnimationEnd(kCursor, static_cast<uint32_t>(cursorFrame_))) {
+        cursorFrame_ = 0;
+    }
+}
+
+void SaveLoadWindow::OpenConfirmation() {
+    inputEnabled_ = false;
+    std::vector<CommandItem> items;
+    if (mode_ == kSave) {
+        items.emplace_back(kSaveCommand, u"セーブ");
+    } else {
+        items.emplace_back(kLoadCommand, u"ロード");
+    }
+    items.emplace_back(kCancelCommand, u"キャンセル");
+    auto* menu =
+        new CommandWindow(this, items, true, useKeyConfig_, GetX(), GetY(), GetZ() - kTextDepth);
+    if (MapBase* map = GetMap()) {
+        map->AddSprite(RefObj<Sprite>(menu));
+    } else {
+        delete menu;
+    }
+    PlaySoundOnce(SETable.Get(u"click"));
+}
+
+void SaveLoadWindow::DrawContents(int32_t x, int32_t y) {
+    const SaveSlotRecord& slot = slots_[static_cast<size_t>(cursor_)];
+    if (MessageDrawer* drawer = GetDrawer()) {
+        const double z = GetZ() - kTextDepth;
+        drawer->SetPosition(listId_, x + 40, y + 40, z);
+        drawer->SetText(detailId_, slot.damaged ? kDamagedDetail : slot.summary);
+        drawer->SetPosition(detailId_, x + 40, y + 300, z);
+    }
+    const DXLImgIDTable* cursor =
+        AnimationPicture(GetCharacter(), kCursor, static_cast<size_t>(cursorFrame_));
+    DrawImageRotated(x + 20, y + 48 + 24 * cursor_, 2.0, 0.0, cursor ? cursor->handle : -1, 1, 0);
+}
+
+void SaveLoadWindow::OnOpened() {
+    if (MessageDrawer* drawer = GetDrawer()) {
+        drawer->SetShown(listId_, true);
+        drawer->SetShown(detailId_, true);
+    }
+}
+
+void SaveLoadWindow::CloseWindow() {
+    CloseAndRemove();
+    if (MessageDrawer* drawer = GetDrawer()) {
+        drawer->RemoveText(listId_);
+        drawer->RemoveText(detailId_);
+    }
+}
+
+void SaveLoadWindow::OnClosed() {
+    PopMapMode();
+    if (closeCallback_) {
+        closeCallback_(saved_, this, closeContext_);
+    }
+}
+
+void SaveLoadWindow::OnCommandSelected(bool cancelled, int32_t id) {
+    if (cancelled || id == kCancelCommand) {
+        inputEnabled_ = true;
+    } else if (id == kSaveCommand) {
+        SaveSelected();
+    } else if (id == kLoadCommand) {
+        LoadSelected();
+    }
+}
+
+void SaveLoadWindow::SaveSelected() {
+    const bool written = saveData(cursor_);
+    CloseWindow();
+    if (!written) {
+        // The slot keeps its previous save; the player is told and plays on.
+        MessageWindowRequest request;
+        request.text = kSaveFailed;
+        OpenMessageWindow(request);
+        return;
+    }
+    PlaySoundOnce(SETable.Get(u"decision"));
+    saved_ = true;
+}
+
+void SaveLoadWindow::LoadSelected() {
+    const SaveSlotRecord& slot = slots_[static_cast<size_t>(cursor_)];
+    std::vector<std::u16string> classNames;
+    for (const DataHangar<unsigned char>& record : slot.characterRecords) {
+        classNames.push_back(ReadRecordClassName(record));
+    }
+    if (slot.eventClassName == kEndingSaveCheck) {
+        LogError(u"SaveLoadWindow::CommandSelectedEvent データ不正");
+        inputEnabled_ = true;
+        return;
+    }
+    CopyFlagArray(GameFlags, slot.gameFlags);
+    DeepestFloorReached = slot.deepestFloor;
+    CommonUse::SceneChangeParameters parameters;
+    parameters.keepPositions = true;
+    parameters.showLoadingText = true;
+    parameters.nextEvent = slot.eventClassName;
+    CommonUse::StartSceneChange(&classNames, &slot.characterRecords, 0, parameters);
+    PlaySoundOnce(SETable.Get(u"decision"));
+}

@@ -1,0 +1,74 @@
+// The window of the ten save slots: in save mode it writes the running game into the chosen
+// slot, in load mode it reads the slot back and changes to the saved scene with the saved party.
+// A confirmation menu stands between the choice and the deed; a damaged slot is shown as such
+// and cannot be loaded.
+#pragma once
+
+#include "framework/SaveFile.h"
+#include "ui/CommandWindow.h"
+#include "ui/GeneralWindow.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class SaveLoadWindow : public GeneralWindow, public CommandWindow::CommandReceiver {
+public:
+    enum Mode : int32_t { kSave = 0, kLoad = 1 };
+    enum Command : int32_t { kSaveCommand = 1, kLoadCommand = 2, kCancelCommand = 9 };
+    using CloseCallback = void (*)(bool saved, SaveLoadWindow* window, void* context);
+
+    // On the current map with the scene's drawer; reads all ten slots and, on a scenario map,
+    // lets only windows update until it closes. The opener adds it to the map.
+    SaveLoadWindow(int32_t mode, bool useKeyConfig);
+    ~SaveLoadWindow() override;
+
+    void Update() override;
+    void DrawContents(int32_t x, int32_t y) override;
+    void GetFramePictureName(std::u16string& name) override;
+    void OnOpened() override;
+    void OnClosed() override;
+    // The confirmation menu's answer.
+    void OnCommandSelected(bool cancelled, int32_t id) override;
+
+    // Called once when the window has closed.
+    void SetCloseCallback(CloseCallback callback, void* context) {
+        closeCallback_ = callback;
+        closeContext_ = context;
+    }
+
+    // The ten lines "データ01 [date]" to "データ10 [date]": the last write of the slot's file,
+    // a placeholder for an empty slot, a mark for a damaged one.
+    static std::u16string MakeSaveSlotList(const std::array<SaveSlotRecord, kSaveSlotCount>& slots);
+
+    int32_t GetMode() const { return mode_; }
+    int32_t GetCursor() const { return cursor_; }
+    bool IsInputEnabled() const { return inputEnabled_; }
+    bool IsSaved() const { return saved_; }
+    const SaveSlotRecord& GetSlot(int32_t slot) const { return slots_[static_cast<size_t>(slot)]; }
+    RefObjId GetListId() const { return listId_; }
+    RefObjId GetDetailId() const { return detailId_; }
+
+private:
+    bool IsDecideDown() const;
+    bool IsCancelDown() const;
+    void OpenConfirmation();
+    void CloseWindow();
+    void SaveSelected();
+    void LoadSelected();
+
+    int32_t mode_;
+    bool useKeyConfig_;
+    int32_t cursor_ = 0;
+    bool inputEnabled_ = true;
+    bool saved_ = false;
+    bool moveLatch_ = true;
+    bool decideLatch_ = true;
+    int32_t repeatCounter_ = 0;
+    int32_t cursorFrame_ = 0;
+    RefObjId listId_;
+    RefObjId detailId_;
+    std::array<SaveSlotRecord, kSaveSlotCount> slots_;
+    CloseCallback closeCallback_ = nullptr;
+    void* closeContext_ = nullptr;
+};

@@ -1,0 +1,401 @@
+// The save/load window on a scenario map: slots written and read through the window, damaged
+// files beside good ones, and saves whose writing fails at each step.
+#include "ScenarioFixture.h"
+
+#include "characters/Heroine.h"
+#include "data/ByteReader.h"
+#include "framework/HeroineServices.h"
+#include "framework/SaveFile.h"
+#include "framework/SceneChange.h"
+#include "scenes/EventScenarioCommon.h"
+#include "ui/MessageWindow.h"
+#include "ui/SaveLoadWindow.h"
+#include "writers/Encoding.h"
+#include "writers/GameFiles.h"
+
+#include <regex>
+
+namespace {
+
+constexpr int32_t kDown = 1, kDecide = 0x10, kCancel = 0x20;
+
+// A CharacterRecord of 300 bytes whose class name (units at byte 64) is the given one.
+DataHangar<unsigned char> RecordOf(const std::u16string& className, unsigned char fill) {
+    DataHangar<unsigned char> record(300);
+    std::fill(record.Data(), record.Data() + 300, fill);
+    std::fill(record.Data() + 64, record.Data() + 128, 0);
+    for (size_t i = 0; i < className.size(); ++i) {
+        record[64 + 2 * i] = static_cast<unsigned char>(className[i]);
+        record[65 + 2 * i] = static_cast<unsigned char>(className[i] >> 8);
+    }
+    return record;
+}
+
+SaveSlotRecord SlotOf(const std::u16string& place, int32_t floor) {
+    SaveSlotRecord s;
+    s.summary = u"LV:1\nCOIN:5\n場所:" + place;
+    s.eventClassName = u"EventMapGround";
+    s.description = place;
+    s.characterRecords.push_back(RecordOf(u"Zivoz", 0x11));
+    s.characterRecords.push_back(RecordOf(u"Brigitte", 0x22));
+    ResetFlagArray(s.gameFlags);
+    s.gameFlags[3] = 1;
+    s.deepestFloor = floor;
+    return s;
+}
+
+void WriteSlot(int32_t slot, const writers::Bytes& bytes) {
+    ASSERT_TRUE(writers::WriteFile(ToUtf8(MakeSaveFileName(slot)), bytes));
+}
+
+// Puts the byte sum of everything before the checksum back after a patch that kept the sizes.
+void Reseal(writers::Bytes& image) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i + 4 < image.size(); ++i) {
+        sum += image[i];
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        image[image.size() - 4 + i] = static_cast<uint8_t>(sum >> (8 * i));
+    }
+}
+
+void PutI32(writers::Bytes& image, size_t at, int32_t value) {
+    for (size_t i = 0; i < 4; ++i) {
+        image[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    }
+}
+
+class SaveLoadWindowTest : public ScenarioWorld {
+protected:
+    void SetUp() override {
+        ScenarioWorld::SetUp();
+        RegisterInfo();
+        map_ = MakeScenarioMap(
+            EmptyMap(4, 3, 5), u"0/0/2000/600",
+            {{u"イベントクラス定義", u"#define\\:event_class_name\\=EventMapGround\\,description\\="
+                                     u"クイル野原\\,map_name\\=test"}});
+        map_->Run();
+        scene_ = std::make_unique<EventScenarioCommon>(u"EventMapGround");
+        scene_->LoadEventClassDefinition();
+        CurrentScenarioScene = scene_.get();
+    }
+    void TearDown() override {
+        CurrentScenarioScene = nullptr;
+        PlayerHeroine = nullptr;
+        PartyList.clear();
+        DeepestFloorReached = 0;
+        SceneChangePending = false;
+        SceneChangeState = SceneChangeStateRecord();
+        ScenarioWorld::TearDown();
+    }
+
+    // The window opened (ten frames) with nothing held; closes report to closes_.
+    SaveLoadWindow* Open(int32_t mode) {
+        auto* window = new SaveLoadWindow(mode, false);
+        window->SetCloseCallback(
+            [](bool saved, SaveLoadWindow*, void* context) {
+                static_cast<std::vector<bool>*>(context)->push_back(saved);
+            },
+            &closes_);
+        map_->AddSprite(RefObj<Sprite>(window));
+        for (int i = 0; i < 10; ++i) {
+            Frame(map_);
+        }
+        EXPECT_EQ(window->GetState(), GeneralWindow::kOpen);
+        return window;
+    }
+    void Frames(int n, int32_t input = 0) {
+        for (int i = 0; i < n; ++i) {
+            Frame(map_, input);
+        }
+    }
+    // Moves to the slot, decides, and answers the menu with its first item (or cancels).
+    void Choose(SaveLoadWindow* window, int32_t slot, bool confirm = true) {
+        for (int32_t i = window->GetCursor(); i < slot; ++i) {
+            Frame(map_, kDown);
+            Frame(map_, 0);
+        }
+        ASSERT_EQ(window->GetCursor(), slot);
+        Frame(map_, kDecide);
+        Frame(map_, 0);
+        Frames(10); // the menu opens
+        Frame(map_, confirm ? kDecide : kCancel);
+        Frames(10); // the menu closes and answers
+    }
+    std::vector<Sprite*> Menus() const {
+        std::vector<Sprite*> menus;
+        map_->CollectSpritesByType(menus, typeid(CommandWindow), true, false);
+        return menus;
+    }
+    // The player with coins, alone in the party.
+    void AddPlayer(int32_t coins) {
+        RefObj<Heroine> heroine(new Heroine);
+        heroine.Get()->SetCoins(coins);
+        PartyList.push_back(heroine);
+        PlayerHeroine = heroine.Get();
+    }
+    bool Logged(const std::string& line) const {
+        const std::vector<std::string> lines = LogLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    MapScenarioCommon* map_ = nullptr;
+    std::unique_ptr<EventScenarioCommon> scene_;
+    std::vector<bool> closes_;
+};
+
+TEST_F(SaveLoadWindowTest, SlotsAreNamed01To10WithTheirFileDates) {
+    WriteSlot(2, writers::BuildSaveFile(SlotOf(u"野原", 0)));
+    SaveLoadWindow* window = Open(SaveLoadWindow::kLoad);
+    const MessageDrawer::TextRecord* list = Drawer()->FindText(window->GetListId());
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::u16string> lines = MessageDrawer::SplitLines(list->text);
+    ASSERT_EQ(lines.size(), 11u) << "every line ends with a line feed";
+    EXPECT_EQ(lines[0], u"データ01 [----/--/-- --:--:--]");
+    EXPECT_EQ(lines[9], u"データ10 [----/--/-- --:--:--]");
+    EXPECT_TRUE(std::regex_match(ToUtf8(lines[2]),
+                                 std::regex("データ03 \\[\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d\\]")))
+        << ToUtf8(lines[2]);
+    EXPECT_EQ(list->x, 440);
+    EXPECT_EQ(list->y, 10 + 11 + 40);
+    // The detail text follows the cursor: nothing for an empty slot, the summary for a saved one.
+    const MessageDrawer::TextRecord* detail = Drawer()->FindText(window->GetDetailId());
+    EXPECT_EQ(detail->text, u"");
+    Frame(map_, kDown);
+    Frame(map_, 0);
+    Frame(map_, kDown);
+    Frame(map_, 0);
+    EXPECT_EQ(detail->text, u"LV:1\nCOIN:5\n場所:野原");
+}
+
+TEST_F(SaveLoadWindowTest, ASaveReadsBackThroughTheLoadWindowAndStartsTheSavedScene) {
+    AddPlayer(80);
+    GameFlags[5] = 1;
+    DeepestFloorReached = 3;
+    const size_t modes = map_->GetModeStackSize();
+    SaveLoadWindow* saving = Open(SaveLoadWindow::kSave);
+    EXPECT_EQ(map_->GetMapMode(), 16) << "only windows update";
+    EXPECT_EQ(map_->GetModeStackSize(), modes + 1);
+    Choose(saving, 1);
+    Frames(10); // the window closes
+    EXPECT_TRUE(std::filesystem::exists("save01.dat"));
+    EXPECT_FALSE(std::filesystem::exists("save01.dat.tmp"));
+    EXPECT_EQ(saving->GetState(), GeneralWindow::kClosed);
+    EXPECT_EQ(closes_, std::vector<bool>{true});
+    EXPECT_EQ(map_->GetModeStackSize(), modes);
+
+    ResetFlagArray(GameFlags);
+    DeepestFloorReached = 0;
+    SaveLoadWindow* loading = Open(SaveLoadWindow::kLoad);
+    const SaveSlotRecord& slot = loading->GetSlot(1);
+    EXPECT_EQ(slot.summary, u"LV:0\nCOIN:80\n場所:クイル野原");
+    EXPECT_EQ(slot.eventClassName, u"EventMapGround");
+    EXPECT_EQ(slot.description, u"クイル野原");
+    ASSERT_EQ(slot.characterRecords.size(), 1u) << "one record for the one member";
+    Choose(loading, 1);
+    EXPECT_TRUE(SceneChangePending);
+    EXPECT_EQ(GameFlags[5], 1);
+    EXPECT_EQ(DeepestFloorReached, 3);
+    EXPECT_TRUE(SceneChangeState.keepPositions);
+    EXPECT_EQ(SceneChangeState.partyRecords.size(), 1u);
+    EXPECT_EQ(loading->GetState(), GeneralWindow::kOpen) << "it waits for the scene change";
+    EXPECT_FALSE(loading->IsInputEnabled());
+}
+
+TEST_F(SaveLoadWindowTest, LoadingCarriesTheSavedPartyByClassName) {
+    WriteSlot(0, writers::BuildSaveFile(SlotOf(u"野原", 7)));
+    SaveLoadWindow* window = Open(SaveLoadWindow::kLoad);
+    Choose(window, 0);
+    ASSERT_TRUE(SceneChangePending);
+    EXPECT_EQ(SceneChangeState.partyClassNames,
+              (std::vector<std::u16string>{u"Zivoz", u"Brigitte"}));
+    ASSERT_EQ(SceneChangeState.partyRecords.size(), 2u);
+    EXPECT_EQ(SceneChangeState.partyRecords[1][0], 0x22);
+    EXPECT_EQ(SceneChangeState.startDirection, 0);
+    EXPECT_TRUE(SceneChangeState.startPositionName.empty());
+    EXPECT_EQ(DeepestFloorReached, 7);
+}
+
+TEST_F(SaveLoadWindowTest, LoadModeIgnoresEmptySlotsAndSavesWithoutAParty) {
+    SaveSlotRecord noParty = SlotOf(u"野原", 0);
+    noParty.characterRecords.clear();
+    WriteSlot(1, writers::BuildSaveFile(noParty));
+    SaveLoadWindow* window = Open(SaveLoadWindow::kLoad);
+    kit::headless::TakeSoundLog();
+    for (int32_t slot : {0, 1}) {
+        Frame(map_, kDecide);
+        Frame(map_, 0);
+        EXPECT_TRUE(window->IsInputEnabled()) << slot;
+        EXPECT_TRUE(Menus().empty()) << slot;
+        Frame(map_, kDown);
+        Frame(map_, 0);
+    }
+    // Cancel closes the window without a save.
+    Frame(map_, kCancel);
+    Frames(10);
+    EXPECT_EQ(window->GetState(), GeneralWindow::kClosed);
+    EXPECT_EQ(closes_, std::vector<bool>{false});
+}
+
+TEST_F(SaveLoadWindowTest, HoldingDownStopsAtSlot10AndTheMenuCancelReturnsToTheList) {
+    SaveLoadWindow* window = Open(SaveLoadWindow::kSave);
+    Frames(40, kDown);
+    EXPECT_EQ(window->GetCursor(), 9);
+    Frame(map_, 0);
+    Choose(window, 9, false);
+    EXPECT_TRUE(window->IsInputEnabled());
+    EXPECT_FALSE(std::filesystem::exists("save09.dat"));
+}
+
+// One good slot and one damaged slot per case: the damaged one is logged and shown damaged, the
+// good one still loads, and nothing ends the game.
+TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
+    const writers::Bytes image = BuildSaveImage(SlotOf(u"野原", 1));
+    const writers::Bytes file = writers::EncodeSaveImage(image);
+    auto patched = [&](auto patch) {
+        writers::Bytes copy = image;
+        patch(copy);
+        return writers::EncodeSaveImage(copy);
+    };
+    auto truncatedImage = [&](size_t size) {
+        return writers::EncodeSaveImage(writers::Bytes(image.begin(), image.begin() + size));
+    };
+    // Offsets in the image: the sizes, A (256), B (2 x 17 units), C, D, E.
+    const size_t c = 40 + 256 + 34, d = c + 4;
+    SaveSlotRecord shortFlags = SlotOf(u"野原", 1);
+    shortFlags.gameFlags.Reallocate(511);
+    const std::vector<std::pair<std::string, writers::Bytes>> cases = {
+        {"empty file", {}},
+        {"file cut short", writers::Bytes(file.begin(), file.begin() + file.size() / 2)},
+        {"one byte flipped in the file",
+         [&] {
+             writers::Bytes copy = file;
+             copy[copy.size() / 2] ^= 0x40;
+             return copy;
+         }()},
+        {"image cut in the sizes", truncatedImage(20)},
+        {"image cut in a block", truncatedImage(400)},
+        {"image cut before the checksum", truncatedImage(image.size() - 4)},
+        {"image cut in the checksum", truncatedImage(image.size() - 1)},
+        {"wrong checksum", patched([](writers::Bytes& b) { b.back() ^= 1; })},
+        {"flipped byte under the checksum", patched([](writers::Bytes& b) { b[300] ^= 1; })},
+        {"block size past the end", patched([](writers::Bytes& b) {
+             PutI32(b, 16, 1 << 30);
+             Reseal(b);
+         })},
+        {"negative block size", patched([](writers::Bytes& b) {
+             PutI32(b, 28, -4);
+             Reseal(b);
+         })},
+        {"short flag block", writers::BuildSaveFile(shortFlags)},
+        {"record count above the sizes", patched([&](writers::Bytes& b) {
+             PutI32(b, c, 3);
+             Reseal(b);
+         })},
+        {"record count below the sizes", patched([&](writers::Bytes& b) {
+             PutI32(b, c, 1);
+             Reseal(b);
+         })},
+        {"record size past its block", patched([&](writers::Bytes& b) {
+             PutI32(b, d, 400);
+             Reseal(b);
+         })},
+        {"negative record size", patched([&](writers::Bytes& b) {
+             PutI32(b, d, -1);
+             Reseal(b);
+         })},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove("gamelog.txt");
+        WriteSlot(0, file);
+        WriteSlot(4, bytes);
+        SaveLoadWindow* window = Open(SaveLoadWindow::kLoad);
+        EXPECT_TRUE(window->GetSlot(4).damaged);
+        EXPECT_TRUE(window->GetSlot(4).characterRecords.empty());
+        EXPECT_FALSE(window->GetSlot(0).damaged);
+        EXPECT_EQ(window->GetSlot(0).characterRecords.size(), 2u);
+        EXPECT_TRUE(Logged("error: loadData データ不正(save04.dat)"))
+            << ::testing::PrintToString(LogLines());
+        const auto lines = MessageDrawer::SplitLines(Drawer()->FindText(window->GetListId())->text);
+        EXPECT_EQ(lines[4], u"データ05 [破損データ]");
+        // Decide on the damaged slot does nothing; the good one still loads.
+        for (int i = 0; i < 4; ++i) {
+            Frame(map_, kDown);
+            Frame(map_, 0);
+        }
+        EXPECT_EQ(Drawer()->FindText(window->GetDetailId())->text, u"このデータは壊れています。");
+        Frame(map_, kDecide);
+        Frame(map_, 0);
+        EXPECT_TRUE(Menus().empty());
+        Frames(16, 8); // back up to slot 0: moves on frames 1, 11, 13 and 15
+        Frame(map_, 0);
+        Choose(window, 0);
+        EXPECT_TRUE(SceneChangePending);
+        SceneChangePending = false;
+        window->CloseImmediately();
+        map_->RemoveSprite(window);
+        Frame(map_);
+        while (map_->GetModeStackSize() > 0) {
+            map_->PopMode();
+        }
+    }
+}
+
+TEST_F(SaveLoadWindowTest, ASaveThatFailsAtAnyStepKeepsTheSlotsPreviousSave) {
+    AddPlayer(999);
+    const writers::Bytes previous = writers::BuildSaveFile(SlotOf(u"前の場所", 2));
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"WriteFileReplacing.open", "error: saveData ファイルオープン失敗(save00.dat)"},
+        {"WriteFileReplacing.write", "error: saveData データセーブ失敗(save00.dat)"},
+        {"WriteFileReplacing.flush", "error: saveData データセーブ失敗(save00.dat)"},
+        {"WriteFileReplacing.rename", "error: saveData データセーブ失敗(save00.dat)"},
+    };
+    for (const auto& [step, message] : steps) {
+        SCOPED_TRACE(step);
+        WriteSlot(0, previous);
+        closes_.clear();
+        kit::headless::FailCall(step, 1);
+        SaveLoadWindow* window = Open(SaveLoadWindow::kSave);
+        Choose(window, 0);
+        Frames(10);
+        kit::headless::ClearFailures();
+        EXPECT_TRUE(Logged(message));
+        EXPECT_EQ(closes_, std::vector<bool>{false}) << "the close callback hears of no save";
+        EXPECT_FALSE(std::filesystem::exists("save00.dat.tmp"));
+        SaveSlotRecord slot;
+        loadData(0, slot);
+        EXPECT_FALSE(slot.damaged);
+        EXPECT_EQ(slot.description, u"前の場所");
+        // The player is told.
+        std::vector<Sprite*> messages;
+        map_->CollectSpritesByType(messages, typeid(MessageWindow), true, false);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(static_cast<MessageWindow*>(messages[0])->GetText(), u"セーブに失敗しました。");
+        map_->RemoveSprite(messages[0]);
+        Frame(map_);
+        while (map_->GetModeStackSize() > 0) {
+            map_->PopMode();
+        }
+    }
+    // Without a failure the same save replaces the old one.
+    SaveLoadWindow* window = Open(SaveLoadWindow::kSave);
+    Choose(window, 0);
+    SaveSlotRecord slot;
+    loadData(0, slot);
+    EXPECT_EQ(slot.summary, u"LV:0\nCOIN:999\n場所:クイル野原");
+}
+
+TEST_F(SaveLoadWindowTest, ASaveMadeAtTheEndingsSavePromptIsRefused) {
+    SaveSlotRecord ending = SlotOf(u"冒険の終わり", 10);
+    ending.eventClassName = u"EventEndingSaveCheck";
+    WriteSlot(0, writers::BuildSaveFile(ending));
+    SaveLoadWindow* window = Open(SaveLoadWindow::kLoad);
+    Choose(window, 0);
+    EXPECT_TRUE(Logged("error: SaveLoadWindow::CommandSelectedEvent データ不正"));
+    EXPECT_FALSE(SceneChangePending);
+    EXPECT_EQ(DeepestFloorReached, 0);
+    EXPECT_TRUE(window->IsInputEnabled());
+}
+
+} // namespace
