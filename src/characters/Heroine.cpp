@@ -1,12 +1,19 @@
 #include "characters/Heroine.h"
 
 #include "base/Log.h"
+#include "data/ByteReader.h"
+#include "data/GameFlagDef.h"
+#include "data/StringEnum.h"
 #include "framework/InstanceGenerator.h"
+#include "framework/MapBase.h"
 #include "framework/MapModes.h"
+#include "framework/ScenarioSceneServices.h"
 #include "framework/SceneChange.h"
+#include "kit/kit.h"
 #include "world/MapScenarioCommon.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 #include <utility>
 
@@ -14,49 +21,536 @@ namespace {
 
 // ActionableInCommandMode, Info and PartyMember: during the player's event only these update.
 constexpr int32_t kEventMapMode = 0x814;
+constexpr int32_t kGroupMember = 12; // Mover | PartyMember
+constexpr int32_t kGroupPlayer = 13; // Mover | PartyMember | Heroine
+constexpr int32_t kGroupHurt = 14;   // Mover | PartyMember | HeroineDammage
+
+// Whole percent of the maximum, truncated; 0 without a maximum.
+int32_t Percent(double value, double maximum) {
+    return maximum > 0.0 ? static_cast<int32_t>(std::clamp(value / maximum * 100.0, -1e9, 1e9)) : 0;
+}
 
 } // namespace
 
-Heroine::~Heroine() = default;
+const Heroine::ModeStep Heroine::kModeSteps[] = {
+    {kStand, &Heroine::StepStand},
+    {kMove, &Heroine::StepMove},
+    {kJump, &Heroine::StepJump},
+    {kSquat, &Heroine::StepSquat},
+    {kSquatStand, &Heroine::StepSquatStand},
+    {kStandAttack, &Heroine::StepGroundAttack},
+    {kSquatAttack, &Heroine::StepGroundAttack},
+    {kSnipeAirAttack, &Heroine::StepSnipeAirAttack},
+    {kJumpAttack, &Heroine::StepJump},
+    {kJumpSnipeGroundAttack, &Heroine::StepJump},
+    {kJumpSnipeSkyAttack, &Heroine::StepJump},
+    {kDammage, &Heroine::StepDammage},
+    {kHp0Down1, &Heroine::StepHp0Down1},
+    {kHp0Down2, &Heroine::StepHp0Down2},
+    {kHungryDown, &Heroine::StepHungryDown},
+    {kPeePooDown, &Heroine::StepPeePooDown},
+    {kGameOver, &Heroine::StepNothing},
+    {kCommandModeExecuting, &Heroine::StepCommandMode},
+    {kWait, &Heroine::StepNothing},
+};
 
-int32_t Heroine::GetSpriteGroup() const {
-    if (!IsPlayer()) {
-        return 12;
+Heroine::Heroine(bool isPlayer)
+    : scenarioMap_(dynamic_cast<MapScenarioCommon*>(CurrentMap.Get())), isPlayer_(isPlayer),
+      cameraFollow_(isPlayer) {
+    if (isPlayer) {
+        PlayerHeroine = this;
+        eventClassName_ = RunningEventClassName();
+        active_ = true;
     }
-    return actionMode_ >= kDammage && actionMode_ <= kCommandModeExecuting ? 14 : 13;
+}
+
+Heroine::~Heroine() {
+    // A newer player may already have taken her place.
+    if (PlayerHeroine == this) {
+        PlayerHeroine = nullptr;
+    }
+}
+
+int32_t Heroine::GetGroupBits() const {
+    if (!isPlayer_) {
+        return kGroupMember;
+    }
+    const bool hurt = actionMode_ >= kDammage && actionMode_ <= kCommandModeExecuting;
+    return hurt || invincibleCount_ >= 1 ? kGroupHurt : kGroupPlayer;
+}
+
+bool Heroine::IsDown() const {
+    return actionMode_ >= kHp0Down1 && actionMode_ <= kGameOver;
 }
 
 void Heroine::Update() {
-    if (actionMode_ == kCommandModeExecuting) {
-        DoTFCmd();
+    if (!present_) {
+        SetVisible(false);
+        return;
     }
-    if (IsPlayer()) {
+    if (!active_) {
+        return;
+    }
+    if (actionMode_ != previousMode_) {
+        firstFrame_ = true;
+        previousMode_ = actionMode_;
+    }
+    onRidable_ = false;
+    for (const ModeStep& row : kModeSteps) {
+        if (row.mode == actionMode_) {
+            (this->*row.step)();
+            break;
+        }
+    }
+    SetLastPosition(GetX(), GetY(), GetZ(), GetDirection());
+    PushPositionHistory();
+    if (isPlayer_) {
+        UpdatePlayer();
+    }
+    if (cameraFollow_) {
         UpdateCamera(4);
     }
     deferredReleases_.clear();
 }
 
-void Heroine::InitOnStage() {
-    RestoreState();
+void Heroine::UpdatePlayer() {
+    // A copy of the list: a hook may remove its own item.
+    const std::list<RefObj<ItemBase>> held = items_;
+    for (const RefObj<ItemBase>& item : held) {
+        if (ItemBase* i = item.Get()) {
+            ItemUpdateWhileHeld(*i, *this, i == weapon_ || i == protector_);
+        }
+    }
+    // Blinking while invincible; a hit taken while hurt neither blinks nor counts down.
+    if (invincibleCount_ < 1 || actionMode_ == kDammage) {
+        SetVisible(true);
+    } else {
+        --invincibleCount_;
+        SetVisible(!IsVisible());
+    }
+    const bool hungry = water_ <= 0.0 || food_ <= 0.0;
+    if (actionMode_ == kStand && (hungry || pee_ >= peeMax_ || poo_ >= pooMax_)) {
+        SetVisible(true);
+        invincibleCount_ = 0;
+        actionMode_ = hungry ? kHungryDown : kPeePooDown;
+    }
+    const bool paused = actionMode_ == kDammage || actionMode_ == kCommandModeExecuting ||
+                        actionMode_ == kWait || IsDown() || SceneChangePending;
+    if (!paused) {
+        UpdateNeeds();
+    }
+    if (scenarioMap_) {
+        const WorldRect& area = scenarioMap_->GetMovableArea();
+        SetY(std::clamp<double>(GetY(), area.top, std::max(area.top, area.bottom)));
+    }
 }
 
+// ---- the mode steps ----
+
+void Heroine::StepStand() {
+    OnStand(firstFrame_);
+    firstFrame_ = false;
+    if (IsOnRidable()) {
+        onRidable_ = true;
+    } else if (!IsOnGround()) {
+        actionMode_ = kJump; // she falls
+        vx_ = vy_ = 0.0;
+    }
+}
+
+void Heroine::StepMove() {
+    OnMove(firstFrame_);
+    firstFrame_ = false;
+    SetDirection(vx_ <= 0.0 ? 1 : 0);
+    if (!IsBlockedHorizontally(vx_, false)) {
+        SetX(GetX() + vx_);
+    }
+    if (IsOnRidable()) {
+        onRidable_ = true;
+        return;
+    }
+    double y = GetY();
+    const bool ground = FindGround(y);
+    if (ground) {
+        SetY(y);
+    } else if (!IsOnGround()) {
+        actionMode_ = kJump;
+        vx_ = vy_ = 0.0;
+    }
+}
+
+void Heroine::StepJump() {
+    TurnByInput(false);
+    const bool first = firstFrame_;
+    switch (actionMode_) {
+    case kJumpAttack:
+        OnJumpAttack(first, cancelAllowed_);
+        break;
+    case kJumpSnipeGroundAttack:
+        OnJumpSnipeGroundAttack(first, cancelAllowed_);
+        break;
+    case kJumpSnipeSkyAttack:
+        OnJumpSnipeSkyAttack(first, cancelAllowed_);
+        break;
+    default:
+        OnJump(first);
+        break;
+    }
+    firstFrame_ = false;
+    bool solid = false;
+    if (StepAirborne(solid)) {
+        actionMode_ = kStand;
+        if (solid) {
+            OnLand();
+            firstFrame_ = true;
+        }
+    }
+}
+
+void Heroine::StepSquat() {
+    bool done = false;
+    OnSquat(firstFrame_, done);
+    firstFrame_ = false;
+    onRidable_ = IsOnRidable();
+    if (done) {
+        TurnByInput(true);
+    }
+    if (!(MenuInputWord & kInputDown)) {
+        actionMode_ = done ? kSquatStand : kStand;
+    }
+}
+
+void Heroine::StepSquatStand() {
+    bool done = false;
+    OnSquatStand(firstFrame_, done);
+    firstFrame_ = false;
+    onRidable_ = IsOnRidable();
+    if (done) {
+        actionMode_ = kStand;
+        return;
+    }
+    TurnByInput(true);
+    if (MenuInputWord & kInputDown) {
+        firstFrame_ = true; // the stand-up restarts, so she stays crouched
+    }
+}
+
+void Heroine::StepGroundAttack() {
+    const bool first = firstFrame_;
+    if (first) {
+        TurnByInput(true);
+    }
+    bool done = false;
+    if (actionMode_ == kStandAttack) {
+        OnStandAttack(first, cancelAllowed_, done);
+    } else {
+        OnSquatAttack(first, cancelAllowed_, done);
+    }
+    firstFrame_ = false;
+    onRidable_ = IsOnRidable();
+    if (!done) {
+        return;
+    }
+    firstFrame_ = true;
+    const bool crouched = actionMode_ == kSquatAttack && (MenuInputWord & kInputDown);
+    actionMode_ = crouched ? kSquatStand : kStand;
+}
+
+void Heroine::StepSnipeAirAttack() {
+    bool done = false;
+    OnSnipeAirAttack(firstFrame_, cancelAllowed_, done);
+    firstFrame_ = false;
+    onRidable_ = IsOnRidable();
+    if (done) {
+        actionMode_ = kStand;
+        firstFrame_ = true;
+    }
+}
+
+void Heroine::StepDammage() {
+    OnDammage(firstFrame_);
+    firstFrame_ = false;
+    const double dx = IsBlockedHorizontally(vx_, false) ? 0.0 : vx_;
+    double x = 0.0, y = 0.0;
+    if (HitsCeiling(dx, vy_, x, y)) {
+        vy_ = 0.0;
+    } else if (CastToSolid(dx, vy_, x, y)) {
+        SetX(x);
+        SetY(y);
+        actionMode_ = kStand;
+    } else {
+        SetX(GetX() + dx);
+        SetY(GetY() + vy_);
+        vy_ += kGravity;
+        if (IsOnRidable()) {
+            onRidable_ = true;
+            actionMode_ = kStand;
+        }
+    }
+}
+
+void Heroine::StepHp0Down1() {
+    OnHp0Down1(firstFrame_);
+    firstFrame_ = false;
+    bool solid = false;
+    if (StepAirborne(solid)) {
+        actionMode_ = kHp0Down2;
+        vx_ = vy_ = 0.0;
+    }
+}
+
+void Heroine::StepHp0Down2() {
+    bool done = false;
+    OnHp0Down2(firstFrame_, done);
+    firstFrame_ = false;
+    if (done) {
+        StartGameover();
+    }
+}
+
+void Heroine::StepHungryDown() {
+    bool done = false;
+    OnHungryDown(firstFrame_, water_ <= 0.0, food_ <= 0.0, done);
+    firstFrame_ = false;
+    if (done) {
+        StartGameover();
+    }
+}
+
+void Heroine::StepPeePooDown() {
+    bool done = false;
+    OnPeePooDown(firstFrame_, pee_ >= peeMax_, poo_ >= pooMax_, done);
+    firstFrame_ = false;
+    if (done) {
+        StartGameover();
+    }
+}
+
+void Heroine::StepCommandMode() {
+    DoTFCmd();
+}
+
+bool Heroine::StepAirborne(bool& solid) {
+    const double dx = IsBlockedHorizontally(vx_, false) ? 0.0 : vx_;
+    double x = 0.0, y = 0.0;
+    if (CastToSolid(dx, vy_, x, y)) {
+        SetX(x);
+        SetY(y);
+        solid = true;
+        return true;
+    }
+    SetX(GetX() + dx);
+    SetY(GetY() + vy_);
+    vy_ += kGravity;
+    solid = false;
+    if (IsOnRidable()) {
+        onRidable_ = true;
+        return true;
+    }
+    return false;
+}
+
+void Heroine::TurnByInput(bool rightFirst) {
+    const bool left = MenuInputWord & kInputLeft;
+    const bool right = MenuInputWord & kInputRight;
+    if (right && (rightFirst || !left)) {
+        SetDirection(0);
+    } else if (left) {
+        SetDirection(1);
+    }
+}
+
+void Heroine::StartGameover() {
+    actionMode_ = kGameOver;
+    if (!isPlayer_) {
+        return;
+    }
+    gameOverState_ = 1;
+    StartGameoverScene([](void* context) { static_cast<Heroine*>(context)->gameOverState_ = 2; },
+                       this);
+}
+
+// ---- the scene start ----
+
 void Heroine::RestoreState() {
+    className_ = InstanceGenerator::GetClassName(typeid(*this));
     const SceneChangeStateRecord& state = SceneChangeState;
+    const auto inParty = std::find_if(PartyList.begin(), PartyList.end(),
+                                      [this](const RefObj<Heroine>& h) { return h.Get() == this; });
+    if (state.partyRecords.empty()) {
+        ResetStatus();
+        GetMoveSpeeds(walkSpeed_, jumpSpeed_);
+    } else {
+        const auto record =
+            std::find_if(state.partyRecords.begin(), state.partyRecords.end(),
+                         [this](const auto& r) { return ReadRecordClassName(r) == className_; });
+        if (record != state.partyRecords.end()) {
+            LoadRecord(*record);
+        }
+        if (!state.keepPositions) {
+            if (state.previousEvent == u"EventGameover") {
+                FullRecovery();
+            }
+            SetDirection(state.startDirection);
+        } else if (inParty != PartyList.end()) {
+            SetX(lastX_);
+            SetY(lastY_);
+            SetZ(lastZ_);
+            SetDirection(lastDirection_);
+        }
+        if (RunningEventClassName() == u"EventOpening") {
+            std::erase_if(items_, [](const RefObj<ItemBase>& item) {
+                return item.Get() && ItemInheritanceOff(*item.Get());
+            });
+            GameFlags[FlagInfo::getFlagID(SpecificGameFlagDef.GetValue(u"GameCleared", 0))] = 1;
+        }
+    }
     if (!state.startScriptKey.empty()) {
         const std::u16string& target = state.startScriptTarget;
-        if (target == HeroineClassName(*this) || (target.empty() && IsPlayer())) {
+        if (target.empty() ? isPlayer_ : target == className_) {
             StartEvent(state.startScriptKey, state.startScriptLabel);
         }
     }
-    if (IsPlayer()) {
+    if (isPlayer_) {
+        GetEventListName(eventListName_);
+        UpdateHeldToolFlags();
+    }
+    FillHistory();
+    partyIndex_ = -1;
+    if (inParty != PartyList.end()) {
+        partyIndex_ = static_cast<int32_t>(std::distance(PartyList.begin(), inParty));
+        active_ = true;
+    }
+    present_ = IsPartyMemberAllowedHere(typeid(*this));
+    // Only the heroine the camera follows puts it on herself.
+    if (cameraFollow_) {
         UpdateCamera(1);
     }
 }
 
+void Heroine::ResetStatus() {
+    className_ = InstanceGenerator::GetClassName(typeid(*this));
+    name_ = className_;
+    attack_ = 1.0;
+    defence_ = 1.0;
+    level_ = 1;
+    experience_ = 0;
+    hpMax_ = waterMax_ = foodMax_ = peeMax_ = pooMax_ = kDefaultMaximum;
+    coins_ = 0;
+    capacity_ = kDefaultItemCapacity;
+    SetLastPosition(0.0, 0.0, 0.0, 0);
+    FullRecovery();
+}
+
+void Heroine::FullRecovery() {
+    hp_ = hpMax_;
+    water_ = waterMax_;
+    food_ = foodMax_;
+    pee_ = 0.0;
+    poo_ = 0.0;
+}
+
+void Heroine::ResetPee() {
+    pee_ = 0.0;
+}
+
+void Heroine::ResetPoo() {
+    poo_ = 0.0;
+}
+
+void Heroine::GetLastPosition(double& x, double& y, double& z, int32_t& direction) const {
+    x = lastX_;
+    y = lastY_;
+    z = lastZ_;
+    direction = lastDirection_;
+}
+
+void Heroine::SetLastPosition(double x, double y, double z, int32_t direction) {
+    lastX_ = x;
+    lastY_ = y;
+    lastZ_ = z;
+    lastDirection_ = direction;
+}
+
+void Heroine::FillHistory() {
+    history_.assign(kHistorySize,
+                    {GetX(), GetY(), GetZ(), actionMode_, GetDirection(), vy_, onRidable_});
+}
+
+void Heroine::PushPositionHistory() {
+    history_.resize(kHistorySize);
+    std::move_backward(history_.begin(), history_.end() - 1, history_.end());
+    history_[0] = {GetX(), GetY(), GetZ(), actionMode_, GetDirection(), vy_, onRidable_};
+}
+
+void Heroine::UpdateHeldToolFlags() {
+    auto owns = [this](const std::u16string& id) {
+        return std::any_of(items_.begin(), items_.end(), [&id](const RefObj<ItemBase>& item) {
+            return item.Get() && ItemIdOf(*item.Get()) == id;
+        });
+    };
+    hasMagnet_ = owns(u"ItemMagnet");
+    hasRod_ = owns(u"ItemRod");
+}
+
+void Heroine::DrawDebugInfo() {
+    if (!isPlayer_) {
+        return;
+    }
+    const MapBase* map = CurrentMap.Get();
+    const int32_t sprites = map ? static_cast<int32_t>(map->GetLiveList().size()) : 0;
+    const unsigned int white = PackColor(255, 255, 255);
+    DrawFormattedText(0, 0, white, u"x=%f, y=%f, hungry=%d%%, %d%%, peepoo=%d%%, %d%%, sprite=%d",
+                      GetX(), GetY(), Percent(water_, waterMax_), Percent(food_, foodMax_),
+                      Percent(pee_, peeMax_), Percent(poo_, pooMax_), sprites);
+    DrawFormattedText(0, 16, white, u"map_hp=%f, atk=%f, dfc=%f", hpMax_, attack_, defence_);
+}
+
+void Heroine::WriteStatusBlock(unsigned char* out) const {
+    size_t at = 0;
+    auto put = [&](auto value) {
+        std::memcpy(out + at, &value, sizeof value); // the host is little-endian
+        at += sizeof value;
+    };
+    put(level_);
+    put(experience_);
+    for (double v : {hp_, attack_, defence_, water_, food_, pee_, poo_, hpMax_, waterMax_, foodMax_,
+                     peeMax_, pooMax_}) {
+        put(v);
+    }
+    put(coins_);
+    put(capacity_);
+    for (double v : {walkSpeed_, jumpSpeed_, lastX_, lastY_, lastZ_}) {
+        put(v);
+    }
+    put(lastDirection_);
+    put(int32_t{0});
+}
+
+void Heroine::ReadStatusBlock(ByteReader& reader) {
+    int32_t capacity = 0;
+    reader.I32(level_);
+    reader.I32(experience_);
+    for (double* v : {&hp_, &attack_, &defence_, &water_, &food_, &pee_, &poo_, &hpMax_, &waterMax_,
+                      &foodMax_, &peeMax_, &pooMax_}) {
+        reader.F64(*v);
+    }
+    reader.I32(coins_);
+    if (reader.I32(capacity)) {
+        capacity_ = static_cast<uint32_t>(capacity);
+    }
+    for (double* v : {&walkSpeed_, &jumpSpeed_, &lastX_, &lastY_, &lastZ_}) {
+        reader.F64(*v);
+    }
+    reader.I32(lastDirection_);
+}
+
+// ---- the script part ----
+
 void Heroine::StartEvent(const std::u16string& key, const std::u16string& label) {
     actionMode_ = kCommandModeExecuting;
     StartScript(key, label);
-    if (IsPlayer()) {
+    if (isPlayer_) {
         PushMapMode(kEventMapMode);
     }
 }
@@ -64,13 +558,13 @@ void Heroine::StartEvent(const std::u16string& key, const std::u16string& label)
 void Heroine::EndEvent() {
     actionMode_ = kStand;
     firstFrame_ = true;
-    if (IsPlayer()) {
+    if (isPlayer_) {
         PopMapMode();
     }
 }
 
 bool Heroine::DoPersonalCmd(TextFactoryCmdInfo& info) {
-    // Her own commands come with her body; until then the base set takes the rest.
+    // Her own commands come later; until then the base set takes the rest.
     TFCommandMoverCommon::DoPersonalCmd(info);
     return false;
 }
@@ -90,13 +584,14 @@ void Heroine::UpdateCamera(int32_t divisor) {
     map->SetCameraZ(GetZ() - 0.5);
 }
 
+// ---- owned items ----
+
 void Heroine::AddItem(ItemCallback onSuccess, ItemCallback onFailure, void* context,
                       RefObj<ItemBase> item) {
     if (!item.Get()) {
         LogFatal(u"AddItem 所持アイテムへの追加に失敗");
     }
-    const bool down = actionMode_ >= kHp0Down1 && actionMode_ <= kGameOver;
-    if (down || static_cast<int64_t>(items_.size()) >= itemCapacity_) {
+    if (IsDown() || items_.size() >= capacity_) {
         if (onFailure) {
             onFailure(context);
         }
@@ -118,33 +613,7 @@ void Heroine::RemoveItem(ItemBase* item) {
     items_.erase(found);
 }
 
-void Heroine::ResetStatus() {
-    className_ = InstanceGenerator::GetClassName(typeid(*this));
-    level_ = 1;
-    experience_ = 0;
-    attackMultiplier_ = 1.0;
-    defenceMultiplier_ = 1.0;
-    maxHitPoints_ = kDefaultMaximum;
-    maxWater_ = kDefaultMaximum;
-    maxFood_ = kDefaultMaximum;
-    maxBladder_ = kDefaultMaximum;
-    maxBowel_ = kDefaultMaximum;
-    itemCapacity_ = kDefaultItemCapacity;
-    FullRecovery();
-}
-
-void Heroine::FullRecovery() {
-    hitPoints_ = maxHitPoints_;
-    water_ = maxWater_;
-    food_ = maxFood_;
-    bladder_ = 0.0;
-    bowel_ = 0.0;
-}
-
-DataHangar<unsigned char> SaveHeroineRecord(const Heroine&) {
-    // Her record's fields come with her meters and items; until then she carries nothing.
-    return {};
-}
+// ---- what the lower folders reach through HeroineServices.h ----
 
 std::u16string HeroineClassName(const Heroine& heroine) {
     return InstanceGenerator::GetClassName(typeid(heroine));

@@ -1,10 +1,13 @@
-// The base of the player and the party members. For now what the windows, the scripts and the
-// scene start need of her: coins, equipment, the status a new party member starts with, her
-// owned items, the camera that follows the player, and her script part, which runs story
-// events while she is in the command mode. Her body and actions come with the heroine.
+// The base of the player and the party members: a mover that runs her action-mode machine once a
+// frame (the player's keys choose the mode, gravity and the map's collision move her, and each
+// mode calls a hook that the subclass fills with its animations and attacks), and carries her
+// meters, owned items and equipment, the camera that follows the player, a five-entry history of
+// her positions for the member behind her, and her script part, which runs story events while she
+// is in the command mode.
 #pragma once
 
 #include "base/RefObj.h"
+#include "data/DataHangar.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/Mover.h"
@@ -15,32 +18,99 @@
 #include <string>
 #include <vector>
 
+class ByteReader;
 class ItemBase;
+class MapScenarioCommon;
 
 class Heroine : public Mover, public TFCommandMoverCommon {
 public:
-    // HeroineActionModeDefClass values she uses so far.
-    static constexpr int32_t kStand = 0;
-    static constexpr int32_t kDammage = 11;
-    static constexpr int32_t kHp0Down1 = 12;
-    static constexpr int32_t kGameOver = 16;
-    static constexpr int32_t kCommandModeExecuting = 17;
+    // HeroineActionModeDefClass values.
+    enum ActionMode : int32_t {
+        kStand = 0,
+        kMove = 1,
+        kJump = 2,
+        kSquat = 3,
+        kSquatStand = 4,
+        kStandAttack = 5,
+        kSquatAttack = 6,
+        kSnipeAirAttack = 7,
+        kJumpAttack = 8,
+        kJumpSnipeGroundAttack = 9,
+        kJumpSnipeSkyAttack = 10,
+        kDammage = 11,
+        kHp0Down1 = 12,
+        kHp0Down2 = 13,
+        kHungryDown = 14,
+        kPeePooDown = 15,
+        kGameOver = 16,
+        kCommandModeExecuting = 17,
+        kWait = 18,
+    };
+    // InputState bits.
+    static constexpr int32_t kInputDown = 1;
+    static constexpr int32_t kInputLeft = 2;
+    static constexpr int32_t kInputRight = 4;
+    static constexpr int32_t kInputUp = 8;
+    static constexpr double kGravity = 0.75;
     static constexpr int32_t kDefaultItemCapacity = 56;
     static constexpr double kDefaultMaximum = 100.0;
+    static constexpr size_t kHistorySize = 5;
 
+    // One entry of her position history, newest first.
+    struct PositionRecord {
+        double x = 0.0, y = 0.0, z = 0.0;
+        int32_t actionMode = kStand;
+        int32_t direction = 0;
+        double vy = 0.0;
+        bool onRidable = false;
+    };
+
+    // The player publishes herself in PlayerHeroine and takes the running scene's event class
+    // name; meters, level and speeds come with RestoreState.
+    explicit Heroine(bool isPlayer);
     ~Heroine() override;
 
-    // Player: Heroine, PartyMember and Mover, with HeroineDammage for Heroine while she is hurt,
-    // down or in a script; a member: PartyMember and Mover.
-    int32_t GetSpriteGroup() const override;
-    // Steps her script while she is in the command mode; the player's camera follows her.
+    // ---- Sprite and Mover overrides ----
+    // Player only: her place, needs and status in the top left corner.
+    void DrawDebugInfo() override;
+    int32_t GetSpriteGroup() const override { return GetGroupBits(); }
+    // The mode machine, then the player's item hooks, blinking, need limits and needs.
     void Update() override;
-    // The scene-start restore.
-    void InitOnStage() override;
-    // What a scenario scene's start asks of her: the start script of the scene change when it is
-    // hers, and the player's camera put on her.
-    virtual void RestoreState();
+    // Runs once before her first update: RestoreState.
+    void InitOnStage() override { OnAdded(); }
 
+    // ---- her own virtual operations ----
+    virtual void ResetPee();
+    virtual void ResetPoo();
+    // The meters to their maxima: hit points, water and food full, bladder and bowel empty.
+    virtual void FullRecovery();
+    // The scene-start restore from the records the scene change carries.
+    virtual void RestoreState();
+    virtual void GetMoveSpeeds(double& walk, double& jump) = 0;
+    virtual void GetEventListName(std::u16string& name) = 0;
+    // The mode hooks: first is set in the frame the mode began; done and cancel are out flags the
+    // caller clears first.
+    virtual void OnStand(bool first) = 0;
+    virtual void OnMove(bool first) = 0;
+    virtual void OnJump(bool first) = 0;
+    virtual void OnLand() {}
+    virtual void OnSquat(bool first, bool& done) = 0;
+    virtual void OnSquatStand(bool first, bool& done) = 0;
+    virtual void OnStandAttack(bool first, bool& cancelAllowed, bool& done) = 0;
+    virtual void OnSquatAttack(bool first, bool& cancelAllowed, bool& done) = 0;
+    virtual void OnSnipeAirAttack(bool first, bool& cancelAllowed, bool& done) = 0;
+    virtual void OnJumpAttack(bool first, bool& cancelAllowed) = 0;
+    virtual void OnJumpSnipeGroundAttack(bool first, bool& cancelAllowed) = 0;
+    virtual void OnJumpSnipeSkyAttack(bool first, bool& cancelAllowed) = 0;
+    virtual void OnDammage(bool first) = 0;
+    virtual void OnHp0Down1(bool first) = 0;
+    virtual void OnHp0Down2(bool first, bool& done) = 0;
+    virtual void OnHungryDown(bool first, bool waterEmpty, bool foodEmpty, bool& done) = 0;
+    virtual void OnPeePooDown(bool first, bool bladderFull, bool bowelFull, bool& done) = 0;
+    // The needs' step of the player's update; nothing until her meters run.
+    virtual void UpdateNeeds() {}
+
+    // ---- the script part ----
     // The command mode and her script; the player holds the map in the event mode meanwhile.
     void StartEvent(const std::u16string& key, const std::u16string& label) override;
     // Back to Stand, from its first frame; the player lets the map go.
@@ -49,9 +119,27 @@ public:
     // a base command after a finished "#action" runs in the same frame.
     bool DoPersonalCmd(TextFactoryCmdInfo& info) override;
 
-    // The camera of the current map toward her by 1/divisor of the way, inside the scenario
-    // map's camera limits.
+    // ---- operations ----
+    void OnAdded() { RestoreState(); }
+    // A new member's status: her class name, level 1, no experience, plain multipliers, maxima
+    // of 100, no coins, room for 56 items, then fully recovered.
+    void ResetStatus();
+    // Player 13 (Heroine), or 14 (HeroineDammage) while hurt, down, in a script or invincible;
+    // members 12.
+    int32_t GetGroupBits() const;
+    bool IsDown() const;
+    // The camera of the current map toward her by 1/divisor of the way, 80 pixels above her
+    // feet, inside the scenario map's camera limits.
     void UpdateCamera(int32_t divisor);
+    void PushPositionHistory();
+    void UpdateHeldToolFlags();
+    // Her CharacterRecord; the scene change carries these.
+    void LoadRecord(const DataHangar<unsigned char>& record);
+    // The record's status block: the fields from level to lastDirection and a reserved word,
+    // 160 bytes, little-endian.
+    void WriteStatusBlock(unsigned char* out) const;
+    void ReadStatusBlock(ByteReader& reader);
+    std::u16string GetClassName() const { return className_; }
 
     const std::list<RefObj<ItemBase>>& GetItemList() const { return items_; }
     // An empty handle ends the process. Refused (onFailure) while she is down or her list holds
@@ -60,18 +148,46 @@ public:
                  RefObj<ItemBase> item);
     // Takes the entry out of the list; the item lives until the end of her next update.
     void RemoveItem(ItemBase* item);
-    void SetItemCapacity(int32_t capacity) { itemCapacity_ = capacity; }
 
+    // ---- fields other code reads and writes ----
     int32_t GetActionMode() const { return actionMode_; }
     void SetActionMode(int32_t mode) { actionMode_ = mode; }
     bool IsFirstFrame() const { return firstFrame_; }
-    bool IsPlayer() const { return PlayerHeroine == this; }
-
-    // A new member's status: her class name from her type, level 1, no experience, plain
-    // multipliers, maxima of 100, room for 56 items, then fully recovered.
-    void ResetStatus();
-    // The meters to their maxima: hit points, water and food full, bladder and bowel empty.
-    virtual void FullRecovery();
+    void SetFirstFrame(bool first) { firstFrame_ = first; }
+    bool IsPlayer() const { return isPlayer_; }
+    bool IsPresent() const { return present_; }
+    // She is the player or in PartyList: only then does her update run.
+    bool IsPartyActive() const { return active_; }
+    void SetPartyActive(bool on) { active_ = on; }
+    bool IsCameraFollow() const { return cameraFollow_; }
+    void SetCameraFollow(bool on) { cameraFollow_ = on; }
+    bool IsOnRidableNow() const { return onRidable_; }
+    bool IsCancelAllowed() const { return cancelAllowed_; }
+    void SetCancelAllowed(bool on) { cancelAllowed_ = on; }
+    bool GetKeyLatch() const { return keyLatch_; }
+    void SetKeyLatch(bool on) { keyLatch_ = on; }
+    int32_t GetGameOverState() const { return gameOverState_; }
+    void SetGameOverState(int32_t state) { gameOverState_ = state; }
+    int32_t GetInvincibleCount() const { return invincibleCount_; }
+    void SetInvincibleCount(int32_t count) { invincibleCount_ = count; }
+    double GetHitDivisor() const { return hitDivisor_; }
+    void SetHitDivisor(double divisor) { hitDivisor_ = divisor; }
+    double GetVx() const { return vx_; }
+    double GetVy() const { return vy_; }
+    void SetVx(double vx) { vx_ = vx; }
+    void SetVy(double vy) { vy_ = vy; }
+    double GetWalkSpeed() const { return walkSpeed_; }
+    double GetJumpSpeed() const { return jumpSpeed_; }
+    const std::u16string& GetEventClassName() const { return eventClassName_; }
+    const std::u16string& GetEventListNameField() const { return eventListName_; }
+    const std::u16string& GetName() const { return name_; }
+    const std::vector<PositionRecord>& GetHistory() const { return history_; }
+    int32_t GetPartyIndex() const { return partyIndex_; }
+    MapScenarioCommon* GetScenarioMap() const { return scenarioMap_; }
+    bool HasMagnet() const { return hasMagnet_; }
+    bool HasRod() const { return hasRod_; }
+    void GetLastPosition(double& x, double& y, double& z, int32_t& direction) const;
+    void SetLastPosition(double x, double y, double z, int32_t direction);
 
     int32_t GetCoins() const { return coins_; }
     void SetCoins(int32_t coins) { coins_ = coins; }
@@ -80,43 +196,102 @@ public:
     void SetWeapon(ItemBase* item) { weapon_ = item; }
     ItemBase* GetProtector() const { return protector_; }
     void SetProtector(ItemBase* item) { protector_ = item; }
-
-    // Set by ResetStatus.
-    const std::u16string& GetClassName() const { return className_; }
     int32_t GetLevel() const { return level_; }
     int32_t GetExperience() const { return experience_; }
-    double GetAttackMultiplier() const { return attackMultiplier_; }
-    double GetDefenceMultiplier() const { return defenceMultiplier_; }
-    int32_t GetItemCapacity() const { return itemCapacity_; }
-    double GetHitPoints() const { return hitPoints_; }
-    double GetMaxHitPoints() const { return maxHitPoints_; }
+    double GetAttackMultiplier() const { return attack_; }
+    double GetDefenceMultiplier() const { return defence_; }
+    int32_t GetItemCapacity() const { return static_cast<int32_t>(capacity_); }
+    void SetItemCapacity(int32_t capacity) { capacity_ = static_cast<uint32_t>(capacity); }
+    double GetHitPoints() const { return hp_; }
+    void SetHitPoints(double hp) { hp_ = hp; }
+    double GetMaxHitPoints() const { return hpMax_; }
     double GetWater() const { return water_; }
-    double GetMaxWater() const { return maxWater_; }
+    void SetWater(double water) { water_ = water; }
+    double GetMaxWater() const { return waterMax_; }
     double GetFood() const { return food_; }
-    double GetMaxFood() const { return maxFood_; }
-    double GetBladder() const { return bladder_; }
-    double GetMaxBladder() const { return maxBladder_; }
-    double GetBowel() const { return bowel_; }
-    double GetMaxBowel() const { return maxBowel_; }
+    void SetFood(double food) { food_ = food; }
+    double GetMaxFood() const { return foodMax_; }
+    double GetBladder() const { return pee_; }
+    void SetBladder(double pee) { pee_ = pee; }
+    double GetMaxBladder() const { return peeMax_; }
+    double GetBowel() const { return poo_; }
+    void SetBowel(double poo) { poo_ = poo; }
+    double GetMaxBowel() const { return pooMax_; }
+
+protected:
+    // The airborne step of the jumps, the knock-back and the down: true when she has landed, on
+    // a solid cell (solid) or on a ridable sprite.
+    bool StepAirborne(bool& solid);
+    // Direction from the input bits; rightFirst picks which held key wins.
+    void TurnByInput(bool rightFirst);
+    // The player's game over: the game-over scene over the running map.
+    void StartGameover();
 
 private:
-    int32_t actionMode_ = kStand;
+    // One row of the mode machine.
+    struct ModeStep {
+        int32_t mode;
+        void (Heroine::*step)();
+    };
+    static const ModeStep kModeSteps[];
+
+    void StepStand();
+    void StepMove();
+    void StepJump();
+    void StepSquat();
+    void StepSquatStand();
+    void StepGroundAttack();
+    void StepSnipeAirAttack();
+    void StepDammage();
+    void StepHp0Down1();
+    void StepHp0Down2();
+    void StepHungryDown();
+    void StepPeePooDown();
+    void StepCommandMode();
+    void StepNothing() {}
+    // The player's part of the update after the mode step.
+    void UpdatePlayer();
+    void FillHistory();
+
+    // ---- fields, in their documented order ----
     bool firstFrame_ = true;
-    int32_t coins_ = 0;
-    std::list<RefObj<ItemBase>> items_;
+    bool keyLatch_ = true;
+    bool cancelAllowed_ = false;
+    bool onRidable_ = false;
+    int32_t gameOverState_ = 0;
+    bool present_ = true;
+    std::u16string eventClassName_;
+    MapScenarioCommon* scenarioMap_ = nullptr;
     // Removed items, kept to the end of her update so that an item may remove itself.
     std::vector<RefObj<ItemBase>> deferredReleases_;
-    ItemBase* weapon_ = nullptr;
-    ItemBase* protector_ = nullptr;
-    std::u16string className_;
+    double hitDivisor_ = 1.0;
+    int32_t actionMode_ = kStand;
+    int32_t previousMode_ = kStand;
+    double vx_ = 0.0, vy_ = 0.0;
     int32_t level_ = 0;
     int32_t experience_ = 0;
-    double attackMultiplier_ = 0.0;
-    double defenceMultiplier_ = 0.0;
-    int32_t itemCapacity_ = kDefaultItemCapacity;
-    double hitPoints_ = 0.0, maxHitPoints_ = 0.0;
-    double water_ = 0.0, maxWater_ = 0.0;
-    double food_ = 0.0, maxFood_ = 0.0;
-    double bladder_ = 0.0, maxBladder_ = 0.0;
-    double bowel_ = 0.0, maxBowel_ = 0.0;
+    double hp_ = 0.0, attack_ = 0.0, defence_ = 0.0;
+    double water_ = 0.0, food_ = 0.0, pee_ = 0.0, poo_ = 0.0;
+    double hpMax_ = 0.0, waterMax_ = 0.0, foodMax_ = 0.0, peeMax_ = 0.0, pooMax_ = 0.0;
+    int32_t coins_ = 0;
+    uint32_t capacity_ = kDefaultItemCapacity;
+    double walkSpeed_ = 0.0, jumpSpeed_ = 0.0;
+    double lastX_ = 0.0, lastY_ = 0.0, lastZ_ = 0.0;
+    int32_t lastDirection_ = 0;
+    std::list<RefObj<ItemBase>> items_;
+    ItemBase* weapon_ = nullptr;
+    ItemBase* protector_ = nullptr;
+    std::u16string eventListName_;
+    std::u16string name_, className_;
+    bool isPlayer_ = false;
+    std::vector<PositionRecord> history_ = std::vector<PositionRecord>(kHistorySize);
+    int32_t partyIndex_ = -1;
+    bool cameraFollow_ = false;
+    int32_t invincibleCount_ = 0;
+    bool active_ = false;
+    bool hasMagnet_ = false, hasRod_ = false;
 };
+
+// The class name stored in a CharacterRecord (offset 64, up to 32 units), empty when the record
+// is too short to hold one.
+std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record);

@@ -72,6 +72,10 @@ int32_t getFlagID(int32_t value) {
     if (name.empty()) {
         LogFatal(u"FlagInfo::getFlagID フラグ名が不明(flag=%d)", value);
     }
+    return GetSceneFlagID(name);
+}
+
+int32_t GetSceneFlagID(const std::u16string& name) {
     const GameFlagDef* def = CommonUse::GetGameFlagDef();
     if (!def) {
         // A scene without flag definitions knows no flag names.

@@ -40,6 +40,9 @@ namespace FlagInfo {
 // The id of the flag named by a SpecificGameFlagDefClass value in the running scene's
 // GameFlagDef; a value without a name ends the process.
 int32_t getFlagID(int32_t value);
+// The id of the name in the running scene's GameFlagDef; no definitions or an unknown name end
+// the process.
+int32_t GetSceneFlagID(const std::u16string& name);
 } // namespace FlagInfo
 
 // GalleryFlags from "g.dat": all 0 when the file is missing; data that do not decode, are too

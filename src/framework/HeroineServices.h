@@ -55,6 +55,10 @@ void HeroineUpdateCamera(Heroine& heroine, int32_t divisor);
 Heroine* SpriteAsHeroine(Sprite* sprite);
 // The id that tells items apart.
 std::u16string ItemIdOf(const ItemBase& item);
+// The item's per-frame hooks while she holds it, and while it is equipped.
+void ItemUpdateWhileHeld(ItemBase& item, Heroine& heroine, bool equipped);
+// Whether the item is left behind when a new game starts over (its "inheritance_off").
+bool ItemInheritanceOff(const ItemBase& item);
 // A new owned item of that id.
 RefObj<ItemBase> MakeOwnedItem(const std::u16string& id);
 // The definition of the first item she owns whose id is exactly id, or null.

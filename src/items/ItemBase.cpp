@@ -1,10 +1,13 @@
 #include "items/ItemBase.h"
 
 #include "base/Log.h"
+#include "base/RefObjCleaner.h"
 #include "data/SpriteCharacter.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/InstanceGenerator.h"
+#include "framework/MapItemServices.h"
+#include "items/ItemEntity.h"
 #include "ui/MessageWindow.h"
 
 #include <utility>
@@ -52,17 +55,19 @@ ItemBase::ItemBase(std::u16string id) {
 }
 
 ItemBase::~ItemBase() {
-    // A map item may keep the behaviour alive; it must not reach back to this item.
+    // A map item may keep the behaviour alive; it must not reach back to this item. While the
+    // registry ends, its objects go in any order and no handle may be read.
+    if (!RefObjCleaner::IsBegun()) {
+        return;
+    }
     if (ItemExtensionProc* object = behaviour_.Get(); object && object->GetOwner() == this) {
         object->SetOwner(nullptr);
     }
 }
 
 void ItemBase::CreateDroppedEntity(RefObj<ItemEntity>& out) {
-    LogError(u"ItemBase::CreateDroppedEntity  items on the map are not built yet: %s is not "
-             u"dropped",
-             definition_->id.c_str());
-    out = RefObj<ItemEntity>();
+    out = RefObj<ItemEntity>(new ItemEntity);
+    out.Get()->SetSource(this, RefObjId{});
 }
 
 std::u16string ItemBase::CommandMessage(const std::u16string& name, int32_t command) {
@@ -108,4 +113,29 @@ ItemDefinition* FindOwnedItemDefinition(const Heroine& heroine, const std::u16st
 
 void SetItemCommandMask(ItemDefinition& definition, int32_t mask) {
     definition.commandMask = mask;
+}
+
+bool IsRefusedDuplicate(const ItemBase& item, const Heroine& heroine) {
+    const ItemDefinition* definition = item.GetDefinition();
+    if (definition->allowDuplicate) {
+        return false;
+    }
+    const std::u16string& key =
+        definition->afterAppraised.empty() ? definition->id : definition->afterAppraised;
+    return FindOwnedItemDefinition(heroine, key) != nullptr;
+}
+
+bool ItemInheritanceOff(const ItemBase& item) {
+    return item.GetDefinition()->inheritanceOff;
+}
+
+void ItemUpdateWhileHeld(ItemBase& item, Heroine& heroine, bool equipped) {
+    ItemExtensionProc* behaviour = item.GetBehaviour().Get();
+    if (!behaviour) {
+        return;
+    }
+    behaviour->OnHeldUpdate(&heroine);
+    if (equipped) {
+        behaviour->OnEquippedUpdate(&heroine);
+    }
 }

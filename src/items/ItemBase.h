@@ -20,8 +20,7 @@ public:
     ~ItemBase() override;
 
     void Update() override {}
-    // A new map item of this item, not yet on a map. Items on the map are not built yet: logs and
-    // leaves out empty.
+    // A new map item that remembers this item, not yet on a map; the caller places it.
     virtual void CreateDroppedEntity(RefObj<ItemEntity>& out);
     // "「name」" and the verb of the command (Equip, Use, Eat, Drink, Drop; none for another)
     // into the scene's message window, which is then opened.

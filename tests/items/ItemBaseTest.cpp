@@ -158,12 +158,4 @@ TEST_F(ItemBaseTest, WithoutAMessageWindowTheMessageIsOnlyLogged) {
               "error: ItemBase::ShowCommandMessage  the scene has no message window");
 }
 
-TEST_F(ItemBaseTest, DroppingLogsUntilItemsOnTheMapExist) {
-    ItemBase bread(u"ItemBread");
-    RefObj<ItemEntity> entity;
-    bread.CreateDroppedEntity(entity);
-    EXPECT_EQ(entity.Get(), nullptr);
-    EXPECT_NE(GameLogLines().back().find("CreateDroppedEntity"), std::string::npos);
-}
-
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
         if (frame == entered + 14) {
             Shot("4_fading_in.png");
         }
-        if (frame == entered + 45) {
+        if (frame == entered + 90) {
             Shot("5_opening.png");
             Sound* music = CommonUse::GetEventBGM();
             musicPlaying = music && GlobalSoundController.GetCurrentBGM() == music;
@@ -136,9 +136,9 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
     ASSERT_FALSE(playerPlaces.empty()) << "no player heroine in the opening";
     EXPECT_EQ(playerPlaces.front(), (std::pair<double, double>(128, 287)));
     // She runs the opening's script: after its wait, "#action" moves her 3 pixels a frame from its
-    // second frame on; without a body her animation has no pictures, so each of its 3 loops takes
-    // one frame and she moves twice. Then the script's message window opens and holds her.
-    EXPECT_EQ(playerPlaces.back(), (std::pair<double, double>(134, 287)));
+    // second frame on through 3 runs of her 6 running pictures, 3 frames each: 53 steps. Then the
+    // script's message window opens and holds her.
+    EXPECT_EQ(playerPlaces.back(), (std::pair<double, double>(128 + 3 * 53, 287)));
     EXPECT_EQ(SceneChangeState.partyClassNames, std::vector<std::u16string>{u"Zivoz"});
     EXPECT_TRUE(musicPlaying) << "the opening's music plays once the fade in has ended";
     EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& s) {
@@ -156,15 +156,25 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
     EXPECT_TRUE(WhiteIn("3_loading.png", 10, 10, 140, 30));
     EXPECT_EQ(Pixel("3_loading.png", 400, 300).Sum(), 0);
     // The camera is put on her as she enters, held inside the map's camera limits: the map's wall
-    // (column 0) at x 0 to 31, the room's inside black above the floor. Fading in, the wall is
-    // darker.
-    const Rgb wall = Pixel("5_opening.png", 15, 450);
-    EXPECT_GT(wall.Sum(), 150);
+    // (column 0) at x 0 to 31, dim brown stone while fading in; the room's inside black above the
+    // floor. Once she has run right the camera has followed her, and the floor is brighter.
+    const Rgb wall = Pixel("4_fading_in.png", 15, 450);
+    EXPECT_GT(wall.Sum(), 0);
     EXPECT_GT(wall.r, wall.b) << "brown stone";
     EXPECT_EQ(Pixel("5_opening.png", 500, 300).Sum(), 0);
-    const Rgb dim = Pixel("4_fading_in.png", 15, 450);
-    EXPECT_GT(dim.Sum(), 0);
-    EXPECT_LT(dim.Sum(), wall.Sum());
+    const Rgb floor = Pixel("5_opening.png", 15, 560);
+    EXPECT_GT(floor.Sum(), 150);
+    EXPECT_GT(floor.r, floor.b);
+    EXPECT_LT(Pixel("4_fading_in.png", 15, 560).Sum(), floor.Sum());
+    // Her red figure stands on the floor at the screen's centre, where the camera holds her.
+    bool figure = false;
+    for (int y = 440; y < 545 && !figure; ++y) {
+        for (int x = 370; x < 470 && !figure; ++x) {
+            const Rgb p = Pixel("5_opening.png", x, y);
+            figure = p.r > 150 && p.g < 130 && p.b < 120;
+        }
+    }
+    EXPECT_TRUE(figure) << "Zivoz is drawn";
     // The script's message window stands open at the top left with its first line.
     const Rgb window = Pixel("5_opening.png", 300, 120);
     EXPECT_GT(window.b, window.r) << "the window's navy inside";

@@ -1,3 +1,4 @@
+#include "../characters/PlainHeroine.h"
 #include "NoteTaker.h"
 #include "ScenarioFixture.h"
 #include "characters/Heroine.h"
@@ -43,8 +44,8 @@ public:
 };
 
 // Heroine classes for the party commands.
-class Zoe : public Heroine, public InstanceGenerator {};
-class Bea : public Heroine, public InstanceGenerator {};
+class Zoe : public PlainHeroine, public InstanceGenerator {};
+class Bea : public PlainHeroine, public InstanceGenerator {};
 class Stone : public InstanceGenerator {};
 
 class BaseCommands : public ScenarioWorld {

@@ -1,3 +1,4 @@
+#include "../characters/PlainHeroine.h"
 #include "ItemTestSupport.h"
 #include "ScenarioFixture.h"
 #include "characters/Heroine.h"
@@ -56,14 +57,9 @@ public:
 class OtherPuppet : public Puppet {};
 
 // The player heroine of the tests.
-class TestHeroine : public Heroine, public InstanceGenerator {
+class TestHeroine : public PlainHeroine, public InstanceGenerator {
 public:
-    TestHeroine() { PlayerHeroine = this; }
-    ~TestHeroine() override {
-        if (PlayerHeroine == this) {
-            PlayerHeroine = nullptr;
-        }
-    }
+    TestHeroine() : PlainHeroine(true) {}
 };
 
 RefObj<InstanceGenerator> MakePuppet(RefObj<SendValue> value) {
@@ -649,7 +645,7 @@ TEST_F(SpriteCommands, StartScriptOfTheSceneChangeGoesOnlyToItsTarget) {
     SceneChangeState.startScriptTarget = u"Other";
     TestHeroine* heroine = Put<TestHeroine>();
     Frame(map_);
-    EXPECT_EQ(heroine->GetActionMode(), Heroine::kStand);
+    EXPECT_NE(heroine->GetActionMode(), Heroine::kCommandModeExecuting);
     EXPECT_EQ(map_->GetMapMode(), -1);
 }
 

@@ -50,10 +50,11 @@ protected:
         contentgen::ContentModels models;
         std::vector<std::string> errors;
         EXPECT_TRUE(contentgen::LoadModels("content", models, errors)) << Joined(errors);
-        contentgen::CheckInput input{"content",
-                                     &models,
-                                     std::move(animations),
-                                     {u"EventTitle", u"Brigitte", u"EffectSavepoint"}};
+        contentgen::CheckInput input{
+            "content",
+            &models,
+            std::move(animations),
+            {u"EventTitle", u"Brigitte", u"EffectSavepoint", u"TreasureBox", u"TrapTreasureBox"}};
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

@@ -2,6 +2,7 @@
 // files beside good ones, and saves whose writing fails at each step.
 #include "ScenarioFixture.h"
 
+#include "../characters/PlainHeroine.h"
 #include "characters/Heroine.h"
 #include "data/ByteReader.h"
 #include "framework/HeroineServices.h"
@@ -129,7 +130,7 @@ protected:
     }
     // The player with coins, alone in the party.
     void AddPlayer(int32_t coins) {
-        RefObj<Heroine> heroine(new Heroine);
+        RefObj<Heroine> heroine(new PlainHeroine(true));
         heroine.Get()->SetCoins(coins);
         PartyList.push_back(heroine);
         PlayerHeroine = heroine.Get();

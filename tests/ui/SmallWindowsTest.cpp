@@ -1,3 +1,4 @@
+#include "../characters/PlainHeroine.h"
 #include "ItemTestSupport.h"
 #include "ScenarioFixture.h"
 
@@ -45,7 +46,7 @@ protected:
 };
 
 TEST_F(SmallWindowsTest, TheCoinWindowIsOpenAtOnceAndShowsTheCountOfTheNextFrame) {
-    Heroine heroine;
+    PlainHeroine heroine;
     heroine.SetCoins(7);
     CoinWindow* window = Place(new CoinWindow(280, 562, &heroine));
     EXPECT_EQ(window->GetState(), GeneralWindow::kOpen);
@@ -58,7 +59,7 @@ TEST_F(SmallWindowsTest, TheCoinWindowIsOpenAtOnceAndShowsTheCountOfTheNextFrame
 }
 
 TEST_F(SmallWindowsTest, TheEquipmentWindowShowsTheIconsOfWhatIsEquipped) {
-    auto player = std::make_unique<Heroine>();
+    auto player = std::make_unique<PlainHeroine>();
     PlayerHeroine = player.get();
     InstanceGenerator::Initialize();
     LoadTestItems();

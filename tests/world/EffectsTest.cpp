@@ -1,3 +1,4 @@
+#include "../characters/PlainHeroine.h"
 #include "ItemTestSupport.h"
 #include "ScenarioFixture.h"
 #include "characters/Heroine.h"
@@ -100,7 +101,7 @@ protected:
     }
     // The player: a heroine showing the 40-pixel figure at (x, y).
     Heroine* MakePlayer(double x, double y) {
-        heroine_ = RefObj<Heroine>(new Heroine);
+        heroine_ = RefObj<Heroine>(new PlainHeroine(true));
         Heroine* h = heroine_.Get();
         h->SetCharacter(effect_);
         h->SetImage(u"body", 0);
