@@ -88,17 +88,6 @@ protected:
         }
         return found.size();
     }
-    // How many pixels of the rectangle pass the test.
-    template <class Test>
-    int Count(const std::string& shot, int x0, int y0, int x1, int y1, Test test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                n += test(Pixel(shot, x, y)) ? 1 : 0;
-            }
-        }
-        return n;
-    }
 };
 
 TEST_F(EffectsPlay, TheSavePointsLightsTheHitMarkAndTheLevelUpShowOnTheField) {

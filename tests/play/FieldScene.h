@@ -75,6 +75,17 @@ protected:
     // Keeps the front screen (the last presented frame) for probing and review.
     void Shot(const std::string& name) { shots_.Take(name); }
     Rgb Pixel(const std::string& shot, int x, int y) const { return shots_.Pixel(shot, x, y); }
+    // How many pixels of the rectangle pass the test.
+    template <class Test>
+    int Count(const std::string& shot, int x0, int y0, int x1, int y1, Test test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                n += test(Pixel(shot, x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    }
 
     TempDir dir_;
     PlayShots shots_{dir_.Path()};

@@ -198,10 +198,11 @@ TEST(ContentCharacter, APoseGivesItsPictureAndTheGeometryOfTheDrawnParts) {
         "size 20x30\npose stand head=0,-24 body=0,-18 hip=0,-10 rhand=6,-14 lhand=-6,-14 "
         "rfoot=3,0 lfoot=-3,0\nanim walk\n"
         "frame pose=stand rhand=7,-12 body1=-5,-28,10,28 flags=1 frameflag=2 hold=2\n"
-        "anim sign\nframe picture=glyph size=12x12 text=K name=sign attack2=0,0,3,3\n",
+        "anim sign\nframe picture=glyph size=12x12 text=K name=sign attack2=0,0,3,3\n"
+        "anim door\nframe picture=fill size=16x112 anchor=0,96 head=8,-88 lfoot=12,0\n",
         "hero", model, error))
         << error;
-    ASSERT_EQ(model.definitions.size(), 2u);
+    ASSERT_EQ(model.definitions.size(), 3u);
     const contentgen::AnimationModel* walk = model.Find(u"walk");
     ASSERT_TRUE(walk);
     EXPECT_EQ(walk->frames, (std::vector<int16_t>{0, 0}));
@@ -223,6 +224,13 @@ TEST(ContentCharacter, APoseGivesItsPictureAndTheGeometryOfTheDrawnParts) {
     EXPECT_EQ(sign.name, u"sign");
     EXPECT_EQ(sign.originX, 0);
     EXPECT_EQ(sign.attack[1].w, 3);
+    // Part points with a picture only place the parts, from the anchor: the picture stays.
+    const contentgen::DefinitionModel& door = model.definitions[2];
+    EXPECT_EQ(door.originY, -40);
+    EXPECT_EQ(door.parts[0].x, 0);
+    EXPECT_EQ(door.parts[0].y, -48);
+    EXPECT_EQ(door.parts[5].y, 40); // Lfoot
+    EXPECT_EQ(door.picture.At(0, 0) >> 24, 0xFFu);
 
     for (const char* bad :
          {"anim a\nframe head=0,0\n", "frame picture=fill\n", "anim a\nframe picture=fill pose=x\n",

@@ -50,11 +50,12 @@ protected:
         contentgen::ContentModels models;
         std::vector<std::string> errors;
         EXPECT_TRUE(contentgen::LoadModels("content", models, errors)) << Joined(errors);
-        contentgen::CheckInput input{
-            "content",
-            &models,
-            std::move(animations),
-            {u"EventTitle", u"Brigitte", u"EffectSavepoint", u"TreasureBox", u"TrapTreasureBox"}};
+        contentgen::CheckInput input{"content",
+                                     &models,
+                                     std::move(animations),
+                                     {u"EventTitle", u"Brigitte", u"EffectSavepoint",
+                                      u"TreasureBox", u"TrapTreasureBox", u"FacilityWoodDoor",
+                                      u"FacilityWoodDoor2"}};
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

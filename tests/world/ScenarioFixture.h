@@ -45,7 +45,7 @@ public:
                                      u"#define\\:flag_name\\=Ending\\,event_class_name\\=\\\\"
                                      u"#define\\:flag_name\\=DungeonBreaking\\,event_class_name\\=";
         extra.push_back({u"マップ定義", mapRows});
-        extra.push_back({u"フラグ一覧", flags});
+        extra.push_back({u"フラグ一覧", flags + extraFlags_});
         ASSERT_TRUE(writers::WriteContainer("data/common.dat", extra));
         CommonStore.Clear();
         CommonStore.Load(u"data\\common.dat", HexToString(kDataKeyHex));
@@ -124,4 +124,8 @@ public:
     }
 
     static MessageDrawer* Drawer() { return GetMessageDrawer(); }
+
+protected:
+    // Rows of "フラグ一覧" after the first four, each starting with the row end.
+    std::u16string extraFlags_;
 };

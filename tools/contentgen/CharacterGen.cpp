@@ -115,8 +115,10 @@ private:
         if (!ReadParts(options, line, pose, error)) {
             return false;
         }
-        const bool figure = std::any_of(pose.begin(), pose.end(), [](auto& p) { return p; });
-        if (figure == options.Has("picture")) {
+        // Part points with a picture only place the parts (where a facility's pieces start).
+        const bool parts = std::any_of(pose.begin(), pose.end(), [](auto& p) { return p; });
+        const bool figure = parts && !options.Has("picture");
+        if (!parts && !options.Has("picture")) {
             return Fail(line, "a frame is either a pose or a picture=", error);
         }
         DefinitionModel def;

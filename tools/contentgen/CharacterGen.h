@@ -10,7 +10,8 @@
 //   pose NAME head=X,Y body=X,Y hip=X,Y rhand=X,Y lhand=X,Y rfoot=X,Y lfoot=X,Y
 //   anim NAME
 //   frame OPTIONS           a frame of the last anim; OPTIONS are:
-//     pose=NAME and/or part points (head= body= hip= rhand= lhand= rfoot= lfoot=): a figure
+//     pose=NAME and/or part points (head= body= hip= rhand= lhand= rfoot= lfoot=): a figure;
+//                           with picture=, the part points only place the parts
 //     picture=KIND          fill | window | gauge | frame | digit | text | cursor | ring |
 //                           spark | glyph | box
 //                           with size=WxH colour=RRGGBB border=RRGGBB text=... scale=N
