@@ -17,14 +17,6 @@ const AnimationUses kAnimations(u"info", {u"コマンドウィンドウ", u"コ�
 
 constexpr const char16_t* kCursor = u"コマンドウィンドウ_カーソル";
 
-// Frame input bits of MenuInputWord.
-constexpr int32_t kDown = 1;
-constexpr int32_t kUp = 8;
-constexpr int32_t kDecide = 0x10;
-constexpr int32_t kCancel = 0x20;
-// A held direction repeats every second frame once it has been held this long.
-constexpr int32_t kRepeatDelay = 9;
-
 } // namespace
 
 CommandWindow::CommandWindow(CommandReceiver* receiver, const std::vector<CommandItem>& items,
@@ -72,28 +64,12 @@ void CommandWindow::Update() {
         return;
     }
     const int32_t input = MenuInputWord;
-    const bool up = (input & kUp) != 0, down = (input & kDown) != 0;
-    const bool moveAllowed = !moveLatch_ || repeatCounter_ > kRepeatDelay;
-    const auto last = static_cast<int32_t>(items_.size()) - 1;
-    if (up) {
-        if (moveAllowed && cursor_ > 0) {
-            --cursor_;
-        }
-    } else if (down) {
-        if (moveAllowed && cursor_ < last) {
-            ++cursor_;
-        }
-    }
-    if (up || down) {
-        if (++repeatCounter_ > kRepeatDelay + 1) {
-            repeatCounter_ = kRepeatDelay;
-        }
-    } else {
-        repeatCounter_ = 0;
-    }
+    cursorMover_.Step(input, cursor_, static_cast<int32_t>(items_.size()) - 1);
 
-    const bool decide = useKeyConfig_ ? CommonUse::IsFirstButtonDown() : (input & kDecide) != 0;
-    const bool cancel = useKeyConfig_ ? CommonUse::IsSecondButtonDown() : (input & kCancel) != 0;
+    const bool decide =
+        useKeyConfig_ ? CommonUse::IsFirstButtonDown() : (input & MenuInput::kDecide) != 0;
+    const bool cancel =
+        useKeyConfig_ ? CommonUse::IsSecondButtonDown() : (input & MenuInput::kCancel) != 0;
     if (decide) {
         // A menu without items has nothing to decide.
         if (!decideLatch_ && !items_.empty()) {
@@ -110,7 +86,6 @@ void CommandWindow::Update() {
         }
         CloseAndRemove();
     }
-    moveLatch_ = up || down;
     decideLatch_ = decide || cancel;
 
     ++cursorFrame_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/GeneralWindow.h"
+#include "ui/MenuCursor.h"
 
 #include <cstdint>
 #include <string>
@@ -51,8 +52,7 @@ private:
     int32_t cursor_ = 0;
     RefObjId listId_;
     bool decideLatch_ = true;
-    bool moveLatch_ = true;
-    int32_t repeatCounter_ = 0;
+    MenuCursor cursorMover_;
     bool cancelled_ = false;
     int32_t cursorFrame_ = 0;
     bool cancellable_;

@@ -35,14 +35,6 @@ constexpr int32_t kFontSize = 16;
 constexpr int32_t kThickness = 6;
 constexpr double kTextDepth = 0.0001;
 
-// Frame input bits of MenuInputWord.
-constexpr int32_t kDown = 1;
-constexpr int32_t kUp = 8;
-constexpr int32_t kDecide = 0x10;
-constexpr int32_t kCancel = 0x20;
-// A held direction repeats every second frame once it has been held this long.
-constexpr int32_t kRepeatDelay = 9;
-
 // The last write of the file as "YYYY/MM/DD hh:mm"; false when its times cannot be read.
 bool GetSaveFileTimeText(const std::u16string& fileName, std::u16string& created,
                          std::u16string& accessed, std::u16string& written) {
@@ -114,11 +106,13 @@ void SaveLoadWindow::GetFramePictureName(std::u16string& name) {
 }
 
 bool SaveLoadWindow::IsDecideDown() const {
-    return useKeyConfig_ ? CommonUse::IsFirstButtonDown() : (MenuInputWord & kDecide) != 0;
+    return useKeyConfig_ ? CommonUse::IsFirstButtonDown()
+                         : (MenuInputWord & MenuInput::kDecide) != 0;
 }
 
 bool SaveLoadWindow::IsCancelDown() const {
-    return useKeyConfig_ ? CommonUse::IsSecondButtonDown() : (MenuInputWord & kCancel) != 0;
+    return useKeyConfig_ ? CommonUse::IsSecondButtonDown()
+                         : (MenuInputWord & MenuInput::kCancel) != 0;
 }
 
 void SaveLoadWindow::Update() {
@@ -126,25 +120,7 @@ void SaveLoadWindow::Update() {
     if (!inputEnabled_) {
         return;
     }
-    const int32_t input = MenuInputWord;
-    const bool up = (input & kUp) != 0, down = (input & kDown) != 0;
-    const bool moveAllowed = !moveLatch_ || repeatCounter_ > kRepeatDelay;
-    if (up) {
-        if (moveAllowed && cursor_ > 0) {
-            --cursor_;
-        }
-    } else if (down) {
-        if (moveAllowed && cursor_ < kSaveSlotCount - 1) {
-            ++cursor_;
-        }
-    }
-    if (up || down) {
-        if (++repeatCounter_ > kRepeatDelay + 1) {
-            repeatCounter_ = kRepeatDelay;
-        }
-    } else {
-        repeatCounter_ = 0;
-    }
+    cursorMover_.Step(MenuInputWord, cursor_, kSaveSlotCount - 1);
 
     const bool decide = IsDecideDown();
     const bool cancel = IsCancelDown();
@@ -158,7 +134,6 @@ void SaveLoadWindow::Update() {
         inputEnabled_ = false;
         CloseWindow();
     }
-    moveLatch_ = up || down;
     decideLatch_ = decide || cancel;
 
     ++cursorFrame_;

@@ -7,6 +7,7 @@
 #include "framework/SaveFile.h"
 #include "ui/CommandWindow.h"
 #include "ui/GeneralWindow.h"
+#include "ui/MenuCursor.h"
 
 #include <array>
 #include <cstdint>
@@ -62,9 +63,8 @@ private:
     int32_t cursor_ = 0;
     bool inputEnabled_ = true;
     bool saved_ = false;
-    bool moveLatch_ = true;
     bool decideLatch_ = true;
-    int32_t repeatCounter_ = 0;
+    MenuCursor cursorMover_;
     int32_t cursorFrame_ = 0;
     RefObjId listId_;
     RefObjId detailId_;
