@@ -16,6 +16,7 @@
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/MemPoolFactory.h"
+#include "framework/SceneChange.h"
 #include "kit/kit.h"
 #include "ui/MessageDrawer.h"
 #include "world/MapScenarioCommon.h"
@@ -67,9 +68,13 @@ protected:
     void TearDown() override {
         EventController::SetFrameHook(nullptr);
         kit::headless::ReleaseAllKeys();
+        SceneChangePending = false;
+        SceneChangeState = SceneChangeStateRecord();
+        CurrentScenarioScene = nullptr;
         CurrentScenarioMap = nullptr;
         MenuInputWord = 0;
         PadInputWord = 0;
+        PartyList.clear();
         ForgetLoadedData();
     }
     // Keeps the front screen (the last presented frame) for probing and review.

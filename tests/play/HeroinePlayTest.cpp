@@ -5,6 +5,7 @@
 // QM_PLAY_SHOTS set they are also kept in that folder for review.
 #include "../framework/SampleData.h"
 #include "../framework/TempDir.h"
+#include "FieldScene.h"
 #include "PlayShots.h"
 #include "characters/Heroine.h"
 #include "framework/EventController.h"
@@ -112,35 +113,12 @@ private:
     int frame_ = 0;
 };
 
-class HeroinePlay : public ::testing::Test {
+class HeroinePlay : public FieldPlay {
 protected:
-    void SetUp() override {
-        CopySampleData();
-        kit::headless::Use(1000);
-    }
-    void TearDown() override {
-        EventController::SetFrameHook(nullptr);
-        kit::headless::ReleaseAllKeys();
-        SceneChangePending = false;
-        SceneChangeState = SceneChangeStateRecord();
-        CurrentScenarioScene = nullptr;
-        CurrentScenarioMap = nullptr;
-        MenuInputWord = 0;
-        PadInputWord = 0;
-        PartyList.clear();
-        ForgetLoadedData();
-    }
     // Whether a pixel of her red figure lies in the rectangle.
-    bool FigureIn(const std::string& shot, int x0, int y0, int x1, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Rgb p = shots_.Pixel(shot, x, y);
-                if (p.r > 150 && p.g < 130 && p.b < 120) {
-                    return true;
-                }
-            }
-        }
-        return false;
+    bool FigureIn(const std::string& shot, int x0, int y0, int x1, int y1) const {
+        return Count(shot, x0, y0, x1, y1,
+                     [](Rgb p) { return p.r > 150 && p.g < 130 && p.b < 120; }) > 0;
     }
     void ExpectDrive(const Drive& d) {
         ASSERT_TRUE(d.done);
@@ -151,9 +129,6 @@ protected:
         EXPECT_EQ(d.jumpLandMode, Heroine::kStand);
         EXPECT_EQ(d.fallLandY, d.groundY);
     }
-
-    TempDir dir_;
-    PlayShots shots_{dir_.Path()};
 };
 
 TEST_F(HeroinePlay, ZivozStandsWalksJumpsAndFallsOnTheOpeningAndTheField) {
