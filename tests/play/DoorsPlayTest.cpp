@@ -31,22 +31,7 @@ constexpr double kWalkwayY = 23 * 16 + 15;
 constexpr double kHouseDoorX = 30 * 16;
 constexpr double kShopDoorX = 43 * 16;
 
-class DoorsPlay : public FieldPlay {
-protected:
-    void TearDown() override {
-        SceneChangePending = false;
-        SceneChangeState = SceneChangeStateRecord();
-        CurrentScenarioScene = nullptr;
-        FieldPlay::TearDown();
-    }
-    template <class T> static T* FindOnMap() {
-        std::vector<Sprite*> found;
-        if (MapBase* map = CurrentMap.Get()) {
-            map->CollectSpritesByType(found, typeid(T), true, false);
-        }
-        return found.empty() ? nullptr : static_cast<T*>(found.front());
-    }
-};
+class DoorsPlay : public FieldPlay {};
 
 TEST_F(DoorsPlay, TheFieldsDoorsStandAtTheirChipsAndTheHouseDoorOpensWithItsCreakAtHerTouch) {
     int enteredAt = -1;
@@ -56,9 +41,7 @@ TEST_F(DoorsPlay, TheFieldsDoorsStandAtTheirChipsAndTheHouseDoorOpensWithItsCrea
     std::string creak;
     EventController::SetFrameHook([&](int frame) {
         if (frame == 1) {
-            CommonUse::SceneChangeParameters to;
-            to.nextEvent = u"EventMapGround";
-            CommonUse::ChangeScene(nullptr, 0, to);
+            ChangeToField();
         }
         if (enteredAt < 0 && CurrentScenarioScene && PlayerHeroine) {
             enteredAt = frame;
@@ -75,8 +58,8 @@ TEST_F(DoorsPlay, TheFieldsDoorsStandAtTheirChipsAndTheHouseDoorOpensWithItsCrea
         }
         if (t == 40) {
             Shot("field_doors.png");
-            const auto* shop = FindOnMap<FacilityWoodDoor>();
-            const auto* house = FindOnMap<FacilityWoodDoor2>();
+            const auto* shop = FirstOnMap<FacilityWoodDoor>();
+            const auto* house = FirstOnMap<FacilityWoodDoor2>();
             if (!shop || !house) {
                 return false;
             }
@@ -94,7 +77,7 @@ TEST_F(DoorsPlay, TheFieldsDoorsStandAtTheirChipsAndTheHouseDoorOpensWithItsCrea
         if (t == 60) {
             Shot("field_house_door_open.png");
             sounds = kit::headless::TakeSoundLog();
-            stateAfter = FindOnMap<FacilityWoodDoor2>()->GetState();
+            stateAfter = FirstOnMap<FacilityWoodDoor2>()->GetState();
             return false;
         }
         return true;

@@ -74,12 +74,6 @@ protected:
         FieldPlay::SetUp();
         gWatch = {};
     }
-    void TearDown() override {
-        SceneChangePending = false;
-        SceneChangeState = SceneChangeStateRecord();
-        CurrentScenarioScene = nullptr;
-        FieldPlay::TearDown();
-    }
     // The sprites of exactly that class on the running map, queued ones included.
     static size_t CountOnMap(const std::type_info& type) {
         std::vector<Sprite*> found;
@@ -143,9 +137,7 @@ TEST_F(EffectsPlay, TheFieldsGeneratorRowPutsTheSavePointAtItsChip) {
     double pointX = 0, pointY = 0;
     EventController::SetFrameHook([&](int frame) {
         if (frame == 1) {
-            CommonUse::SceneChangeParameters to;
-            to.nextEvent = u"EventMapGround";
-            CommonUse::ChangeScene(nullptr, 0, to);
+            ChangeToField();
         }
         if (enteredAt < 0 && CurrentScenarioScene) {
             enteredAt = frame;

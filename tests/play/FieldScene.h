@@ -10,11 +10,13 @@
 #include "framework/EventController.h"
 #include "kit/headless.h"
 
+#include "base/RefObjCleaner.h"
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
 #include "framework/EventExecuter.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
+#include "framework/MapBase.h"
 #include "framework/MemPoolFactory.h"
 #include "framework/SceneChange.h"
 #include "kit/kit.h"
@@ -22,6 +24,9 @@
 #include "world/MapScenarioCommon.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
+#include <vector>
 
 class FieldTestScene : public EventExecuter {
 public:
@@ -90,6 +95,21 @@ protected:
             }
         }
         return n;
+    }
+
+    // The first sprite of exactly that class on the running map, queued ones included.
+    template <class T> static T* FirstOnMap() {
+        std::vector<Sprite*> found;
+        if (MapBase* map = RefObjCleaner::IsBegun() ? CurrentMap.Get() : nullptr) {
+            map->CollectSpritesByType(found, typeid(T), true, true);
+        }
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
+    }
+    // Orders the change to the field, with no party (the scene makes the player).
+    static void ChangeToField() {
+        CommonUse::SceneChangeParameters to;
+        to.nextEvent = u"EventMapGround";
+        CommonUse::ChangeScene(nullptr, 0, to);
     }
 
     TempDir dir_;

@@ -34,34 +34,7 @@ namespace {
 constexpr double kBoxX = 118 * 16;
 constexpr double kBoxY = 23 * 16 + 15;
 
-class TreasurePlay : public FieldPlay {
-protected:
-    void TearDown() override {
-        SceneChangePending = false;
-        SceneChangeState = SceneChangeStateRecord();
-        CurrentScenarioScene = nullptr;
-        PartyList.clear();
-        FieldPlay::TearDown();
-    }
-    // How many pixels of the rectangle pass the test.
-    template <class Test>
-    int Count(const std::string& shot, int x0, int y0, int x1, int y1, Test test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                n += test(Pixel(shot, x, y)) ? 1 : 0;
-            }
-        }
-        return n;
-    }
-    template <class T> static T* FirstOnMap() {
-        std::vector<Sprite*> found;
-        if (MapBase* map = RefObjCleaner::IsBegun() ? CurrentMap.Get() : nullptr) {
-            map->CollectSpritesByType(found, typeid(T), true, true);
-        }
-        return found.empty() ? nullptr : static_cast<T*>(found.front());
-    }
-};
+class TreasurePlay : public FieldPlay {};
 
 TEST_F(TreasurePlay, ThreeStrikesOpenTheFieldsBoxAndItsHerbSetsTheFlagWhenPickedUp) {
     int enteredAt = -1;
@@ -76,9 +49,7 @@ TEST_F(TreasurePlay, ThreeStrikesOpenTheFieldsBoxAndItsHerbSetsTheFlagWhenPicked
     size_t herbs = 0;
     EventController::SetFrameHook([&](int frame) {
         if (frame == 1) {
-            CommonUse::SceneChangeParameters to;
-            to.nextEvent = u"EventMapGround";
-            CommonUse::ChangeScene(nullptr, 0, to);
+            ChangeToField();
         }
         if (enteredAt < 0 && CurrentScenarioScene && PlayerHeroine) {
             enteredAt = frame;
