@@ -1,9 +1,11 @@
 #include "characters/Heroine.h"
 
 #include "base/Log.h"
+#include "characters/CharacterRecord.h"
 #include "data/ByteReader.h"
 #include "data/GameFlagDef.h"
 #include "data/StringEnum.h"
+#include "framework/EnemyServices.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/MapBase.h"
 #include "framework/MapModes.h"
@@ -90,6 +92,10 @@ void Heroine::Update() {
     }
     if (!active_) {
         return;
+    }
+    if (isPlayer_) {
+        // The way back from a game over is all of her input that runs so far.
+        HandleGameOverInput();
     }
     if (actionMode_ != previousMode_) {
         firstFrame_ = true;
@@ -360,16 +366,6 @@ void Heroine::TurnByInput(bool rightFirst) {
     }
 }
 
-void Heroine::StartGameover() {
-    actionMode_ = kGameOver;
-    if (!isPlayer_) {
-        return;
-    }
-    gameOverState_ = 1;
-    StartGameoverScene([](void* context) { static_cast<Heroine*>(context)->gameOverState_ = 2; },
-                       this);
-}
-
 // ---- the scene start ----
 
 void Heroine::RestoreState() {
@@ -415,7 +411,7 @@ void Heroine::RestoreState() {
         GetEventListName(eventListName_);
         UpdateHeldToolFlags();
     }
-    FillHistory();
+    ResetPositionHistory();
     partyIndex_ = -1;
     if (inParty != PartyList.end()) {
         partyIndex_ = static_cast<int32_t>(std::distance(PartyList.begin(), inParty));
@@ -442,22 +438,6 @@ void Heroine::ResetStatus() {
     FullRecovery();
 }
 
-void Heroine::FullRecovery() {
-    hp_ = hpMax_;
-    water_ = waterMax_;
-    food_ = foodMax_;
-    pee_ = 0.0;
-    poo_ = 0.0;
-}
-
-void Heroine::ResetPee() {
-    pee_ = 0.0;
-}
-
-void Heroine::ResetPoo() {
-    poo_ = 0.0;
-}
-
 void Heroine::GetLastPosition(double& x, double& y, double& z, int32_t& direction) const {
     x = lastX_;
     y = lastY_;
@@ -470,17 +450,6 @@ void Heroine::SetLastPosition(double x, double y, double z, int32_t direction) {
     lastY_ = y;
     lastZ_ = z;
     lastDirection_ = direction;
-}
-
-void Heroine::FillHistory() {
-    history_.assign(kHistorySize,
-                    {GetX(), GetY(), GetZ(), actionMode_, GetDirection(), vy_, onRidable_});
-}
-
-void Heroine::PushPositionHistory() {
-    history_.resize(kHistorySize);
-    std::move_backward(history_.begin(), history_.end() - 1, history_.end());
-    history_[0] = {GetX(), GetY(), GetZ(), actionMode_, GetDirection(), vy_, onRidable_};
 }
 
 void Heroine::UpdateHeldToolFlags() {
@@ -504,45 +473,6 @@ void Heroine::DrawDebugInfo() {
                       GetX(), GetY(), Percent(water_, waterMax_), Percent(food_, foodMax_),
                       Percent(pee_, peeMax_), Percent(poo_, pooMax_), sprites);
     DrawFormattedText(0, 16, white, u"map_hp=%f, atk=%f, dfc=%f", hpMax_, attack_, defence_);
-}
-
-void Heroine::WriteStatusBlock(unsigned char* out) const {
-    size_t at = 0;
-    auto put = [&](auto value) {
-        std::memcpy(out + at, &value, sizeof value); // the host is little-endian
-        at += sizeof value;
-    };
-    put(level_);
-    put(experience_);
-    for (double v : {hp_, attack_, defence_, water_, food_, pee_, poo_, hpMax_, waterMax_, foodMax_,
-                     peeMax_, pooMax_}) {
-        put(v);
-    }
-    put(coins_);
-    put(capacity_);
-    for (double v : {walkSpeed_, jumpSpeed_, lastX_, lastY_, lastZ_}) {
-        put(v);
-    }
-    put(lastDirection_);
-    put(int32_t{0});
-}
-
-void Heroine::ReadStatusBlock(ByteReader& reader) {
-    int32_t capacity = 0;
-    reader.I32(level_);
-    reader.I32(experience_);
-    for (double* v : {&hp_, &attack_, &defence_, &water_, &food_, &pee_, &poo_, &hpMax_, &waterMax_,
-                      &foodMax_, &peeMax_, &pooMax_}) {
-        reader.F64(*v);
-    }
-    reader.I32(coins_);
-    if (reader.I32(capacity)) {
-        capacity_ = static_cast<uint32_t>(capacity);
-    }
-    for (double* v : {&walkSpeed_, &jumpSpeed_, &lastX_, &lastY_, &lastZ_}) {
-        reader.F64(*v);
-    }
-    reader.I32(lastDirection_);
 }
 
 // ---- the script part ----
@@ -584,36 +514,11 @@ void Heroine::UpdateCamera(int32_t divisor) {
     map->SetCameraZ(GetZ() - 0.5);
 }
 
-// ---- owned items ----
-
-void Heroine::AddItem(ItemCallback onSuccess, ItemCallback onFailure, void* context,
-                      RefObj<ItemBase> item) {
-    if (!item.Get()) {
-        LogFatal(u"AddItem 所持アイテムへの追加に失敗");
-    }
-    if (IsDown() || items_.size() >= capacity_) {
-        if (onFailure) {
-            onFailure(context);
-        }
-        return;
-    }
-    items_.push_back(std::move(item));
-    if (onSuccess) {
-        onSuccess(context);
-    }
-}
-
-void Heroine::RemoveItem(ItemBase* item) {
-    const auto found = std::find_if(items_.begin(), items_.end(),
-                                    [item](const RefObj<ItemBase>& h) { return h.Get() == item; });
-    if (found == items_.end()) {
-        return;
-    }
-    deferredReleases_.push_back(std::move(*found));
-    items_.erase(found);
-}
-
 // ---- what the lower folders reach through HeroineServices.h ----
+
+DataHangar<unsigned char> SaveHeroineRecord(const Heroine& heroine) {
+    return heroine.SaveRecord();
+}
 
 std::u16string HeroineClassName(const Heroine& heroine) {
     return InstanceGenerator::GetClassName(typeid(heroine));
@@ -677,8 +582,14 @@ int32_t HeroineActionMode(const Heroine& heroine) {
     return heroine.GetActionMode();
 }
 
-void HeroineGainExperience(Heroine&, const EnemyBase&) {
-    // Experience and the level-up come with her meters.
+void HeroineGainExperience(Heroine& heroine, const EnemyBase& enemy) {
+    int32_t level = 0;
+    double hpStatusUp = 0.0, attackPowerStatusUp = 0.0;
+    if (!EnemyExperienceValues(enemy, level, hpStatusUp, attackPowerStatusUp)) {
+        LogError(u"HeroineGainExperience: the enemy has no table row; no experience");
+        return;
+    }
+    heroine.GainExperience(level, hpStatusUp, attackPowerStatusUp);
 }
 
 void GetHeroineMeterValues(const Heroine& heroine, int32_t kind, double& max, double& value) {

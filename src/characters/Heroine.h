@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-class ByteReader;
 class ItemBase;
 class MapScenarioCommon;
 
@@ -82,7 +81,8 @@ public:
     // ---- her own virtual operations ----
     virtual void ResetPee();
     virtual void ResetPoo();
-    // The meters to their maxima: hit points, water and food full, bladder and bowel empty.
+    // The meters to their maxima: hit points, water and food full, bladder and bowel empty,
+    // and the bladder and bowel increase flags cleared.
     virtual void FullRecovery();
     // The scene-start restore from the records the scene change carries.
     virtual void RestoreState();
@@ -107,8 +107,8 @@ public:
     virtual void OnHp0Down2(bool first, bool& done) = 0;
     virtual void OnHungryDown(bool first, bool waterEmpty, bool foodEmpty, bool& done) = 0;
     virtual void OnPeePooDown(bool first, bool bladderFull, bool bowelFull, bool& done) = 0;
-    // The needs' step of the player's update; nothing until her meters run.
-    virtual void UpdateNeeds() {}
+    // The player's per-frame thirst, hunger, bladder and bowel.
+    virtual void UpdateNeeds();
 
     // ---- the script part ----
     // The command mode and her script; the player holds the map in the event mode meanwhile.
@@ -131,14 +131,7 @@ public:
     // The camera of the current map toward her by 1/divisor of the way, 80 pixels above her
     // feet, inside the scenario map's camera limits.
     void UpdateCamera(int32_t divisor);
-    void PushPositionHistory();
     void UpdateHeldToolFlags();
-    // Her CharacterRecord; the scene change carries these.
-    void LoadRecord(const DataHangar<unsigned char>& record);
-    // The record's status block: the fields from level to lastDirection and a reserved word,
-    // 160 bytes, little-endian.
-    void WriteStatusBlock(unsigned char* out) const;
-    void ReadStatusBlock(ByteReader& reader);
     std::u16string GetClassName() const { return className_; }
 
     const std::list<RefObj<ItemBase>>& GetItemList() const { return items_; }
@@ -146,8 +139,52 @@ public:
     // her capacity; else appended (onSuccess).
     void AddItem(ItemCallback onSuccess, ItemCallback onFailure, void* context,
                  RefObj<ItemBase> item);
-    // Takes the entry out of the list; the item lives until the end of her next update.
+    // Takes the entry out of the list and empties the equipment slot that held it; the item
+    // lives until the end of her next update.
     void RemoveItem(ItemBase* item);
+    // The player's entry that holds old gets new in its place; old lives to the end of her
+    // update.
+    void ReplaceItem(ItemBase* old, RefObj<ItemBase> item);
+
+    // ---- meters, damage and level (HeroineStatus.cpp) ----
+    // Each adds and clamps the meter into [0, its maximum]; the ratios are of the maximum.
+    void AddHp(double value);
+    void AddWater(double value);
+    void AddFood(double value);
+    void AddHpRatio(double ratio);
+    void AddWaterRatio(double ratio);
+    void AddFoodRatio(double ratio);
+    // Heroine::TakeDamage. A hit: the player is knocked back and hurt; a member, or the player
+    // whose game over runs, ignores it. Always taken.
+    bool OnDammaged(Sprite* attacker, int32_t power) override;
+    // What the hit costs her after defence, the protector's guard (physical attacks only) and
+    // the items' hooks: at least 1. attacker is null when the one who hit is not a Mover.
+    void ApplyDamage(Mover* attacker, int32_t power);
+    // Credits the player heroine, whoever is asked, with a defeated enemy's experience.
+    void GainExperience(int32_t enemyLevel, double hpStatusUp, double attackPowerStatusUp);
+    // Levels up while the experience reaches ten times the level she had on entry.
+    void LevelUp();
+
+    // ---- the game over (HeroineGameOver.cpp) ----
+    // The player's game over: the game-over scene over the running map, and its picture.
+    void StartGameover();
+    // In GameOver once the picture is done, a new press of the decide key goes back to the
+    // field with the party.
+    void HandleGameOverInput();
+
+    // ---- party following and records (HeroineFollowing.cpp, CharacterRecord.cpp) ----
+    // A member replays the oldest entry of the history of the heroine ahead of her.
+    void FollowLeader();
+    // A member's bowel, the only need she has.
+    void UpdateMemberNeed();
+    // Moves the history one place back and writes her present state as entry 0.
+    void PushPositionHistory();
+    // Every history entry set to her present state.
+    void ResetPositionHistory();
+    // Her CharacterRecord; the scene change and the save files carry these.
+    DataHangar<unsigned char> SaveRecord() const;
+    // Restores her from a record; a short or inconsistent record is logged and changes nothing.
+    bool LoadRecord(const DataHangar<unsigned char>& record);
 
     // ---- fields other code reads and writes ----
     int32_t GetActionMode() const { return actionMode_; }
@@ -216,6 +253,13 @@ public:
     double GetMaxBladder() const { return peeMax_; }
     double GetBowel() const { return poo_; }
     void SetBowel(double poo) { poo_ = poo; }
+    void SetDefenceMultiplier(double value) { defence_ = value; }
+    void SetLevel(int32_t level) { level_ = level; }
+    void SetExperience(int32_t experience) { experience_ = experience; }
+    void SetName(std::u16string name) { name_ = std::move(name); }
+    void SetPartyIndex(int32_t index) { partyIndex_ = index; }
+    void SetPresent(bool present) { present_ = present; }
+    void SetOnRidable(bool on) { onRidable_ = on; }
     double GetMaxBowel() const { return pooMax_; }
 
 protected:
@@ -224,8 +268,6 @@ protected:
     bool StepAirborne(bool& solid);
     // Direction from the input bits; rightFirst picks which held key wins.
     void TurnByInput(bool rightFirst);
-    // The player's game over: the game-over scene over the running map.
-    void StartGameover();
 
 private:
     // One row of the mode machine.
@@ -251,7 +293,6 @@ private:
     void StepNothing() {}
     // The player's part of the update after the mode step.
     void UpdatePlayer();
-    void FillHistory();
 
     // ---- fields, in their documented order ----
     bool firstFrame_ = true;
@@ -291,7 +332,3 @@ private:
     bool active_ = false;
     bool hasMagnet_ = false, hasRod_ = false;
 };
-
-// The class name stored in a CharacterRecord (offset 64, up to 32 units), empty when the record
-// is too short to hold one.
-std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record);

@@ -419,6 +419,18 @@ double EnemyHitPoints(const EnemyBase& enemy) {
     return enemy.GetHp();
 }
 
+bool EnemyExperienceValues(const EnemyBase& enemy, int32_t& level, double& hpStatusUp,
+                           double& attackPowerStatusUp) {
+    const EnemyInfo* info = enemy.GetInfo();
+    if (!info) {
+        return false;
+    }
+    level = info->lv;
+    hpStatusUp = info->hpStatusUp;
+    attackPowerStatusUp = info->attackPowerStatusUp;
+    return true;
+}
+
 double EnemyMaxHitPoints(const EnemyBase& enemy) {
     return enemy.GetMaxHp();
 }

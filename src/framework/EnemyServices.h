@@ -1,6 +1,8 @@
-// What the windows read of an enemy, for the folders below the enemies; the enemy base
-// (enemies/) defines these.
+// What the windows and the heroine read of an enemy, for the folders below the enemies; the enemy
+// base (enemies/) defines these.
 #pragma once
+
+#include <cstdint>
 
 class EnemyBase;
 class Sprite;
@@ -10,3 +12,7 @@ Sprite& EnemySprite(EnemyBase& enemy);
 // Its current hit points and the maximum of its table row (0 without a row).
 double EnemyHitPoints(const EnemyBase& enemy);
 double EnemyMaxHitPoints(const EnemyBase& enemy);
+// What a defeated enemy's experience is made of: its table row's level and growth per floor;
+// false for an enemy without a row.
+bool EnemyExperienceValues(const EnemyBase& enemy, int32_t& level, double& hpStatusUp,
+                           double& attackPowerStatusUp);

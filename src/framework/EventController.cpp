@@ -102,6 +102,7 @@ EventController::~EventController() {
     scenePointer_ = nullptr;
     sendValue_.Release();
     scene_.Release();
+    replacedScenes_.clear();
     DXLCache::Clear();
 }
 
@@ -168,6 +169,9 @@ void EventController::StartCurrentScene() {
 }
 
 void EventController::SwitchSceneNow(RefObj<EventExecuter> scene, RefObj<SendValue> value) {
+    if (scene_.Get()) {
+        replacedScenes_.push_back(scene_);
+    }
     scene_.Assign(scene);
     scenePointer_ = scene_.Get();
     sendValue_.Assign(value);
@@ -182,6 +186,8 @@ void EventController::RunDeferredSwitch() {
     SceneFactory factory = std::exchange(pendingFactory_, nullptr);
     std::unique_ptr<SendValue> argument = std::move(pendingArgument_);
     RefObjCleaner::End();
+    // Ended with the registry, together with the map they were switched away from.
+    replacedScenes_.clear();
     RefObjCleaner::Begin();
     factory(scene_, &sendValue_, argument.get());
     scenePointer_ = scene_.Get();

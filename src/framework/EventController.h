@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Makes the next scene into the handle, given the send-value handle and the pending argument
 // (or null). It must always produce a scene.
@@ -40,7 +41,8 @@ public:
     // when no scene is left.
     void Start(FirstSceneFactory firstScene);
     // Replaces the scene at once, without ending the registry; an empty scene ends the loop at
-    // the top of the next frame.
+    // the top of the next frame. The replaced scene lives on until the next deferred switch: its
+    // map's sprites and its own running code may still reach it.
     void SwitchSceneNow(RefObj<EventExecuter> scene, RefObj<SendValue> value);
     // Queues a deferred switch for the top of the next frame; the controller owns the argument.
     // A later queuing replaces an earlier one and deletes its argument.
@@ -60,6 +62,7 @@ private:
     void MeasureFps();
 
     RefObj<EventExecuter> scene_;
+    std::vector<RefObj<EventExecuter>> replacedScenes_;
     EventExecuter* scenePointer_ = nullptr;
     RefObj<SendValue> sendValue_;
     SceneFactory pendingFactory_ = nullptr;

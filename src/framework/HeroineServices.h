@@ -74,3 +74,12 @@ void HeroineGainExperience(Heroine& heroine, const EnemyBase& enemy);
 // A status meter's full value and value: kind 0 level (level x 10, experience), 1 hit points,
 // 2 water, 3 food, 4 bladder, 5 bowel (their maxima and values); 0 and 0 for another kind.
 void GetHeroineMeterValues(const Heroine& heroine, int32_t kind, double& max, double& value);
+// The power of the item's definition (a protector's guard, a weapon's strength).
+int32_t ItemPowerOf(const ItemBase& item);
+// The item behaviour's damage hooks; nothing for an item without a behaviour. attacker is null when
+// the one who hit is not a Mover.
+void ItemProtectorDefend(ItemBase& item, Mover* attacker, Heroine& defender, int32_t damage,
+                         int32_t* result);
+// defender is the heroine who was hit.
+void ItemHeldDamage(ItemBase& item, Sprite* attacker, Sprite* defender, int32_t damage,
+                    int32_t* result);

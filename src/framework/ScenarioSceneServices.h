@@ -2,6 +2,7 @@
 // them; the scenario scene (scenes/) defines these.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 
@@ -11,6 +12,10 @@ class EventScenarioCommon;
 std::u16string ScenarioSceneEventClassName(const EventScenarioCommon& scene);
 // The row's "description".
 std::u16string ScenarioSceneDescription(const EventScenarioCommon& scene);
+// The running scenario scene's floor number; 0 outside scenario scenes.
+int32_t CurrentScenarioFloor();
+// Whether the running scenario scene is a boss scene; false outside scenario scenes.
+bool ScenarioBossMode();
 // The running scenario scene's event class name; empty outside scenario scenes.
 std::u16string RunningEventClassName();
 // Whether the running scenario scene lets the heroine class of that type appear; true outside

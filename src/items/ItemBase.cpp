@@ -139,3 +139,22 @@ void ItemUpdateWhileHeld(ItemBase& item, Heroine& heroine, bool equipped) {
         behaviour->OnEquippedUpdate(&heroine);
     }
 }
+
+int32_t ItemPowerOf(const ItemBase& item) {
+    return item.GetDefinition()->power;
+}
+
+void ItemProtectorDefend(ItemBase& item, Mover* attacker, Heroine& defender, int32_t damage,
+                         int32_t* result) {
+    if (ItemExtensionProc* behaviour = item.GetBehaviour().Get()) {
+        behaviour->OnProtectorDefend(attacker, &defender, damage, result);
+    }
+}
+
+void ItemHeldDamage(ItemBase& item, Sprite* attacker, Sprite* defender, int32_t damage,
+                    int32_t* result) {
+    if (ItemExtensionProc* behaviour = item.GetBehaviour().Get()) {
+        // Kind 1: the damage the heroine takes.
+        behaviour->OnHeldDamage(attacker, defender, damage, result, 1);
+    }
+}

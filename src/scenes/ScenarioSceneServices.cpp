@@ -12,6 +12,14 @@ std::u16string RunningEventClassName() {
     return CurrentScenarioScene ? CurrentScenarioScene->GetEventClassName() : std::u16string();
 }
 
+int32_t CurrentScenarioFloor() {
+    return CurrentScenarioScene ? CurrentScenarioScene->GetFloorNumber() : 0;
+}
+
+bool ScenarioBossMode() {
+    return CurrentScenarioScene && CurrentScenarioScene->IsBossMode();
+}
+
 bool IsPartyMemberAllowedHere(const std::type_info& type) {
     return EventScenarioCommon::IsPartyMemberAllowed(type);
 }

@@ -24,7 +24,7 @@ constexpr int32_t kDown = Heroine::kInputDown;
 constexpr double kFloorY = 111.0;
 
 // A CharacterRecord of the class at level 3 with a bladder of 30, its last position and
-// direction; the rest zero.
+// direction, full meters of 100; the rest zero.
 DataHangar<unsigned char> Record(const std::u16string& className, double x, double y, double z,
                                  int32_t direction) {
     DataHangar<unsigned char> record(300);
@@ -36,6 +36,11 @@ DataHangar<unsigned char> Record(const std::u16string& className, double x, doub
     const double bladder = 30.0;
     std::memcpy(record.Data() + 128, &level, sizeof level);
     std::memcpy(record.Data() + 176, &bladder, sizeof bladder);
+    // Full meters of 100, so that she neither falls down nor has her needs clamped to 0.
+    const double full = 100.0;
+    for (size_t offset : {136, 160, 168, 192, 200, 208, 216, 224}) {
+        std::memcpy(record.Data() + offset, &full, sizeof full);
+    }
     const double position[] = {x, y, z};
     std::memcpy(record.Data() + 256, position, sizeof position);
     std::memcpy(record.Data() + 280, &direction, sizeof direction);
@@ -264,7 +269,8 @@ TEST_F(HeroineTest, RestoreStateResetsLoadsRecoversOrPutsHerBack) {
         Frame(map_);
         EXPECT_EQ(heroine->GetLevel(), c.level);
         EXPECT_EQ(heroine->GetWalkSpeed(), c.walk);
-        EXPECT_EQ(heroine->GetBladder(), c.bladder);
+        // Her needs may have run for the one frame.
+        EXPECT_NEAR(heroine->GetBladder(), c.bladder, 0.02);
         EXPECT_EQ(heroine->GetX(), c.x);
         EXPECT_EQ(heroine->GetDirection(), c.direction);
         EXPECT_EQ(heroine->GetPartyIndex(), c.inParty ? 0 : -1);

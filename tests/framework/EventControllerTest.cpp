@@ -241,12 +241,13 @@ TEST_F(Controller, QuitGameDuringAFrameEndsTheLoopAtTheNextFrame) {
     std::vector<int> waits = Run(100);
     kit::headless::OnPresent(nullptr);
     EXPECT_EQ(events,
-              (std::vector<std::string>{"first.Init", "first.Start", "~first", "after QuitGame"}));
+              (std::vector<std::string>{"first.Init", "first.Start", "after QuitGame", "~first"}))
+        << "the quitting scene lives on until the registry ends";
     EXPECT_EQ(waits.size(), 3u) << "the quitting frame still waits";
     EXPECT_EQ(presents, 3) << "and flips";
 }
 
-TEST_F(Controller, ImmediateSwitchKeepsTheOldScenesObjects) {
+TEST_F(Controller, ImmediateSwitchKeepsTheOldSceneAndItsObjects) {
     static RefObj<Probe> probe;
     firstInit = [](TestScene&) { probe = RefObj<Probe>(new Probe); };
     firstUpdate = [](TestScene& s, RefObj<SendValue>&) {
@@ -257,10 +258,30 @@ TEST_F(Controller, ImmediateSwitchKeepsTheOldScenesObjects) {
         }
     };
     Run(3);
-    const std::vector<std::string> want = {"first.Init", "first.Start", "~first", "over.Init",
-                                           "over.Start", "~probe",      "~value", "~over"};
-    EXPECT_EQ(events, want) << "the probe lives until the registry ends";
+    const std::vector<std::string> want = {"first.Init", "first.Start", "over.Init", "over.Start",
+                                           "~first",     "~probe",      "~value",    "~over"};
+    EXPECT_EQ(events, want) << "the old scene and the probe live until the registry ends";
     probe.ClearFields();
+}
+
+TEST_F(Controller, ASceneReplacedAtOnceEndsAtTheNextDeferredSwitch) {
+    firstUpdate = [](TestScene& s, RefObj<SendValue>&) {
+        if (s.updates == 1) {
+            auto* over = new TestScene("over");
+            over->onUpdate = [](TestScene& o, RefObj<SendValue>&) {
+                if (o.updates == 1) {
+                    QueueSceneSwitch(&MakeThird, nullptr);
+                }
+            };
+            ChangeSceneNow(RefObj<EventExecuter>(over), RefObj<SendValue>());
+            events.push_back("first still runs");
+        }
+    };
+    Run(4);
+    const std::vector<std::string> want = {
+        "first.Init", "first.Start", "over.Init",  "over.Start",  "first still runs",
+        "~first",     "~over",       "third.Init", "third.Start", "~third"};
+    EXPECT_EQ(events, want);
 }
 
 TEST_F(Controller, QuitBoxKeys) {

@@ -37,13 +37,19 @@ public:
         World::TearDown();
     }
 
-    // The store with the map rows given (statements of "マップ定義") and the first four flags;
+    // The store with the map rows given (statements of "マップ定義") and the first nine flags;
     // the flag definitions are published as the scene's.
     void LoadStore(const std::u16string& mapRows, std::vector<writers::TextEntry> extra = {}) {
-        const std::u16string flags = u"#define\\:flag_name\\=Nothing\\,event_class_name\\=\\\\"
-                                     u"#define\\:flag_name\\=Opening\\,event_class_name\\=\\\\"
-                                     u"#define\\:flag_name\\=Ending\\,event_class_name\\=\\\\"
-                                     u"#define\\:flag_name\\=DungeonBreaking\\,event_class_name\\=";
+        const std::u16string flags =
+            u"#define\\:flag_name\\=Nothing\\,event_class_name\\=\\\\"
+            u"#define\\:flag_name\\=Opening\\,event_class_name\\=\\\\"
+            u"#define\\:flag_name\\=Ending\\,event_class_name\\=\\\\"
+            u"#define\\:flag_name\\=DungeonBreaking\\,event_class_name\\=\\\\"
+            u"#define\\:flag_name\\=PeeValueIncrease\\,event_class_name\\=\\\\"
+            u"#define\\:flag_name\\=PooValueIncrease\\,event_class_name\\=\\\\"
+            u"#define\\:flag_name\\=WaterHungryPermanentCount\\,event_class_name\\=\\\\"
+            u"#define\\:flag_name\\=FoodHungryPermanentCount\\,event_class_name\\=\\\\"
+            u"#define\\:flag_name\\=Zivoz_Drunk_MysteryLiquid\\,event_class_name\\=";
         extra.push_back({u"マップ定義", mapRows});
         extra.push_back({u"フラグ一覧", flags + extraFlags_});
         ASSERT_TRUE(writers::WriteContainer("data/common.dat", extra));

@@ -1,0 +1,33 @@
+// The player's game over: the game-over scene over the running map, its picture, and the way
+// back to the field.
+#include "characters/Heroine.h"
+
+#include "framework/CommonUse.h"
+#include "framework/Globals.h"
+#include "framework/ScenarioSceneServices.h"
+#include "framework/SceneChange.h"
+
+void Heroine::StartGameover() {
+    actionMode_ = kGameOver;
+    if (!isPlayer_) {
+        return;
+    }
+    gameOverState_ = 1;
+    StartGameoverScene([](void* context) { static_cast<Heroine*>(context)->gameOverState_ = 2; },
+                       this);
+}
+
+void Heroine::HandleGameOverInput() {
+    const int32_t bits = MenuInputWord;
+    if (actionMode_ == kGameOver && gameOverState_ == 2 && bits != 0 &&
+        CommonUse::IsFirstButtonDown() && !keyLatch_) {
+        CommonUse::SceneChangeParameters parameters;
+        parameters.nextEvent = u"EventMapGround";
+        parameters.showLoadingText = true;
+        CommonUse::ChangeScene(&PartyList, 0, parameters);
+        // Asked once; the field scene restores the party at full strength.
+        gameOverState_ = 3;
+    }
+    // Only a press counts: a key held into the game over does nothing.
+    keyLatch_ = bits != 0 && (CommonUse::IsFirstButtonDown() || CommonUse::IsSecondButtonDown());
+}

@@ -1,0 +1,139 @@
+#include "characters/CharacterRecord.h"
+#include "HeroineFixture.h"
+
+#include <cstring>
+
+namespace {
+
+class CharacterRecordTest : public HeroineWorld {};
+
+int32_t I32At(const DataHangar<unsigned char>& record, size_t offset) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        v |= uint32_t{record[offset + i]} << (8 * i);
+    }
+    return static_cast<int32_t>(v);
+}
+
+TEST_F(CharacterRecordTest, ARecordWithoutItemsIs300BytesWithNoEquipment) {
+    TestHeroine* heroine = Put();
+    heroine->SetName(u"ジヴォズ");
+    const DataHangar<unsigned char> record = heroine->SaveRecord();
+    ASSERT_EQ(record.Size(), 300u);
+    EXPECT_EQ(I32At(record, 128), 1) << "level";
+    EXPECT_EQ(I32At(record, 288), 0) << "no items";
+    EXPECT_EQ(I32At(record, 292), -1);
+    EXPECT_EQ(I32At(record, 296), -1);
+    EXPECT_EQ(ReadRecordClassName(record), u"TestHeroine");
+}
+
+TEST_F(CharacterRecordTest, ARoundTripKeepsStatusItemsAndEquipment) {
+    TestHeroine* saved = Put(40, 60);
+    saved->SetName(std::u16string(40, u'名')); // cut to 32 units
+    saved->SetLevel(7);
+    saved->SetExperience(33);
+    saved->SetHitPoints(41.5);
+    saved->SetWater(12.25);
+    saved->SetBladder(99.0);
+    saved->SetCoins(-5);
+    saved->SetItemCapacity(9);
+    for (const char16_t* id : {u"ItemKnife", u"ItemDiary", u"ItemLeatherArmor", u"ItemBread"}) {
+        Own(*saved, id);
+    }
+    saved->SetWeapon(At(*saved, 0));
+    saved->SetProtector(At(*saved, 2));
+    const DataHangar<unsigned char> record = saved->SaveRecord();
+    ASSERT_EQ(record.Size(), 300u + 4 * 128);
+
+    TestHeroine* loaded = Put(0, 0, false);
+    Own(*loaded, u"ItemHerb");
+    ASSERT_TRUE(loaded->LoadRecord(record));
+    EXPECT_EQ(loaded->GetName(), std::u16string(32, u'名'));
+    EXPECT_EQ(loaded->Heroine::GetClassName(), u"TestHeroine");
+    EXPECT_EQ(loaded->GetLevel(), 7);
+    EXPECT_EQ(loaded->GetExperience(), 33);
+    EXPECT_EQ(loaded->GetHitPoints(), 41.5);
+    EXPECT_EQ(loaded->GetWater(), 12.25);
+    EXPECT_EQ(loaded->GetBladder(), 99.0);
+    EXPECT_EQ(loaded->GetCoins(), -5);
+    EXPECT_EQ(loaded->GetItemCapacity(), 9);
+    EXPECT_EQ(Ids(*loaded), (std::vector<std::u16string>{u"ItemKnife", u"ItemDiary",
+                                                         u"ItemLeatherArmor", u"ItemBread"}));
+    EXPECT_EQ(loaded->GetWeapon(), At(*loaded, 0));
+    EXPECT_EQ(loaded->GetProtector(), At(*loaded, 2));
+    EXPECT_EQ(loaded->SaveRecord().Size(), record.Size());
+    EXPECT_EQ(std::memcmp(loaded->SaveRecord().Data() + 64, record.Data() + 64, record.Size() - 64),
+              0);
+}
+
+TEST_F(CharacterRecordTest, EqualWeaponIdsStoreAndEquipTheLaterOne) {
+    TestHeroine* saved = Put();
+    for (const char16_t* id : {u"ItemKnife", u"ItemBread", u"ItemKnife", u"ItemBroadSword"}) {
+        Own(*saved, id);
+    }
+    saved->SetWeapon(At(*saved, 0));
+    const DataHangar<unsigned char> record = saved->SaveRecord();
+    EXPECT_EQ(I32At(record, 292 + 4 * 128), 2);
+
+    TestHeroine* loaded = Put(0, 0, false);
+    ASSERT_TRUE(loaded->LoadRecord(record));
+    EXPECT_EQ(loaded->GetWeapon(), At(*loaded, 2));
+    EXPECT_EQ(loaded->GetProtector(), nullptr);
+    EXPECT_EQ(Ids(*loaded).back(), u"ItemChakram") << "the old id of the chakram";
+}
+
+TEST_F(CharacterRecordTest, ItemsPastHerCapacityAreLeftOutAndTheirSlotStaysEmpty) {
+    TestHeroine* saved = Put();
+    for (const char16_t* id : {u"ItemBread", u"ItemBread", u"ItemKnife"}) {
+        Own(*saved, id);
+    }
+    saved->SetWeapon(At(*saved, 2));
+    saved->SetItemCapacity(2);
+    TestHeroine* loaded = Put(0, 0, false);
+    ASSERT_TRUE(loaded->LoadRecord(saved->SaveRecord()));
+    EXPECT_EQ(Ids(*loaded), (std::vector<std::u16string>{u"ItemBread", u"ItemBread"}));
+    EXPECT_EQ(loaded->GetWeapon(), nullptr);
+}
+
+TEST_F(CharacterRecordTest, AShortRecordIsRefusedWithItsLogLineAndChangesNothing) {
+    TestHeroine* saved = Put();
+    Own(*saved, u"ItemKnife");
+    Own(*saved, u"ItemBread");
+    const DataHangar<unsigned char> whole = saved->SaveRecord();
+    struct Case {
+        const char* what;
+        size_t size;
+        int32_t count; // written at 288 when the record is long enough
+    };
+    const Case cases[] = {
+        {"empty", 0, 0},
+        {"shorter than a record without items", 299, 0},
+        {"one item short", whole.Size() - 1, 2},
+        {"a count past the bytes", whole.Size(), 3},
+        {"a negative count", whole.Size(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataHangar<unsigned char> record(c.size);
+        if (c.size > 0) {
+            std::memcpy(record.Data(), whole.Data(), c.size);
+        }
+        if (c.size >= 292) {
+            for (size_t i = 0; i < 4; ++i) {
+                record[288 + i] =
+                    static_cast<unsigned char>(static_cast<uint32_t>(c.count) >> (8 * i));
+            }
+        }
+        TestHeroine* loaded = Put(0, 0, false);
+        Own(*loaded, u"ItemHerb");
+        EXPECT_FALSE(loaded->LoadRecord(record));
+        EXPECT_EQ(Ids(*loaded), std::vector<std::u16string>{u"ItemHerb"});
+        EXPECT_EQ(loaded->GetLevel(), 1);
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("Heroine::LoadRecord"), std::string::npos) << lines.back();
+    }
+    EXPECT_EQ(ReadRecordClassName(DataHangar<unsigned char>(100)), u"");
+}
+
+} // namespace
