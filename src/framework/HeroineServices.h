@@ -83,3 +83,36 @@ void ItemProtectorDefend(ItemBase& item, Mover* attacker, Heroine& defender, int
 // defender is the heroine who was hit.
 void ItemHeldDamage(ItemBase& item, Sprite* attacker, Sprite* defender, int32_t damage,
                     int32_t* result);
+
+// ---- the item window ----
+// The configured item-display key (entry 2) and check key (entry 3), held on the keyboard or in
+// PadInputWord; the heroine's input defines them.
+bool IsItemKeyDown();
+bool IsCheckKeyDown();
+int32_t HeroineItemCapacity(const Heroine& heroine);
+// A Weapon (ItemTypeDefClass 2) goes into her weapon slot, a Protector (3) into her protector
+// slot; another type changes nothing. False when nothing was equipped.
+bool HeroineEquip(Heroine& heroine, ItemBase* item, int32_t itemType);
+// Each meter gains its maximum times the ratio, kept within 0 and the maximum.
+void HeroineHealRatios(Heroine& heroine, double hp, double water, double food);
+// What the item window reads of an item's row.
+struct ItemWindowFacts {
+    std::u16string id, name, description;
+    int32_t itemType = 0;
+    int32_t commandMask = 0;
+    double hpHeal = 0.0, waterHeal = 0.0, foodHeal = 0.0;
+    double peeIncrease = 0.0, pooIncrease = 0.0;
+    bool showItemExecuteMessage = false;
+    bool bossModeUsable = true;
+};
+ItemWindowFacts ItemFactsOf(const ItemBase& item);
+// ItemBase::ShowCommandMessage.
+void ItemShowCommandMessage(ItemBase& item, int32_t command);
+// Runs with the item chosen in the item window once the window has closed.
+using ItemAfterCloseAction = void (*)(ItemBase* item);
+// The OnCommand hook of the item's behaviour; nothing for an item without one.
+void ItemRunCommand(ItemBase& item, Heroine& heroine, int32_t command, bool* closeWindow,
+                    ItemAfterCloseAction* afterClose);
+// A new owned item of the id dropped at the mover's feet (CommonUse::DropItem) with no drift
+// towards the heroine and the given sideways speed.
+void DropNewItemAt(const Mover& mover, const std::u16string& id, double speedX);
