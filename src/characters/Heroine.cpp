@@ -94,8 +94,7 @@ void Heroine::Update() {
         return;
     }
     if (isPlayer_) {
-        // The way back from a game over is all of her input that runs so far.
-        HandleGameOverInput();
+        HandleInput();
     }
     if (actionMode_ != previousMode_) {
         firstFrame_ = true;
@@ -491,12 +490,6 @@ void Heroine::EndEvent() {
     if (isPlayer_) {
         PopMapMode();
     }
-}
-
-bool Heroine::DoPersonalCmd(TextFactoryCmdInfo& info) {
-    // Her own commands come later; until then the base set takes the rest.
-    TFCommandMoverCommon::DoPersonalCmd(info);
-    return false;
 }
 
 void Heroine::UpdateCamera(int32_t divisor) {

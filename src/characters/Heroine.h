@@ -172,6 +172,16 @@ public:
     // field with the party.
     void HandleGameOverInput();
 
+    // ---- her keys and her own script commands (HeroineInput.cpp, HeroineCommands.cpp) ----
+    // The sprite that lets the player skip a scripted scene (HeroineInput.h).
+    class SceneSkipChecker;
+    // The player's keys of this frame: her mode and speeds, the item window, and the way back
+    // from a game over.
+    void HandleInput();
+    // "#exit": her event ends and she goes on in the mode, from its first frame when first is
+    // set.
+    void ExitEvent(int32_t mode, bool first);
+
     // ---- party following and records (HeroineFollowing.cpp, CharacterRecord.cpp) ----
     // A member replays the oldest entry of the history of the heroine ahead of her.
     void FollowLeader();

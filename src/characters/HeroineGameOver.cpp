@@ -28,6 +28,4 @@ void Heroine::HandleGameOverInput() {
         // Asked once; the field scene restores the party at full strength.
         gameOverState_ = 3;
     }
-    // Only a press counts: a key held into the game over does nothing.
-    keyLatch_ = bits != 0 && (CommonUse::IsFirstButtonDown() || CommonUse::IsSecondButtonDown());
 }

@@ -8,11 +8,11 @@ namespace {
 constexpr int kItemKey = 2;
 constexpr int kCheckKey = 3;
 
+} // namespace
+
 bool IsConfiguredKeyDown(int entry) {
     return IsKeyDown(KeyConfigKeys[entry]) == 1 || (PadInputWord & KeyConfigPadMasks[entry]) != 0;
 }
-
-} // namespace
 
 bool IsItemKeyDown() {
     return IsConfiguredKeyDown(kItemKey);

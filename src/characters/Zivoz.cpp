@@ -1,14 +1,21 @@
 #include "characters/Zivoz.h"
 
+#include "base/Log.h"
+#include "base/StringUtility.h"
 #include "data/AnimationUses.h"
 #include "data/GameFlagDef.h"
 #include "data/SpriteCharacter.h"
 #include "data/StringEnum.h"
+#include "data/TaskListFactory.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/MapBase.h"
+#include "kit/kit.h"
 
+#include <algorithm>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,6 +63,8 @@ void Zivoz::ResetPoo() {
 void Zivoz::GetMoveSpeeds(double& walk, double& jump) {
     walk = kWalkSpeed;
     jump = kJumpSpeed;
+    // Asked only when no record came with the scene change: a new game.
+    LoadInitialItems();
 }
 
 void Zivoz::GetEventListName(std::u16string& name) {
@@ -170,6 +179,126 @@ void Zivoz::RemoveMeleeEntity() {
         map->RemoveSpriteById(meleeEntityId_);
     }
     meleeEntityId_ = RefObjId();
+}
+
+void Zivoz::LoadInitialItems() {
+    const std::u16string table = u"初期所持アイテム";
+    const int32_t weaponType = ItemTypeDef.GetValue(u"Weapon", -1);
+    const int32_t protectorType = ItemTypeDef.GetValue(u"Protector", -1);
+    const int count = CommonStore.GetStatementCount(table);
+    std::u16string command;
+    ParamMap row;
+    for (int i = 0; i < count; ++i) {
+        if (!CommonStore.GetCommand(table, i, command, row)) {
+            continue;
+        }
+        if (command == u"#coin") {
+            SetCoins(GetParamOrDefault(row, u"holding", u"0").GetInt());
+            continue;
+        }
+        if (command != u"#item") {
+            continue;
+        }
+        RefObj<ItemBase> item = MakeOwnedItem(GetParamOrDefault(row, u"id", u"").GetString());
+        ItemBase* added = item.Get();
+        const size_t before = GetItemList().size();
+        AddItem(nullptr, nullptr, nullptr, std::move(item));
+        // A refused item (she is down, or her list is full) is not equipped either.
+        if (GetItemList().size() == before ||
+            GetParamOrDefault(row, u"equipment", u"0").GetInt() != 1) {
+            continue;
+        }
+        const int32_t type = ItemTypeOf(*added);
+        if (type == weaponType) {
+            SetWeapon(added);
+        } else if (type == protectorType) {
+            SetProtector(added);
+        }
+    }
+}
+
+bool Zivoz::DoPersonalCmd(TextFactoryCmdInfo& info) {
+    if (Heroine::DoPersonalCmd(info)) {
+        return true;
+    }
+    if (info.command == u"#check_necessary_toilet") {
+        CheckNecessaryToilet(info.arguments);
+    } else if (info.command == u"#check_other_member_toilet") {
+        CheckOtherMemberToilet(info.arguments);
+    } else {
+        return false;
+    }
+    FetchNextCommand();
+    return false;
+}
+
+void Zivoz::CheckNecessaryToilet(ParamMap& arguments) {
+    const bool bladder = GetBladder() >= GetMaxBladder() * 0.5;
+    const bool bowel = GetBowel() >= GetMaxBowel() * 0.5;
+    const char16_t* argument = bladder && bowel ? u"necessary_pee_poo"
+                               : bladder        ? u"necessary_pee"
+                               : bowel          ? u"necessary_poo"
+                                                : nullptr;
+    if (!argument) {
+        return;
+    }
+    const std::u16string label = GetParamOrDefault(arguments, argument, u"").GetString();
+    if (label.empty()) {
+        return;
+    }
+    const int index = GetStore().FindLabel(cmdInfo_.scriptKey, label);
+    if (index < 0) {
+        // Going on after the command beats starting the script over.
+        LogError(u"Zivoz #check_necessary_toilet: %s has no label %s; the script goes on",
+                 cmdInfo_.scriptKey.c_str(), label.c_str());
+        return;
+    }
+    cmdInfo_.index = index;
+}
+
+void Zivoz::CheckOtherMemberToilet(ParamMap& arguments) {
+    const ThreeTypesHolder* cases = FindParam(arguments, u"case");
+    if (!cases) {
+        LogError(u"Zivoz #check_other_member_toilet: %s has no case; the script goes on",
+                 cmdInfo_.scriptKey.c_str());
+        return;
+    }
+    std::vector<Heroine*> candidates;
+    for (const RefObj<Heroine>& member : PartyList) {
+        Heroine* heroine = member.Get();
+        if (heroine && heroine->GetClassName() != u"Zivoz" &&
+            heroine->GetBowel() >= heroine->GetMaxBowel()) {
+            candidates.push_back(heroine);
+        }
+    }
+    if (candidates.empty()) {
+        return;
+    }
+    const int last = static_cast<int>(candidates.size()) - 1;
+    const Heroine* chosen =
+        candidates[static_cast<size_t>(std::clamp(GetRandomUpTo(last), 0, last))];
+    for (const std::u16string& pair : SplitString(cases->GetString(), u"/")) {
+        const size_t eq = pair.find(u" eq ");
+        const size_t arrow = pair.find(u"->", eq == std::u16string::npos ? 0 : eq);
+        if (eq == std::u16string::npos || arrow == std::u16string::npos) {
+            LogError(
+                u"Zivoz #check_other_member_toilet: the case %s is not \"class eq key->label\"",
+                pair.c_str());
+            continue;
+        }
+        if (pair.substr(0, eq) != chosen->GetClassName()) {
+            continue;
+        }
+        const std::u16string key = pair.substr(eq + 4, arrow - eq - 4);
+        const std::u16string label = pair.substr(arrow + 2);
+        cmdInfo_.scriptKey = key;
+        cmdInfo_.index = GetStore().FindLabel(key, label);
+        if (cmdInfo_.index < 0) {
+            LogError(u"Zivoz #check_other_member_toilet: %s has no label %s", key.c_str(),
+                     label.c_str());
+        }
+        return;
+    }
 }
 
 std::u16string PlayerClassName() {

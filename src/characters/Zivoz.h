@@ -39,6 +39,16 @@ public:
     void OnHungryDown(bool first, bool waterEmpty, bool foodEmpty, bool& done) override;
     void OnPeePooDown(bool first, bool bladderFull, bool bowelFull, bool& done) override;
 
+    // A new game's items, equipment and coins from "初期所持アイテム".
+    void LoadInitialItems();
+    // The heroine's commands, then her two toilet checks, which jump and let the frame go on.
+    bool DoPersonalCmd(TextFactoryCmdInfo& info) override;
+    // "#check_necessary_toilet": to the label of the needs at half or more, when it names one.
+    void CheckNecessaryToilet(ParamMap& arguments);
+    // "#check_other_member_toilet": to the script of a member, chosen at random, whose bowel is
+    // full.
+    void CheckOtherMemberToilet(ParamMap& arguments);
+
     // Takes the short-range attack entity she holds off the map.
     void RemoveMeleeEntity();
     int32_t GetAnimCounter() const { return animCounter_; }

@@ -74,6 +74,8 @@ void HeroineGainExperience(Heroine& heroine, const EnemyBase& enemy);
 // A status meter's full value and value: kind 0 level (level x 10, experience), 1 hit points,
 // 2 water, 3 food, 4 bladder, 5 bowel (their maxima and values); 0 and 0 for another kind.
 void GetHeroineMeterValues(const Heroine& heroine, int32_t kind, double& max, double& value);
+// The item's "item_type" (an ItemTypeDefClass value).
+int32_t ItemTypeOf(const ItemBase& item);
 // The power of the item's definition (a protector's guard, a weapon's strength).
 int32_t ItemPowerOf(const ItemBase& item);
 // The item behaviour's damage hooks; nothing for an item without a behaviour. attacker is null when
@@ -89,6 +91,8 @@ void ItemHeldDamage(ItemBase& item, Sprite* attacker, Sprite* defender, int32_t 
 // PadInputWord; the heroine's input defines them.
 bool IsItemKeyDown();
 bool IsCheckKeyDown();
+// Entry n of the key configuration (0 attack/decide, 1 jump/cancel, 2 item, 3 check) is held.
+bool IsConfiguredKeyDown(int entry);
 int32_t HeroineItemCapacity(const Heroine& heroine);
 // A Weapon (ItemTypeDefClass 2) goes into her weapon slot, a Protector (3) into her protector
 // slot; another type changes nothing. False when nothing was equipped.

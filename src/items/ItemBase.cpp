@@ -140,6 +140,10 @@ void ItemUpdateWhileHeld(ItemBase& item, Heroine& heroine, bool equipped) {
     }
 }
 
+int32_t ItemTypeOf(const ItemBase& item) {
+    return item.GetDefinition()->itemType;
+}
+
 int32_t ItemPowerOf(const ItemBase& item) {
     return item.GetDefinition()->power;
 }

@@ -124,8 +124,12 @@ TEST_F(HeroineTest, AFallLandsOnTheFloorWithOnLandAndAFreshStand) {
     }
 }
 
+// The mode table's own rule, seen on a member: the player's keys turn a released Squat into
+// SquatStand before her step runs.
 TEST_F(HeroineTest, SquatReleasedEarlyStandsAndSquatStandRestartsWhileDownIsHeld) {
-    TestHeroine* heroine = Enter(100, kFloorY);
+    TestMember* heroine = Enter<TestMember>(100, kFloorY);
+    PartyList.push_back(entered_);
+    heroine->SetPartyActive(true);
     heroine->SetActionMode(Heroine::kSquat);
     Frame(map_, kDown);
     Frame(map_); // released before the crouch has finished

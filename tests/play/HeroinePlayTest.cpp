@@ -1,8 +1,8 @@
 // A play test of the heroine's body on the sample data: a new game enters the opening, where the
-// test ends her opening script and steers her by direct calls (her keys come later): she stands,
-// walks right, jumps and lands, and falls back onto the floor; then a scene change takes her to
-// the field, where she does the same on its ground. Screenshots are checked by probe pixels; with
-// QM_PLAY_SHOTS set they are also kept in that folder for review.
+// test ends her opening script and steers her: she stands, walks right while the right key is
+// held, jumps (a direct call) and lands, and falls back onto the floor; then a scene change takes
+// her to the field, where she does the same on its ground. Screenshots are checked by probe pixels;
+// with QM_PLAY_SHOTS set they are also kept in that folder for review.
 #include "../framework/SampleData.h"
 #include "../framework/TempDir.h"
 #include "FieldScene.h"
@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kScanZ = 0x2C;
+constexpr int kScanRight = 0xCD;
 
 // What one map's drive saw of her.
 struct Drive {
@@ -60,14 +61,15 @@ public:
                 drive_.groundY = h->GetY();
                 drive_.startX = h->GetX();
                 shots_.Take(prefix_ + "_0_stand.png");
-                Next(Heroine::kMove, h);
-                h->SetVx(5.0);
+                Next(Heroine::kStand, h);
+                kit::headless::SetKey(kScanRight, true);
             }
             return true;
-        case 1: // walks right for 20 frames
-            if (frame_ == 20) {
+        case 1: // walks right for 20 frames: the key is read from the frame after the press
+            if (frame_ == 21) {
                 shots_.Take(prefix_ + "_1_walk.png");
                 drive_.walkedX = h->GetX();
+                kit::headless::SetKey(kScanRight, false);
                 Next(Heroine::kJump, h);
                 h->SetVx(0.0);
                 h->SetVy(-h->GetJumpSpeed());

@@ -1,6 +1,6 @@
 // A play test of the item window on the sample data: the real title loads the data, the party
-// enters the field, Zivoz is given what a new game gives her (the knife, equipped, the diary and
-// the bread), and the window is opened by the call her item key makes until her own input lands.
+// enters the field, Zivoz has what a new game gives her (the knife, equipped, the diary and the
+// bread), and her item key (C) opens the window.
 // The joypad moves the cursor to the bread, opens its menu and eats it: the recovery sound plays
 // and the healing light rises; the cancel key closes the window and the field runs again. With
 // QM_PLAY_SHOTS set the screenshots are also kept in that folder for review.
@@ -55,12 +55,12 @@ TEST_F(ItemWindowPlay, ZivozOpensHerItemsMovesToTheBreadAndEatsItWithTheRecovery
         kit::headless::SetPad(0);
         // Her RestoreState has run by then.
         if (t == 60) {
-            for (const char16_t* id : {u"ItemKnife", u"ItemDiary", u"ItemBread"}) {
-                zivoz->AddItem(nullptr, nullptr, nullptr, MakeOwnedItem(id));
-            }
-            zivoz->SetWeapon(zivoz->GetItemList().front().Get());
-            zivoz->SetFood(40);
-            window = OpenItemWindow(zivoz);
+            kit::headless::SetKey(0x2E, true);
+        }
+        if (t == 62) {
+            kit::headless::SetKey(0x2E, false);
+            window = FirstOnMap<ItemWindow>();
+            zivoz->SetFood(40); // the open window holds her needs
         }
         if (t == 75) {
             Shot("item_window.png");
