@@ -264,6 +264,7 @@ public:
     double GetBowel() const { return poo_; }
     void SetBowel(double poo) { poo_ = poo; }
     void SetDefenceMultiplier(double value) { defence_ = value; }
+    void SetAttackMultiplier(double value) { attack_ = value; }
     void SetLevel(int32_t level) { level_ = level; }
     void SetExperience(int32_t experience) { experience_ = experience; }
     void SetName(std::u16string name) { name_ = std::move(name); }

@@ -35,8 +35,6 @@ const AnimationUses kAnimations(u"zivoz",
 
 constexpr double kWalkSpeed = 5.0;
 constexpr double kJumpSpeed = 10.0;
-// Without a weapon an attack plays at the pace of a short-range swing.
-constexpr int32_t kAttackFramesPerImage = 3;
 constexpr char16_t kGameoverScript[] = u"エリー_ゲームオーバー処理";
 
 } // namespace
@@ -117,41 +115,6 @@ void Zivoz::OnHp0Down2(bool first, bool& done) {
     done = Play(u"ダウン2", 3, AtEnd::kHold, first);
 }
 
-void Zivoz::AttackStep(const std::u16string& animation, bool first, bool& done) {
-    if (Play(animation, kAttackFramesPerImage, AtEnd::kHold, first)) {
-        done = true;
-        RemoveMeleeEntity();
-    }
-}
-
-void Zivoz::OnStandAttack(bool first, bool&, bool& done) {
-    AttackStep(u"立ち攻撃", first, done);
-}
-
-void Zivoz::OnSquatAttack(bool first, bool&, bool& done) {
-    AttackStep(u"しゃがみ攻撃", first, done);
-}
-
-void Zivoz::OnSnipeAirAttack(bool first, bool&, bool& done) {
-    AttackStep(u"対空攻撃", first, done);
-}
-
-// An air attack keeps its last picture until she lands.
-void Zivoz::OnJumpAttack(bool first, bool&) {
-    bool done = false;
-    AttackStep(u"ジャンプ攻撃", first, done);
-}
-
-void Zivoz::OnJumpSnipeGroundAttack(bool first, bool&) {
-    bool done = false;
-    AttackStep(u"対地攻撃", first, done);
-}
-
-void Zivoz::OnJumpSnipeSkyAttack(bool first, bool&) {
-    bool done = false;
-    AttackStep(u"ジャンプ対空攻撃", first, done);
-}
-
 void Zivoz::NeedLimitDown(bool first, const std::u16string& label, bool& done) {
     if (!first) {
         done = true;
@@ -168,17 +131,6 @@ void Zivoz::OnHungryDown(bool first, bool waterEmpty, bool, bool& done) {
 
 void Zivoz::OnPeePooDown(bool first, bool bladderFull, bool, bool& done) {
     NeedLimitDown(first, bladderFull ? u"*尿意マックス時" : u"*便意マックス時", done);
-}
-
-void Zivoz::RemoveMeleeEntity() {
-    if (meleeEntityId_.IsNone()) {
-        return;
-    }
-    MapBase* map = CurrentMap.Get();
-    if (map && map->ContainsSprite(meleeEntityId_, true)) {
-        map->RemoveSpriteById(meleeEntityId_);
-    }
-    meleeEntityId_ = RefObjId();
 }
 
 void Zivoz::LoadInitialItems() {

@@ -1,6 +1,6 @@
-// The player's heroine: her move speeds, her map-event table and the animations of every action
-// mode. Her keys, her attacks' weapons, starting items and toilet commands come later; until then
-// her attacks play their animations and touch no weapon.
+// The player's heroine: her move speeds, her starting items, her map-event table, the animations
+// of every action mode, the attack step that turns her equipped weapon into attack entities
+// (ZivozAttack.cpp), the need-limit scripts and her toilet commands.
 #pragma once
 
 #include "base/RefObjCleaner.h"
@@ -59,7 +59,9 @@ private:
     enum class AtEnd { kLoop, kHold };
     // Starts the mode's animation on its first frame and steps it; true at its end.
     bool Play(const std::u16string& animation, int32_t framesPerImage, AtEnd atEnd, bool first);
-    void AttackStep(const std::u16string& animation, bool first, bool& done);
+    // The attack animation and the equipped weapon's entities (ZivozAttack.cpp).
+    void AttackStep(const std::u16string& animation, int32_t angle, bool first, bool& cancelAllowed,
+                    bool& done);
     // The need limit's game-over script, started on the first frame; done on any later one.
     void NeedLimitDown(bool first, const std::u16string& label, bool& done);
 

@@ -11,6 +11,7 @@
 #include "framework/HitChecker.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/MapBase.h"
+#include "framework/MapItemServices.h"
 #include "kit/kit.h"
 #include "ui/EnemyHpMeter.h"
 #include "world/EffectHitmark.h"
@@ -36,10 +37,13 @@ void PlayEffect(const char16_t* name) {
     PlaySoundOnce(SETable.Get(name));
 }
 
-// Coins and the drop item are laid on the map by the items on the map; until they exist the
-// loot is decided but not laid.
-void LayCoins(EnemyBase&, int32_t) {}
-void LayItem(EnemyBase&, const std::u16string&) {}
+void LayCoins(EnemyBase& enemy, int32_t count) {
+    CommonUse::SpawnCoins(enemy, count);
+}
+
+void LayItem(EnemyBase& enemy, const std::u16string& id) {
+    CommonUse::DropItem(enemy, MakeOwnedItem(id));
+}
 
 const std::pair<const char16_t*, EnemyBase::EnemyMode> kExitModes[] = {
     {u"Opening", EnemyBase::Opening}, {u"Move", EnemyBase::Move},

@@ -58,7 +58,8 @@ TEST_F(ItemBaseTest, AnItemByIdHasItsRecordAndTheIconOfItsPicture) {
     EXPECT_EQ(armour.GetIconHandle(), IconOf(u"アイテム_革の鎧"));
     EXPECT_NE(knife.GetIconHandle(), armour.GetIconHandle());
     EXPECT_NE(knife.GetIconHandle(), -1);
-    EXPECT_EQ(knife.GetBehaviour().Get(), nullptr) << "no class is registered under the id";
+    EXPECT_NE(knife.GetBehaviour().Get(), nullptr) << "the knife's class";
+    EXPECT_EQ(armour.GetBehaviour().Get(), nullptr) << "no class is registered under the id";
     EXPECT_EQ(knife.GetCurrentDefinition(), nullptr) << "an owned item is never on a map";
 }
 
@@ -84,11 +85,11 @@ TEST_F(ItemBaseTest, AnAnimationWithoutFramesShowsDefinitionZero) {
 }
 
 TEST_F(ItemBaseTest, EachItemOfARegisteredIdGetsItsOwnBehaviour) {
-    InstanceGenerator::Register<TestBehaviour>(u"ItemKnife");
+    InstanceGenerator::Register<TestBehaviour>(u"ItemBread");
     InstanceGenerator::Register<NotABehaviour>(u"ItemHerb");
     {
-        RefObj<ItemBase> first(new ItemBase(u"ItemKnife"));
-        RefObj<ItemBase> second(new ItemBase(u"ItemKnife"));
+        RefObj<ItemBase> first(new ItemBase(u"ItemBread"));
+        RefObj<ItemBase> second(new ItemBase(u"ItemBread"));
         ItemExtensionProc* one = first.Get()->GetBehaviour().Get();
         ItemExtensionProc* two = second.Get()->GetBehaviour().Get();
         ASSERT_NE(one, nullptr);

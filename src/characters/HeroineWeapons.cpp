@@ -1,0 +1,11 @@
+// What the weapon entities read of the heroine who threw them.
+#include "characters/Heroine.h"
+#include "framework/WeaponServices.h"
+
+double HeroineAttackValue(const Heroine& heroine) {
+    return heroine.GetAttackMultiplier();
+}
+
+Sprite& HeroineSprite(Heroine& heroine) {
+    return heroine;
+}

@@ -1,0 +1,71 @@
+#include "items/ItemChakram.h"
+
+#include "base/Log.h"
+#include "data/AnimationUses.h"
+#include "framework/Globals.h"
+#include "framework/HeroineServices.h"
+#include "framework/MemPoolFactory.h"
+
+#include <cmath>
+
+namespace {
+
+void RegisterChakram() {
+    InstanceGenerator::Register<ItemChakram>(u"ItemChakram");
+}
+
+const InstanceGenerator::Registrar registrar(&RegisterChakram);
+
+const AnimationUses kBlade(u"weapon", {u"円月輪"}, AnimationUses::kTouching);
+
+constexpr int32_t kRhand = 2;
+
+} // namespace
+
+ItemChakram::WeaponChakram::WeaponChakram() {
+    PlayEffect(u"slash");
+}
+
+void ItemChakram::WeaponChakram::Aim(int32_t angle) {
+    angle_ = angle;
+    const double radians = Radians(angle);
+    vx_ = std::cos(radians) * kSpeed;
+    vy_ = std::sin(radians) * kSpeed;
+    SetAngle(0.0);
+}
+
+void ItemChakram::WeaponChakram::Update() {
+    SetImage(u"円月輪", 0);
+    SetAngle(GetAngle() + kSpin);
+    SetX(GetX() + vx_);
+    SetY(GetY() + vy_);
+    if (FlickOffWall() || LeaveIfOutOfView()) {
+        return;
+    }
+    RegisterHitArea();
+}
+
+void ItemChakram::WeaponChakram::OnHit(const std::vector<Sprite*>& sprites,
+                                       const std::vector<HitInfo>& infos,
+                                       RefObj<SendValue> payload) {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (!ListOnce(hitList_, sprites[i])) {
+            Strike(sprites[i], i < infos.size() ? infos[i] : HitInfo{});
+        }
+    }
+    payload.Release();
+}
+
+void ItemChakram::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user, int32_t,
+                                     int32_t angle) {
+    MemPoolFactory* pools = CommonUse::GetMemPoolFactory();
+    if (!pools || !user) {
+        LogError(u"ItemChakram::CreateRangedAttack  no pools or no thrower: nothing thrown");
+        return;
+    }
+    RefObj<WeaponChakram> ring = pools->New<WeaponChakram>();
+    // From her right hand whatever part is asked for, and facing right whichever way she faces.
+    ring.Get()->AttachToPart(HeroineMover(*user), kRhand, false, false, false);
+    ring.Get()->Aim(angle);
+    out = ring.CopyAsBase<WeaponBase>();
+}

@@ -1,0 +1,193 @@
+#include "items/WeaponBase.h"
+
+#include "base/Log.h"
+#include "base/WideNumber.h"
+#include "data/Sound.h"
+#include "data/SpriteCharacter.h"
+#include "framework/Globals.h"
+#include "framework/HeroineServices.h"
+#include "framework/HitChecker.h"
+#include "framework/InstanceGenerator.h"
+#include "framework/MapBase.h"
+#include "framework/WeaponServices.h"
+#include "items/ItemBase.h"
+#include "world/EffectHitmark.h"
+#include "world/FacilitySwitchFloor08.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr int32_t kWallFirst = 1;
+constexpr int32_t kWallLast = 4;
+
+bool IsWeaponEntity(const Sprite& attacker) {
+    return dynamic_cast<const WeaponBase*>(&attacker) != nullptr;
+}
+
+// The floor switch of the eighth floor turns for any weapon's entity.
+void InstallWeaponTests() {
+    FacilitySwitchFloor08::InstallWeaponTest(&IsWeaponEntity);
+}
+
+const InstanceGenerator::Registrar registrar(&InstallWeaponTests);
+
+} // namespace
+
+WeaponBase::WeaponBase() : user_(PlayerHeroine) {
+    SetCharacter(FindSpriteCharacter(u"weapon"));
+}
+
+WeaponBase::~WeaponBase() = default;
+
+void WeaponBase::SetWeaponItem(ItemBase* item) {
+    weaponItem_ = item;
+    weaponDefinition_ = item ? item->GetDefinition() : nullptr;
+}
+
+bool WeaponBase::IsInWall() {
+    int32_t attribute = 0;
+    if (const MapBase* map = CurrentMap.Get()) {
+        const MapData& data = map->GetMapData();
+        const int32_t chip = data.GetChipSize();
+        // A map without chips has no cells to stand in.
+        if (chip > 0) {
+            const MapPoint offset = map->GetViewOffset();
+            const int32_t column = ClampToInt32(GetX() - offset.x) / chip;
+            const int32_t row = ClampToInt32(GetY() - offset.y) / chip;
+            attribute = data.GetAttribute(column, row);
+        }
+    }
+    if (attribute >= kWallFirst && attribute <= kWallLast) {
+        return true;
+    }
+    return IsBlockedByFlicker(GetX(), GetY());
+}
+
+int32_t WeaponBase::ComputePower(Sprite* target) {
+    if (!user_) {
+        return 0;
+    }
+    ItemBase* weapon = HeroineWeapon(*user_);
+    const int32_t base = weapon ? ItemPowerOf(*weapon) : 0;
+    int32_t result = ClampToInt32(base + HeroineAttackValue(*user_));
+    Sprite& user = HeroineSprite(*user_);
+    if (weapon && target && target != this) {
+        if (ItemExtensionProc* behaviour = weapon->GetBehaviour().Get()) {
+            behaviour->OnWeaponAttack(&user, target, result, &result);
+        }
+    }
+    // Copied: a hook may change what she holds.
+    const std::list<RefObj<ItemBase>> held = HeroineItemList(*user_);
+    for (const RefObj<ItemBase>& item : held) {
+        if (ItemExtensionProc* behaviour =
+                item.Get() ? item.Get()->GetBehaviour().Get() : nullptr) {
+            // Kind 0: the damage her weapon deals.
+            behaviour->OnHeldDamage(&user, target, result, &result, 0);
+        }
+    }
+    return result;
+}
+
+void WeaponBase::RegisterHitArea() {
+    if (HitChecker* checker = CommonUse::GetHitChecker()) {
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, true,
+                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
+    }
+}
+
+void WeaponBase::Strike(Sprite* sprite, const HitInfo& info) {
+    auto* mover = dynamic_cast<Mover*>(sprite);
+    if (mover && mover->OnDammaged(this, ComputePower(mover))) {
+        CommonUse::SpawnHitmark(info.x, info.y, info.z);
+    }
+}
+
+void WeaponBase::OnHit(const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos,
+                       RefObj<SendValue> payload) {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        Strike(sprites[i], i < infos.size() ? infos[i] : HitInfo{});
+    }
+    if (!sprites.empty()) {
+        LeaveMap();
+    }
+    payload.Release();
+}
+
+bool WeaponBase::FlickOffWall() {
+    if (!IsInWall()) {
+        return false;
+    }
+    LeaveMap();
+    CommonUse::SpawnHitmarkAtMover(*this);
+    PlayEffect(u"knife_flick");
+    return true;
+}
+
+bool WeaponBase::LeaveIfOutOfView() {
+    if (!IsOutOfView()) {
+        return false;
+    }
+    LeaveMap();
+    return true;
+}
+
+void WeaponBase::LeaveMap() {
+    if (MapBase* map = CurrentMap.Get()) {
+        map->RemoveSprite(this);
+    }
+}
+
+void WeaponBase::PlayEffect(const std::u16string& name) {
+    PlaySoundOnce(SETable.Get(name));
+}
+
+void WeaponBase::AxisVelocity(int32_t angle, double speed, double& vx, double& vy) {
+    vx = angle == 180 ? -speed : angle == 90 || angle == 270 ? 0.0 : speed;
+    vy = angle == 90 ? speed : angle == 270 ? -speed : 0.0;
+}
+
+bool WeaponBase::ListOnce(std::vector<Sprite*>& list, Sprite* sprite) {
+    if (std::find(list.begin(), list.end(), sprite) != list.end()) {
+        return true;
+    }
+    list.push_back(sprite);
+    return false;
+}
+
+// ---- what the heroine's attack step asks of her weapon ----
+
+WeaponAttackTraits WeaponTraitsOf(const ItemBase& weapon) {
+    const ItemDefinition* definition = weapon.GetDefinition();
+    return {definition->attackRange, definition->waitAfterAttack, definition->allowAttackCancel};
+}
+
+bool WeaponHasBehaviour(const ItemBase& weapon) {
+    return weapon.GetBehaviour().Get() != nullptr;
+}
+
+RefObj<Sprite> CreateWeaponEntity(ItemBase& weapon, Heroine& user, bool melee, int32_t part,
+                                  int32_t angle) {
+    ItemExtensionProc* behaviour = weapon.GetBehaviour().Get();
+    if (!behaviour) {
+        return RefObj<Sprite>();
+    }
+    RefObj<WeaponBase> entity;
+    if (melee) {
+        behaviour->CreateMeleeAttack(entity, &user, part, angle);
+    } else {
+        behaviour->CreateRangedAttack(entity, &user, part, angle);
+    }
+    if (WeaponBase* object = entity.Get()) {
+        object->SetWeaponItem(&weapon);
+    }
+    return entity.CopyAsBase<Sprite>();
+}
+
+bool IsShortRangeWeaponEntity(const Sprite& sprite) {
+    const auto* entity = dynamic_cast<const WeaponBase*>(&sprite);
+    const ItemDefinition* definition = entity ? entity->GetWeaponDefinition() : nullptr;
+    return definition && (definition->attackRange & kWeaponRangeShort) != 0;
+}
