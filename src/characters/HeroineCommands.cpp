@@ -10,6 +10,7 @@
 #include "framework/MapBase.h"
 #include "framework/MapData.h"
 #include "framework/SceneChange.h"
+#include "ui/ShopWindow.h"
 #include "world/FacilityDoorBase.h"
 
 #include <algorithm>
@@ -57,10 +58,8 @@ void OperateDoor(Heroine& heroine, void (FacilityDoorBase::*operation)()) {
     }
 }
 
-// The shop windows come with ui/ShopWindow; until they are wired a request is only logged.
-// Kinds: 0 weapons and armour ("武器・防具屋"), 1 general store, 2 food, 3 inn.
-void OpenShopOfKind(Heroine& /*heroine*/, int32_t kind) {
-    LogError(u"Heroine #show_shop_window: the shop window is not built yet (kind %d)", kind);
+ShopWindow* OpenWeaponShop(Heroine* heroine) {
+    return OpenShopWindow(u"武器・防具屋", heroine, ShopWindow::kWeaponShop);
 }
 
 // "#increase_pee_value" and "#increase_poo_value": the value in thousandths onto the flag,
@@ -103,12 +102,15 @@ bool DoorClose(Heroine& heroine, ParamMap&) {
 }
 
 bool ShowShopWindow(Heroine& heroine, ParamMap& arguments) {
-    static constexpr std::pair<std::u16string_view, int32_t> kShops[] = {
-        {u"weapon", 0}, {u"item", 1}, {u"food", 2}, {u"inn", 3}};
+    static constexpr std::pair<std::u16string_view, ShopWindow* (*)(Heroine*)> kShops[] = {
+        {u"weapon", &OpenWeaponShop},
+        {u"item", &OpenGeneralStore},
+        {u"food", &OpenFoodStore},
+        {u"inn", &OpenInn}};
     const std::u16string& type = Text(arguments, u"type");
-    for (const auto& [name, kind] : kShops) {
+    for (const auto& [name, open] : kShops) {
         if (type == name) {
-            OpenShopOfKind(heroine, kind);
+            open(&heroine);
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #include "scenes/EventTitle.h"
 
+#include "base/Log.h"
 #include "data/EasyModeSetting.h"
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
@@ -12,6 +13,7 @@
 #include "framework/SceneChange.h"
 #include "items/ItemDefinition.h"
 #include "ui/MessageDrawer.h"
+#include "ui/SaveLoadWindow.h"
 #include "world/MapTitle.h"
 
 namespace {
@@ -129,6 +131,15 @@ void EventTitle::Update(RefObj<SendValue> value) {
     const bool held = CommonUse::IsFirstButtonDown();
     const bool pressed = held && !decideHeld_;
     decideHeld_ = held;
+    if (!loadWindowId_.IsNone()) {
+        const MapBase* map = GetRootMap();
+        if (map && map->ContainsSprite(loadWindowId_, true)) {
+            return;
+        }
+        // Keys come back in the frame after the window has left.
+        loadWindowId_ = RefObjId{};
+        return;
+    }
     if (!pressed || SceneChangePending) {
         return;
     }
@@ -138,6 +149,17 @@ void EventTitle::Update(RefObj<SendValue> value) {
     start.scriptKey = u"オープニング_イベント実行表";
     start.scriptLabel = u"*オープニング";
     CommonUse::ChangeScene(nullptr, 0, start);
+}
+
+void EventTitle::OpenLoadWindow() {
+    MapBase* map = GetRootMap();
+    if (!map) {
+        LogError(u"EventTitle::OpenLoadWindow  no map for the load window");
+        return;
+    }
+    auto* window = new SaveLoadWindow(SaveLoadWindow::kLoad, false);
+    map->AddSprite(RefObj<Sprite>(window));
+    loadWindowId_ = window->GetId();
 }
 
 MapBase* EventTitle::GetRootMap() {

@@ -2,6 +2,7 @@
 #include "FloorWorld.h"
 #include "characters/HeroineInput.h"
 #include "data/GameFlagDef.h"
+#include "ui/ShopWindow.h"
 #include "world/MapScenarioCommon.h"
 
 #include <string>
@@ -184,21 +185,24 @@ TEST_F(HeroineCommandsTest, PlacementCameraAndPartyCommandsActOnTheirTarget) {
     EXPECT_EQ(heroine->GetCmdInfo().command, u"#wait");
 }
 
-// Doors and shops end the frame whether or not anything answered; the shop kinds are logged
-// until the shop window is wired.
+// Doors and shops end the frame whether or not anything answered; only a known shop type opens
+// a shop window.
 TEST_F(HeroineCommandsTest, DoorAndShopCommandsEndTheFrameEvenWithNothingToDo) {
     FloorHeroine* heroine =
-        Run({u"#door_open\\:", u"#show_shop_window\\:type\\=item",
-             u"#show_shop_window\\:type\\=bakery", u"#door_close\\:", u"#wait\\:count\\=10"});
-    const std::u16string expected[] = {u"#show_shop_window", u"#show_shop_window", u"#door_close",
+        Run({u"#door_open\\:", u"#show_shop_window\\:type\\=bakery", u"#door_close\\:",
+             u"#show_shop_window\\:type\\=item", u"#wait\\:count\\=10"});
+    const std::u16string expected[] = {u"#show_shop_window", u"#door_close", u"#show_shop_window",
                                        u"#wait"};
+    std::vector<Sprite*> shops;
     for (const std::u16string& next : expected) {
+        shops.clear();
+        CurrentMap.Get()->CollectSpritesByType(shops, typeid(ShopWindow), true, false);
+        EXPECT_TRUE(shops.empty());
         Frame(map_);
         EXPECT_EQ(heroine->GetCmdInfo().command, next);
     }
-    const std::vector<std::string> shops = LogLinesWith("shop window is not built yet");
-    ASSERT_EQ(shops.size(), 1u);
-    EXPECT_NE(shops[0].find("kind 1"), std::string::npos);
+    CurrentMap.Get()->CollectSpritesByType(shops, typeid(ShopWindow), true, false);
+    EXPECT_EQ(shops.size(), 1u) << "the general store opens";
 }
 
 // While a scene change is pending the skip label is left to the interpreter, which waits on it;

@@ -8,6 +8,7 @@
 #include "framework/CommonUse.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
+#include "framework/SceneChange.h"
 #include "items/ItemDefinition.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -217,6 +218,54 @@ TEST_F(Title, ABadOptionFileEndsTheGame) {
     ASSERT_TRUE(writers::WriteFile("option.dat", writers::BuildOptionFile(2)));
     EXPECT_THROW(RunTitle(), ProcessEnded);
     EXPECT_EQ(LogLines().back(), "error: CommonUse::LoadGameOption  読み込みエラー");
+}
+
+} // namespace
+
+namespace {
+
+// "続ける" opens the slot window over the title: Z over an empty slot neither loads nor starts a
+// new game, X closes the window, and the title takes Z again once the window has left the map.
+TEST_F(Title, TheLoadWindowHoldsTheTitlesKeysUntilItHasLeftTheMap) {
+    CopySampleData();
+    constexpr int kScanZ = 0x2C, kScanX = 0x2D;
+    EventTitle* title = nullptr;
+    bool windowOpen = false, changeWhileOpen = false, idCleared = false, newGame = false;
+    EventController::SetFrameHook([&](int frame) {
+        if (frame == 1) {
+            title = dynamic_cast<EventTitle*>(CurrentScene);
+            title->OpenLoadWindow();
+        }
+        kit::headless::SetKey(kScanZ, (frame >= 20 && frame < 23) || (frame >= 70 && frame < 73));
+        kit::headless::SetKey(kScanX, frame >= 30 && frame < 33);
+        if (frame < 60) {
+            changeWhileOpen = changeWhileOpen || SceneChangePending;
+        }
+        if (frame == 25) {
+            windowOpen = CurrentMap.Get()->ContainsSprite(title->GetLoadWindowId(), false);
+        }
+        if (frame == 60) {
+            idCleared = title->GetLoadWindowId().IsNone();
+        }
+        if (frame == 75) {
+            newGame = SceneChangePending;
+            return false;
+        }
+        return true;
+    });
+    {
+        EventControllerEx controller;
+        controller.Start(&CreateFirstScene);
+    }
+    kit::headless::ReleaseAllKeys();
+    SceneChangePending = false;
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(windowOpen);
+    EXPECT_FALSE(changeWhileOpen) << "an empty slot loads nothing, and the title waits";
+    EXPECT_TRUE(idCleared) << "the window has closed and left the map";
+    EXPECT_TRUE(newGame) << "the title's decide key works again";
+    const std::string log = TempDir::Read("gamelog.txt");
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
 
 } // namespace

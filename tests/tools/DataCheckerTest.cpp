@@ -181,6 +181,12 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "content/tables/アイテム一覧:1: after_appraised names no item \"ItemB\""},
         {"tables/初期所持アイテム", "#item\\:id\\=ItemA\\\\\n#coin\\:holding\\=100",
          "content/tables/初期所持アイテム:1: unknown item \"ItemA\""},
+        {"tables/ショップ品揃え",
+         "#item\\:shop_name\\=雑貨屋\\,item_name\\=ItemHerb\\\\\n"
+         "#item\\:shop_name\\=雑貨屋\\,item_name\\=ItemNone",
+         "content/tables/ショップ品揃え:2: unknown item \"ItemNone\""},
+        {"tables/ショップ品揃え", "#item\\:shop_name\\=魚屋\\,item_name\\=ItemHerb",
+         "content/tables/ショップ品揃え:1: no shop is named \"魚屋\""},
         {"scripts/テスト", "#add_item\\:item_class_name\\=ItemNone",
          "content/scripts/テスト:1: unknown item \"ItemNone\""},
         {"tables/敵情報", "#define\\:id\\=TrapTreasure\\\\\n#define\\:lv\\=2",

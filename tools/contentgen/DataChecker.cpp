@@ -530,6 +530,20 @@ private:
                 }
             },
             u"#item");
+        // A shop leaves a good it cannot make off its shelf, and shows only the four shops.
+        Rows(
+            u"ショップ品揃え", {u"shop_name", u"item_name"},
+            [this](const Entry& e, const Statement& s) {
+                if (const std::u16string id = *Arg(s.args, u"item_name"); !items_.count(id)) {
+                    Report(e, s, "unknown item \"" + U8(id) + "\"");
+                }
+                const std::u16string shop = *Arg(s.args, u"shop_name");
+                if (shop != u"武器・防具屋" && shop != u"雑貨屋" && shop != u"食料品店" &&
+                    shop != u"宿屋") {
+                    Report(e, s, "no shop is named \"" + U8(shop) + "\"");
+                }
+            },
+            u"#item");
     }
 
     // The game skips an enemy row or a battle-command row that is not valid data; of two rows
