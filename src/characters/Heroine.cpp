@@ -172,6 +172,7 @@ void Heroine::StepMove() {
     }
     if (IsOnRidable()) {
         onRidable_ = true;
+        CheckMapTransition();
         return;
     }
     double y = GetY();
@@ -182,6 +183,7 @@ void Heroine::StepMove() {
         actionMode_ = kJump;
         vx_ = vy_ = 0.0;
     }
+    CheckMapTransition();
 }
 
 void Heroine::StepJump() {
@@ -210,6 +212,7 @@ void Heroine::StepJump() {
             firstFrame_ = true;
         }
     }
+    CheckMapTransition();
 }
 
 void Heroine::StepSquat() {
@@ -292,6 +295,7 @@ void Heroine::StepDammage() {
             actionMode_ = kStand;
         }
     }
+    CheckMapTransition();
 }
 
 void Heroine::StepHp0Down1() {
@@ -408,6 +412,8 @@ void Heroine::RestoreState() {
     }
     if (isPlayer_) {
         GetEventListName(eventListName_);
+        ReadMapEvents();
+        CreateHud();
         UpdateHeldToolFlags();
     }
     ResetPositionHistory();

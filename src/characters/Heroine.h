@@ -342,4 +342,34 @@ private:
     int32_t invincibleCount_ = 0;
     bool active_ = false;
     bool hasMagnet_ = false, hasRod_ = false;
+
+    // ---- map events, exits and the HUD (HeroineMapEvents.cpp) ----
+public:
+    // One exit: walking onto a cell that shows the chip changes the scene.
+    struct MapTransitionInfo {
+        // The chip's column and row in the chip set; (-1, -1) when the map lacks it.
+        int32_t chipColumn = -1, chipRow = -1;
+        std::u16string chipName;
+        std::u16string nextEventName;
+        std::u16string startPositionName;
+        std::u16string scriptKey;
+        std::u16string scriptLabel;
+        int32_t startDirection = 0; // 1 for left
+    };
+    // Player: an attention balloon on every cell of each event chip of her event table.
+    void ReadMapEvents();
+    // Player: the six status meters, the warning balloon and the coin and equipment windows,
+    // unless the scene has its status window off or the opening or the ending runs.
+    void CreateHud();
+    // Player: the scene change of the exit she stands on, if any.
+    void CheckMapTransition();
+    const std::vector<MapTransitionInfo>& GetMapTransitions() const { return mapTransitions_; }
+    // The player's warning balloon; null without a HUD.
+    using StatusBalloon = class InfoStatusBalloon;
+    StatusBalloon* GetStatusBalloon() const { return statusBalloon_; }
+
+private:
+    // Filled at the first check that finds rows of this scene.
+    std::vector<MapTransitionInfo> mapTransitions_;
+    StatusBalloon* statusBalloon_ = nullptr;
 };

@@ -1,5 +1,6 @@
 // What the weapon entities read of the heroine who threw them.
 #include "characters/Heroine.h"
+#include "framework/HeroineServices.h"
 #include "framework/WeaponServices.h"
 
 double HeroineAttackValue(const Heroine& heroine) {

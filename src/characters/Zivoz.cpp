@@ -11,6 +11,7 @@
 #include "framework/HeroineServices.h"
 #include "framework/MapBase.h"
 #include "kit/kit.h"
+#include "ui/InfoStatusBalloon.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -83,8 +84,17 @@ bool Zivoz::Play(const std::u16string& animation, int32_t framesPerImage, AtEnd 
 }
 
 void Zivoz::OnStand(bool first) {
-    // The tired pictures follow the warning balloon, which comes with the HUD.
-    Play(u"立ち", 5, AtEnd::kLoop, first);
+    // The picture follows the meter her warning balloon shows, by its kind.
+    static const std::u16string kStands[] = {u"立ち",       u"立ち(疲労)", u"立ち(渇き)",
+                                             u"立ち(空腹)", u"立ち(尿意)", u"立ち(便意)"};
+    const InfoStatusBalloon* balloon = GetStatusBalloon();
+    const int32_t kind = balloon ? balloon->GetShownKind() : 0;
+    const std::u16string& animation = kStands[kind >= 1 && kind <= 5 ? kind : 0];
+    // A change to a shorter animation starts it over.
+    if (GetCharacter() && IsAnimationEnd(animation, static_cast<uint32_t>(animCounter_ / 5))) {
+        animCounter_ = 0;
+    }
+    Play(animation, 5, AtEnd::kLoop, first);
 }
 
 void Zivoz::OnMove(bool first) {

@@ -120,3 +120,10 @@ void ItemRunCommand(ItemBase& item, Heroine& heroine, int32_t command, bool* clo
 // A new owned item of the id dropped at the mover's feet (CommonUse::DropItem) with no drift
 // towards the heroine and the given sideways speed.
 void DropNewItemAt(const Mover& mover, const std::u16string& id, double speedX);
+
+// ---- map events ----
+// StartPlayerEvent: the player heroine shows her stand picture and starts her event at the
+// script key and label; nothing without a player.
+void StartPlayerEvent(const std::u16string& key, const std::u16string& label);
+// Her sprite part: her body as the hit checker tests it, and the attacker the hooks name.
+Sprite& HeroineSprite(Heroine& heroine);

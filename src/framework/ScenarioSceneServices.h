@@ -25,3 +25,6 @@ bool IsPartyMemberAllowedHere(const std::type_info& type);
 // and puts the game-over picture on that map; it calls onPictureEnd(context) once it has grown.
 using GameoverCallback = void (*)(void* context);
 void StartGameoverScene(GameoverCallback onPictureEnd, void* context);
+// Whether the running scenario scene shows the status window (its row's "status_window_off" is
+// not set); true outside scenario scenes.
+bool ScenarioStatusWindowOn();

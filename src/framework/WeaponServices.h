@@ -33,5 +33,3 @@ bool IsShortRangeWeaponEntity(const Sprite& sprite);
 
 // Her attack value, which adds to a weapon's power.
 double HeroineAttackValue(const Heroine& heroine);
-// Her sprite part, through which the hooks name the attacker.
-Sprite& HeroineSprite(Heroine& heroine);

@@ -43,3 +43,7 @@ void StartGameoverScene(GameoverCallback onPictureEnd, void* context) {
         map->AddSprite(effect.CopyAsBase<Sprite>());
     }
 }
+
+bool ScenarioStatusWindowOn() {
+    return !CurrentScenarioScene || CurrentScenarioScene->IsStatusWindow();
+}

@@ -29,6 +29,7 @@ protected:
 
     void SetUp() override {
         ScenarioWorld::SetUp();
+        UseSceneWithoutHud(); // the players here build no HUD of their own
         InstanceGenerator::Initialize();
         InstanceGenerator::Register<FloorHeroine>(u"FloorHeroine");
         InstanceGenerator::Register<FloorMember>(u"FloorMember");

@@ -66,6 +66,7 @@ protected:
         RefObj<ChipShapeBitmap> bitmap(new ChipShapeBitmap(map_));
         bitmap.Get()->Build();
         CommonUse::SetChipShapeBitmap(bitmap);
+        UseSceneWithoutHud();
         Frame(map_); // the map's first run
     }
     void TearDown() override {

@@ -42,6 +42,7 @@ public:
         ScenarioWorld::SetUp();
         InstanceGenerator::Initialize();
         LoadTestItems();
+        UseSceneWithoutHud();
     }
     void TearDown() override {
         CurrentMessageWindow.Release();

@@ -94,6 +94,7 @@ protected:
         // The item commands make items by id.
         LoadTestItemIds({u"A", u"B", u"C"});
         RegisterTestItemCharacter();
+        UseSceneWithoutHud();
     }
     void TearDown() override {
         ForgetTestItems();

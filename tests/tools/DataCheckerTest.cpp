@@ -207,6 +207,26 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "content/tables/敵情報:2: a second row of the enemy \"TrapTreasure\""},
         {"tables/フラグ一覧", "#define\\:flag_name\\=Nothing\\,event_class_name\\=",
          "content/tables/フラグ一覧:1: the flag \"GameCleared\" that the code names is missing"},
+        {"tables/エリーのイベント一覧",
+         "#define\\:event_class_name\\=EventMapGround\\,chip_name_def\\=nowhere\\,"
+         "next_key_name\\=フィールド_イベント実行表\\,next_label_name\\=*看板",
+         "content/tables/エリーのイベント一覧:1: the map \"field\" has no chip named \"nowhere\""},
+        {"tables/エリーのイベント一覧",
+         "#define\\:event_class_name\\=EventMapGround\\,chip_name_def\\=event_sign\\,"
+         "flag_case\\=Field_SignRead eq 0 and Nope eq 1\\,next_key_name\\="
+         "フィールド_イベント実行表\\,next_label_name\\=*看板",
+         "content/tables/エリーのイベント一覧:1: unknown flag \"Nope\""},
+        {"tables/エリーのイベント一覧",
+         "#define\\:event_class_name\\=EventMapGround\\,chip_name_def\\=event_sign\\,"
+         "flag_set\\=Field_SignRead\\,next_key_name\\=フィールド_イベント実行表\\,"
+         "next_label_name\\=*看板",
+         "content/tables/エリーのイベント一覧:1: flag_set \"Field_SignRead\" has a piece "
+         "without \" eq \""},
+        {"tables/エリーのイベント一覧",
+         "#define\\:event_class_name\\=EventMapGround\\,chip_name_def\\=event_sign\\,"
+         "next_key_name\\=フィールド_イベント実行表\\,next_label_name\\=*無い",
+         "content/tables/エリーのイベント一覧:1: no label \"*無い\" in "
+         "\"フィールド_イベント実行表\""},
     };
     for (const Case& c : cases) {
         const std::string before = Read(c.file);

@@ -70,6 +70,7 @@ class ShopWindowTest : public ScenarioWorld {
 protected:
     void SetUp() override {
         ScenarioWorld::SetUp();
+        UseSceneWithoutHud(); // the players here build no HUD of their own
         InstanceGenerator::Initialize();
         RegisterShopInfo();
         map_ = MakeScenarioMap(EmptyMap(8, 8, 5), u"0/0/2000/600", {{u"ショップ品揃え", kStock}});

@@ -10,11 +10,13 @@
 #include "data/Sound.h"
 #include "data/TaskListFactory.h"
 #include "framework/CommonUse.h"
+#include "scenes/EventScenarioCommon.h"
 #include "ui/MessageDrawer.h"
 #include "world/MapScenarioCommon.h"
 #include "writers/ContainerWriter.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ public:
         std::filesystem::create_directories("data");
     }
     void TearDown() override {
+        if (sceneWithoutHud_ && CurrentScenarioScene == sceneWithoutHud_.get()) {
+            CurrentScenarioScene = nullptr;
+        }
         CurrentScenarioMap = nullptr;
         CurrentMessageDrawer.Release();
         CurrentGameFlagDef.Release();
@@ -120,7 +125,28 @@ public:
             s.pictures.push_back(Solid(5, 7, 0xFFFFFF));
         }
         s.animations.push_back({u"数字", digits, {}});
+        // The player's HUD: the six meters' pictures and the balloons.
+        std::vector<std::u16string> hud = {u"イベントアテンション", u"吹き出し_hp",
+                                           u"吹き出し_渇き",        u"吹き出し_空腹",
+                                           u"吹き出し_尿意",        u"吹き出し_便意"};
+        for (const char16_t* meter : {u"lv", u"hp", u"水", u"食料", u"尿意", u"便意"}) {
+            for (const char16_t* stage : {u"1", u"2", u"3", u"4", u"5"}) {
+                hud.push_back(std::u16string(meter) + u"メーター" + stage);
+            }
+        }
+        for (const std::u16string& name : hud) {
+            s.animations.push_back({name, {static_cast<int16_t>(s.definitions.size())}, {}});
+            s.definitions.emplace_back();
+            s.pictures.push_back(Solid(16, 8, 0x40A040));
+        }
         return Register(u"info", s);
+    }
+
+    // A running scenario scene without a status window, so that the players a test makes build
+    // no HUD (which would outlive a heroine the test takes off the map).
+    void UseSceneWithoutHud() {
+        sceneWithoutHud_ = std::make_unique<EventScenarioCommon>(u"EventTest");
+        CurrentScenarioScene = sceneWithoutHud_.get();
     }
 
     // Runs the map once as the main loop does, with the frame's menu input.
@@ -134,4 +160,5 @@ public:
 protected:
     // Rows of "フラグ一覧" after the first four, each starting with the row end.
     std::u16string extraFlags_;
+    std::unique_ptr<EventScenarioCommon> sceneWithoutHud_;
 };

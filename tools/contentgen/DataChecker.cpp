@@ -154,6 +154,7 @@ public:
         NamedChips();
         Events();
         Generators();
+        MapEvents();
         Items();
         Enemies();
         for (const Entry& entry : common_) {
@@ -399,6 +400,47 @@ private:
                 }
             }
         }
+    }
+
+    // Zivoz's map events: each row's chip is named in its scene's map, its flag texts are
+    // pieces of "flag eq value" on known flags (the game refuses a piece without " eq " and
+    // ends on an unknown flag), and its script key and label exist.
+    void MapEvents() {
+        Rows(u"エリーのイベント一覧",
+             {u"event_class_name", u"chip_name_def", u"next_key_name", u"next_label_name"},
+             [this](const Entry& e, const Statement& s) {
+                 const std::u16string event = *Arg(s.args, u"event_class_name");
+                 const std::u16string chip = *Arg(s.args, u"chip_name_def");
+                 auto map = eventMaps_.find(event);
+                 if (map == eventMaps_.end()) {
+                     Report(e, s, "the event \"" + U8(event) + "\" has no scenario map");
+                 } else if (std::none_of(
+                                map->second->namedChips.begin(), map->second->namedChips.end(),
+                                [&chip](const NamedChipModel& n) { return n.name == chip; })) {
+                     Report(e, s,
+                            "the map \"" + map->second->name + "\" has no chip named \"" +
+                                U8(chip) + "\"");
+                 }
+                 for (const char16_t* column : {u"flag_case", u"flag_set"}) {
+                     const std::u16string text = Arg(s.args, column).value_or(u"");
+                     if (text.empty()) {
+                         continue;
+                     }
+                     for (const std::u16string& piece : SplitString(text, u" and ")) {
+                         const size_t eq = piece.find(u" eq ");
+                         if (eq == std::u16string::npos) {
+                             Report(e, s,
+                                    U8(column) + " \"" + U8(text) +
+                                        "\" has a piece without \" eq \"");
+                         } else if (const std::u16string flag =
+                                        TrimChars(piece.substr(0, eq), u" \t\v\r\n");
+                                    !IsFlag(flag)) {
+                             Report(e, s, "unknown flag \"" + U8(flag) + "\"");
+                         }
+                     }
+                 }
+                 Label(e, s, Arg(s.args, u"next_key_name"), Arg(s.args, u"next_label_name"));
+             });
     }
 
     static bool ShowsChip(const MapModel& map, int layer, const NamedChipModel& named) {
