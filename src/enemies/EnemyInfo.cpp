@@ -7,6 +7,7 @@
 #include "data/TaskListFactory.h"
 #include "enemies/EnemyBase.h"
 #include "framework/CommonUse.h"
+#include "framework/EnemyServices.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "kit/kit.h"
@@ -278,4 +279,13 @@ std::u16string ChooseNextAction(const EnemyBase& enemy, const std::u16string& cu
         return u"";
     }
     return ChooseNextAction(*info, current, distance, enemy.GetY(), heroineY, enemy.GetHp(), roll);
+}
+
+bool EnemyTableAttackPower(const std::u16string& id, double& attackPower) {
+    const EnemyInfo* info = FindEnemyInfo(id);
+    if (!info) {
+        return false;
+    }
+    attackPower = info->attackPower;
+    return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class EnemyBase;
 class Sprite;
@@ -16,3 +17,6 @@ double EnemyMaxHitPoints(const EnemyBase& enemy);
 // false for an enemy without a row.
 bool EnemyExperienceValues(const EnemyBase& enemy, int32_t& level, double& hpStatusUp,
                            double& attackPowerStatusUp);
+// The attack power of the enemy table's first row of that class (scaled to the floor); false
+// when the table has no such row.
+bool EnemyTableAttackPower(const std::u16string& id, double& attackPower);

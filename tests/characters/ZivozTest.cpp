@@ -15,8 +15,8 @@ class ZivozTest : public FloorWorld {
 protected:
     void SetUp() override {
         FloorWorld::SetUp();
-        InstanceGenerator::Register<TestBrigitte>(u"Brigitte");
-        InstanceGenerator::Register<TestGloria>(u"Gloria");
+        InstanceGenerator::Register<TestBrigitte>(u"TestBrigitte");
+        InstanceGenerator::Register<TestGloria>(u"TestGloria");
     }
     // Zivoz runs the statements from the label "*t" of the script "test"; the other entries
     // join the store.
@@ -147,7 +147,7 @@ TEST_F(ZivozTest, CheckNecessaryToiletJumpsByTheNeedsAtHalfOrMore) {
 // gives the script and label the interpreter goes on in.
 TEST_F(ZivozTest, CheckOtherMemberToiletGoesOnInTheScriptOfAMemberWithAFullBowel) {
     const std::u16string check =
-        u"#check_other_member_toilet\\:case\\=Gloria eq gloria->*g/Brigitte eq brigitte->*b";
+        u"#check_other_member_toilet\\:case\\=TestGloria eq gloria->*g/TestBrigitte eq brigitte->*b";
     // 0 *t, 1 the check, 2 #wait, 3 *n, 4 the check without a case, 5 #wait
     Zivoz* zivoz = Run({check, u"#wait\\:count\\=10", u"*n", u"#check_other_member_toilet\\:",
                         u"#wait\\:count\\=10"},
