@@ -146,8 +146,8 @@ TEST_F(ZivozTest, CheckNecessaryToiletJumpsByTheNeedsAtHalfOrMore) {
 // Only a member other than Zivoz with a full bowel is chosen, and her pair of the case list
 // gives the script and label the interpreter goes on in.
 TEST_F(ZivozTest, CheckOtherMemberToiletGoesOnInTheScriptOfAMemberWithAFullBowel) {
-    const std::u16string check =
-        u"#check_other_member_toilet\\:case\\=TestGloria eq gloria->*g/TestBrigitte eq brigitte->*b";
+    const std::u16string check = u"#check_other_member_toilet\\:case\\=TestGloria eq "
+                                 u"gloria->*g/TestBrigitte eq brigitte->*b";
     // 0 *t, 1 the check, 2 #wait, 3 *n, 4 the check without a case, 5 #wait
     Zivoz* zivoz = Run({check, u"#wait\\:count\\=10", u"*n", u"#check_other_member_toilet\\:",
                         u"#wait\\:count\\=10"},
