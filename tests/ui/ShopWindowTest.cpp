@@ -2,6 +2,7 @@
 // may be owned once, the buy menu's refusal, the inn's night, and the grid of goods.
 #include "ItemTestSupport.h"
 #include "ScenarioFixture.h"
+#include "SilentWav.h"
 
 #include "../characters/PlainHeroine.h"
 #include "characters/Heroine.h"
@@ -18,36 +19,6 @@
 namespace {
 
 constexpr int32_t kDown = 1, kLeft = 2, kRight = 4, kUp = 8, kDecide = 0x10, kCancel = 0x20;
-
-// A mono 16-bit WAV of a hundred silent samples.
-void WriteSilentWav(const std::string& path) {
-    std::vector<uint8_t> b;
-    auto put = [&b](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        }
-    };
-    auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
-    const uint32_t data = 200;
-    tag("RIFF");
-    put(36 + data, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(22050, 4);
-    put(44100, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(data, 4);
-    b.resize(b.size() + data, 0);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
-}
 
 // The sample goods and one of price 100 that may be owned once.
 std::vector<std::u16string> ShopItemRows() {

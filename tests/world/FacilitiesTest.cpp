@@ -1,4 +1,5 @@
 #include "ScenarioFixture.h"
+#include "SilentWav.h"
 #include "framework/HitChecker.h"
 #include "framework/MemPoolFactory.h"
 #include "framework/SpriteGeneratorInfo.h"
@@ -98,36 +99,6 @@ public:
 class FakeWeapon : public Walker {};
 class FakeTorchFire : public Walker {};
 
-// A mono 16-bit WAV of a hundred silent samples.
-void WriteWav(const std::string& path) {
-    std::vector<uint8_t> b;
-    auto put = [&b](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        }
-    };
-    auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
-    const uint32_t data = 200;
-    tag("RIFF");
-    put(36 + data, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(22050, 4);
-    put(44100, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(data, 4);
-    b.resize(b.size() + data, 0);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
-}
-
 class FacilitiesTest : public ScenarioWorld {
 protected:
     void SetUp() override {
@@ -145,7 +116,7 @@ protected:
         CommonUse::SetMemPoolFactory(factory_);
         checker_ = RefObj<HitChecker>(new HitChecker(0, 0, 1, 1));
         CommonUse::SetHitChecker(checker_);
-        WriteWav("se.wav");
+        WriteSilentWav("se.wav");
         for (const char16_t* name : {u"open_wood_door1", u"open_wood_door2", u"open_steel_door",
                                      u"break", u"switch_on", u"fire2"}) {
             Sound& sound = SETable.GetOrCreate(name);
