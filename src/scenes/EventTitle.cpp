@@ -8,6 +8,7 @@
 #include "data/TaskListFactory.h"
 #include "enemies/EnemyInfo.h"
 #include "framework/CommonUse.h"
+#include "framework/FadeInOut.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/SceneChange.h"
@@ -19,9 +20,13 @@
 namespace {
 
 // The steps that run on every entry. An empty sprite-character registry adds one more to the
-// count although its loading is one of these steps, so the first entry's text stops short of
-// 100%.
-constexpr int32_t kStepsOnEveryEntry = 8;
+// count although its loading is one of these steps, so the first entry's text stops at 93%.
+constexpr int32_t kStepsOnEveryEntry = 9;
+constexpr int32_t kFadeStep = 10;
+
+void StartTitleMusic(void* /*context*/, RefObj<SendValue> /*value*/) {
+    GlobalSoundController.SetBGM(CommonUse::GetEventBGM(), true);
+}
 
 void FillStore(TaskListFactory& store, const std::u16string& fileName) {
     store.Clear();
@@ -70,6 +75,11 @@ void EventTitle::Init() {
         FillStore(BattleStore, u"data\\battle.dat");
         CommonUse::PresentLoadingProgress(loading);
     }
+    // Enemies keep pointers into the enemy table, so it is filled once and never again.
+    if (enemiesEmpty) {
+        LoadEnemyInfo();
+        CommonUse::PresentLoadingProgress(loading);
+    }
     InstanceGenerator::Initialize();
     CommonUse::PresentLoadingProgress(loading);
     CommonUse::SetCurrentMap(RefObj<MapBase>(new MapTitle));
@@ -82,6 +92,8 @@ void EventTitle::Init() {
     CommonUse::PresentLoadingProgress(loading);
     // The title's area is (0, 0, 10, 10), not the (0, 0, 1, 1) of the other scenes.
     CommonUse::SetHitChecker(RefObj<HitChecker>(new HitChecker(0, 0, 10, 10)));
+    CommonUse::PresentLoadingProgress(loading);
+    // On the map, so that it drops the texts of windows that have left it.
     RefObj<MessageDrawer> drawer(new MessageDrawer);
     CurrentMap.Get()->AddSprite(drawer.CopyAsBase<Sprite>());
     CommonUse::SetMessageDrawer(drawer);
@@ -106,43 +118,35 @@ void EventTitle::Init() {
         LoadItemDefinitions();
         CommonUse::PresentLoadingProgress(loading);
     }
-    // Enemies keep pointers into the enemy table too.
-    if (enemiesEmpty) {
-        LoadEnemyInfo();
-        CommonUse::PresentLoadingProgress(loading);
-    }
 }
 
 void EventTitle::Start() {
-    // The map's 400 x 300 pixels fill the screen at twice their size.
-    if (MapBase* map = GetRootMap()) {
-        map->SetCameraX(200.0);
-        map->SetCameraY(150.0);
-        map->SetCameraZ(-0.5);
+    MapBase* map = GetRootMap();
+    if (!map) {
+        LogError(u"EventTitle::Start  no map for the menu");
+        return;
     }
-    // The music starts where the title's opening fade will end; a title without music leaves
-    // the current music playing.
-    GlobalSoundController.SetBGM(CommonUse::GetEventBGM(), true);
+    // The map's 400 x 300 pixels fill the screen at twice their size.
+    map->SetCameraX(200.0);
+    map->SetCameraY(150.0);
+    map->SetCameraZ(-0.5);
+    cursor_ = new Cursor;
+    map->AddSprite(RefObj<Sprite>(cursor_));
+    // The music starts when the fade has uncovered the title; a title without music leaves the
+    // current music playing.
+    map->AddSprite(
+        RefObj<Sprite>(new FadeInOut(FadeInOut::kIn, &StartTitleMusic, nullptr, kFadeStep, {})));
+    auto* enclose = new Enclose;
+    enclose->SetZ(0.0001);
+    map->AddSprite(RefObj<Sprite>(enclose));
 }
 
 void EventTitle::Update(RefObj<SendValue> value) {
     CommonUse::StoreInputWords();
     value.Release();
-    const bool held = CommonUse::IsFirstButtonDown();
-    const bool pressed = held && !decideHeld_;
-    decideHeld_ = held;
-    if (!loadWindowId_.IsNone()) {
-        const MapBase* map = GetRootMap();
-        if (map && map->ContainsSprite(loadWindowId_, true)) {
-            return;
-        }
-        // Keys come back in the frame after the window has left.
-        loadWindowId_ = RefObjId{};
-        return;
-    }
-    if (!pressed || SceneChangePending) {
-        return;
-    }
+}
+
+void EventTitle::StartNewGame(Cursor* /*cursor*/) {
     // A new game: no party, and the opening's script waits for the heroine.
     CommonUse::SceneChangeParameters start;
     start.nextEvent = u"EventOpening";
@@ -151,15 +155,32 @@ void EventTitle::Update(RefObj<SendValue> value) {
     CommonUse::ChangeScene(nullptr, 0, start);
 }
 
-void EventTitle::OpenLoadWindow() {
-    MapBase* map = GetRootMap();
+void EventTitle::OpenLoadWindow(Cursor* cursor) {
+    MapBase* map = CurrentMap.Get();
     if (!map) {
         LogError(u"EventTitle::OpenLoadWindow  no map for the load window");
+        cursor->SetInputEnabled(true);
         return;
     }
     auto* window = new SaveLoadWindow(SaveLoadWindow::kLoad, false);
     map->AddSprite(RefObj<Sprite>(window));
-    loadWindowId_ = window->GetId();
+    cursor->SetInputEnabled(false);
+    cursor->SetWatchedWindowId(window->GetId());
+}
+
+// The gallery and option scenes are not built yet: the menu stays.
+void EventTitle::GoToGallery(Cursor* cursor) {
+    AppendGameLog(u"EventTitle::GoToGallery  the gallery is not built yet");
+    cursor->SetInputEnabled(true);
+}
+
+void EventTitle::GoToOption(Cursor* cursor) {
+    AppendGameLog(u"EventTitle::GoToOption  the options are not built yet");
+    cursor->SetInputEnabled(true);
+}
+
+void EventTitle::Exit(Cursor* /*cursor*/) {
+    QuitGame();
 }
 
 MapBase* EventTitle::GetRootMap() {

@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusic) {
-    constexpr int kPress = 5;
+    constexpr int kPress = 40; // once the title has faded in
     int entered = -1;
     int presentsInScene = 0;
     bool musicPlaying = false;
@@ -108,7 +108,7 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
             Shot("2_faded_out.png"); // the last frame of the title
         }
         if (entered < 0) {
-            return frame < 100;
+            return frame < 140;
         }
         if (frame > entered && PlayerHeroine) {
             playerPlaces.emplace_back(PlayerHeroine->GetX(), PlayerHeroine->GetY());

@@ -2,8 +2,8 @@
 // general store (opened by a direct call: no script opens the shop yet) and goes from 100 coins
 // to 80, stands at the save point, where the diary offers Save, and saves into slot 01 through
 // the diary's Save command (called directly, as the item window's menu does). Escape and T return
-// to the title, whose load entry (called directly: the title's menu comes later) loads slot 01,
-// and she stands on the field at the saved place with the saved coins and items.
+// to the title, whose "続ける" entry loads slot 01, and she stands on the field at the saved
+// place with the saved coins and items.
 #include "FieldScene.h"
 #include "characters/Heroine.h"
 #include "framework/HeroineServices.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kScanEscape = 0x01, kScanT = 0x14, kScanZ = 0x2C, kScanX = 0x2D;
+constexpr int kScanEscape = 0x01, kScanT = 0x14, kScanZ = 0x2C, kScanX = 0x2D, kScanDown = 0xD0;
 // The save point's chip on the field; its save area stands 8 pixels to its right.
 constexpr double kPointX = 52 * 16;
 constexpr double kPointY = 23 * 16 + 15;
@@ -140,7 +140,8 @@ TEST_F(SavePlay, BuyAHerbSaveWithTheDiaryAndLoadSlot01FromTheTitle) {
             return true;
         case 4:
             if (frame == mark + 40) {
-                static_cast<EventTitle*>(CurrentScene)->OpenLoadWindow();
+                press(frame + 1, kScanDown); // "続ける"
+                press(frame + 7, kScanZ);
                 press(frame + 20, kScanZ); // slot 01
                 press(frame + 35, kScanZ); // "ロード"
             }

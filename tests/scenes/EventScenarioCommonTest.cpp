@@ -89,11 +89,14 @@ TEST_F(ScenarioScene, TheTitlesDecideKeyFadesOutAndLoadsTheOpeningAsAPlainScene)
     Play([&](int frame) {
         if (frame == 3) {
             kit::headless::SetKey(kScanZ, true);
-            pressed = frame;
+            // The title's cursor runs with the map, before the scene reads this frame's keys.
+            pressed = frame + 1;
             kit::headless::RecordCalls({"DrawTextAt"});
         }
         if (frame == 4) {
             kit::headless::SetKey(kScanZ, false);
+        }
+        if (frame == 5) {
             EXPECT_TRUE(SceneChangePending);
         }
         if (entered_.empty()) {

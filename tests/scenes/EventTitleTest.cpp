@@ -87,8 +87,7 @@ TEST_F(Title, FirstEntryLoadsTheDataBehindTheLoadingText) {
         ASSERT_NE(GetMessageDrawer(), nullptr);
         EXPECT_TRUE(map && map->ContainsSprite(GetMessageDrawer()->GetId(), true));
         EXPECT_NE(CommonUse::GetSpriteCharacterTable(), nullptr);
-        music = GlobalSoundController.GetCurrentBGM();
-        EXPECT_EQ(music, CommonUse::GetEventBGM());
+        music = CommonUse::GetEventBGM();
     });
     EXPECT_EQ(KeyConfigKeys[0], 0x1E);
     EXPECT_EQ(KeyConfigKeys[1], 0x2D);
@@ -110,8 +109,8 @@ TEST_F(Title, FirstEntryLoadsTheDataBehindTheLoadingText) {
 
     EXPECT_EQ(FindItemDefinition(u"ItemKnife"), &ItemDefinitionList.front());
     EXPECT_NE(FindEnemyInfo(u"TrapTreasure"), nullptr);
-    // The text at 0% and after each of thirteen steps (five tables empty), then the first frame.
-    EXPECT_EQ(Count(kit::headless::TakeCallLog(), "PresentFrame()"), 15);
+    // The text at 0% and after each of fourteen steps (every table empty), then the first frame.
+    EXPECT_EQ(Count(kit::headless::TakeCallLog(), "PresentFrame()"), 16);
     const std::string log = TempDir::Read("gamelog.txt");
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
@@ -162,17 +161,18 @@ TEST_F(Title, SetUpRunsItsStepsInOrder) {
         "globals cleared+option", // the text at 0%
         "common",
         "battle",
+        "enemies",
         "", // the class registry
         "map",
         "characters",
         "hit checker",
+        "", // the text drawer
         "music",
         "effects",
         "", // the empty sound-effect player
         "reset",
         "gallery",
         "items",
-        "enemies",
         "", // the first frame
     };
     EXPECT_EQ(presents, expected);
@@ -201,7 +201,7 @@ TEST_F(Title, LaterEntriesLoadOnlyTheFilesOfEveryEntry) {
 
     kit::headless::RecordCalls({"PresentFrame"});
     RunTitle();
-    EXPECT_EQ(Count(kit::headless::TakeCallLog(), "PresentFrame()"), 10);
+    EXPECT_EQ(Count(kit::headless::TakeCallLog(), "PresentFrame()"), 11);
     EXPECT_EQ(CommonStore.ConvertedList().size(), rows);
     EXPECT_EQ(FindItemDefinition(u"ItemKnife"), knife)
         << "owned items keep pointing into the table";
@@ -224,48 +224,224 @@ TEST_F(Title, ABadOptionFileEndsTheGame) {
 
 namespace {
 
-// "続ける" opens the slot window over the title: Z over an empty slot neither loads nor starts a
-// new game, X closes the window, and the title takes Z again once the window has left the map.
-TEST_F(Title, TheLoadWindowHoldsTheTitlesKeysUntilItHasLeftTheMap) {
-    CopySampleData();
-    constexpr int kScanZ = 0x2C, kScanX = 0x2D;
-    EventTitle* title = nullptr;
-    bool windowOpen = false, changeWhileOpen = false, idCleared = false, newGame = false;
-    EventController::SetFrameHook([&](int frame) {
-        if (frame == 1) {
-            title = dynamic_cast<EventTitle*>(CurrentScene);
-            title->OpenLoadWindow();
-        }
-        kit::headless::SetKey(kScanZ, (frame >= 20 && frame < 23) || (frame >= 70 && frame < 73));
-        kit::headless::SetKey(kScanX, frame >= 30 && frame < 33);
-        if (frame < 60) {
-            changeWhileOpen = changeWhileOpen || SceneChangePending;
-        }
-        if (frame == 25) {
-            windowOpen = CurrentMap.Get()->ContainsSprite(title->GetLoadWindowId(), false);
-        }
-        if (frame == 60) {
-            idCleared = title->GetLoadWindowId().IsNone();
-        }
-        if (frame == 75) {
-            newGame = SceneChangePending;
-            return false;
-        }
-        return true;
-    });
-    {
+constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanUp = 0xC8, kScanDown = 0xD0;
+
+// The title's menu under the keys: each frame the hook sets the keys and reads the cursor.
+class TitleMenu : public Title {
+protected:
+    void TearDown() override {
+        kit::headless::ReleaseAllKeys();
+        SceneChangePending = false;
+        Title::TearDown();
+    }
+    // Runs the title until the hook returns false (or the game quits); frames count from 1.
+    static void Run(const std::function<bool(int frame, EventTitle::Cursor* cursor)>& hook) {
+        EventController::SetFrameHook([&](int frame) {
+            auto* title = dynamic_cast<EventTitle*>(CurrentScene);
+            return frame < 600 && hook(frame, title ? title->GetCursor() : nullptr);
+        });
         EventControllerEx controller;
         controller.Start(&CreateFirstScene);
     }
-    kit::headless::ReleaseAllKeys();
-    SceneChangePending = false;
-    ASSERT_NE(title, nullptr);
+    // Pressed on frame `at` for two frames.
+    static void Press(int frame, int at, int scan) {
+        if (frame == at) {
+            kit::headless::SetKey(scan, true);
+        } else if (frame == at + 2) {
+            kit::headless::SetKey(scan, false);
+        }
+    }
+};
+
+// A held direction moves at the press, again after 10 frames, then every second frame, and stops
+// at the last entry; up at the first entry stays there.
+TEST_F(TitleMenu, HeldDirectionsRepeatAndTheMenuDoesNotWrap) {
+    CopySampleData();
+    std::vector<int> moves; // the frames on which the index changed
+    int last = 0, atEnd = -1, afterUps = -1;
+    Run([&](int frame, EventTitle::Cursor* cursor) {
+        kit::headless::SetKey(kScanDown, frame >= 10 && frame < 40);
+        for (int at = 45; at < 75; at += 5) {
+            Press(frame, at, kScanUp); // six presses for four steps
+        }
+        if (cursor && cursor->GetIndex() != last) {
+            moves.push_back(frame);
+            last = cursor->GetIndex();
+        }
+        if (frame == 40) {
+            atEnd = cursor->GetIndex();
+        }
+        afterUps = cursor->GetIndex();
+        return frame < 80;
+    });
+    ASSERT_EQ(moves.size(), 8u);
+    // The cursor runs with the map, before the scene reads the frame's keys.
+    EXPECT_LE(moves[0] - 10, 2);
+    EXPECT_EQ(std::vector<int>({moves[1] - moves[0], moves[2] - moves[0], moves[3] - moves[0]}),
+              std::vector<int>({10, 12, 14}));
+    EXPECT_EQ(atEnd, EventTitle::Cursor::kExit) << "held on, down stops at 終了";
+    EXPECT_EQ(afterUps, 0) << "up at 初めから stays there";
+}
+
+// Keys held into the title (the latch starts set) move and decide nothing at once; decide acts on
+// a new press only, and a held direction moves only once it has been held 10 more frames.
+TEST_F(TitleMenu, KeysHeldIntoTheTitleWaitForAPressOrTheRepeat) {
+    CopySampleData();
+    kit::headless::SetKey(kScanZ, true);
+    kit::headless::SetKey(kScanDown, true);
+    int early = -1, later = -1, beforePress = -1;
+    bool pendingWhileHeld = false, pendingAfterPress = false;
+    Run([&](int frame, EventTitle::Cursor* cursor) {
+        if (frame == 9) {
+            early = cursor->GetIndex();
+        }
+        if (frame == 14) {
+            later = cursor->GetIndex();
+            kit::headless::SetKey(kScanDown, false);
+            kit::headless::SetKey(kScanZ, false);
+        }
+        pendingWhileHeld = pendingWhileHeld || (frame < 18 && SceneChangePending);
+        Press(frame, 20, kScanUp);
+        Press(frame, 25, kScanUp);
+        if (frame == 30) {
+            beforePress = cursor->GetIndex();
+        }
+        Press(frame, 32, kScanZ);
+        pendingAfterPress = pendingAfterPress || SceneChangePending;
+        return frame < 38;
+    });
+    EXPECT_EQ(early, 0);
+    EXPECT_GE(later, 1);
+    EXPECT_FALSE(pendingWhileHeld);
+    EXPECT_EQ(beforePress, 0);
+    EXPECT_TRUE(pendingAfterPress);
+}
+
+// "続ける" opens the slot window and the cursor waits: down moves the window's cursor, not the
+// menu's; X closes the window and, once it has left the map, the menu moves and decides again.
+TEST_F(TitleMenu, ClosingTheLoadWindowEnablesTheMenuAgain) {
+    CopySampleData();
+    bool disabledWhileOpen = false, windowOpen = false, enabledAfter = false;
+    int indexWhileOpen = -1, indexAfter = -1;
+    bool changeWhileOpen = false, newGame = false;
+    Run([&](int frame, EventTitle::Cursor* cursor) {
+        Press(frame, 5, kScanDown);
+        Press(frame, 10, kScanZ);
+        Press(frame, 20, kScanDown); // the window's cursor
+        Press(frame, 30, kScanX);
+        Press(frame, 60, kScanUp);
+        Press(frame, 70, kScanZ);
+        if (frame == 25) {
+            windowOpen = CurrentMap.Get()->ContainsSprite(cursor->GetWatchedWindowId(), true);
+            disabledWhileOpen = !cursor->IsInputEnabled();
+            indexWhileOpen = cursor->GetIndex();
+        }
+        if (frame < 60) {
+            changeWhileOpen = changeWhileOpen || SceneChangePending;
+        }
+        if (frame == 58) {
+            enabledAfter = cursor->IsInputEnabled() && cursor->GetWatchedWindowId().IsNone();
+        }
+        if (frame == 68) {
+            indexAfter = cursor->GetIndex();
+        }
+        newGame = SceneChangePending;
+        return frame < 73;
+    });
     EXPECT_TRUE(windowOpen);
-    EXPECT_FALSE(changeWhileOpen) << "an empty slot loads nothing, and the title waits";
-    EXPECT_TRUE(idCleared) << "the window has closed and left the map";
-    EXPECT_TRUE(newGame) << "the title's decide key works again";
+    EXPECT_TRUE(disabledWhileOpen);
+    EXPECT_EQ(indexWhileOpen, EventTitle::Cursor::kContinue);
+    EXPECT_FALSE(changeWhileOpen) << "cancelling loads nothing";
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_EQ(indexAfter, EventTitle::Cursor::kNewGame);
+    EXPECT_TRUE(newGame);
     const std::string log = TempDir::Read("gamelog.txt");
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
+
+// The gallery and the options are not built yet: their entries log one line, change nothing and
+// leave the menu working.
+TEST_F(TitleMenu, GalleryAndOptionsLogAndKeepTheMenu) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {EventTitle::Cursor::kGallery, "EventTitle::GoToGallery  the gallery is not built yet"},
+        {EventTitle::Cursor::kOption, "EventTitle::GoToOption  the options are not built yet"},
+    };
+    CopySampleData();
+    for (const auto& [chosen, line] : cases) {
+        SCOPED_TRACE(line);
+        const int entry = chosen;
+        std::filesystem::remove("gamelog.txt");
+        bool enabled = false, pending = false;
+        int indexAfter = -1;
+        Run([&](int frame, EventTitle::Cursor* cursor) {
+            for (int i = 0; i < entry; ++i) {
+                Press(frame, 5 + 5 * i, kScanDown);
+            }
+            Press(frame, 30, kScanZ);
+            Press(frame, 40, kScanUp);
+            if (frame == 35) {
+                enabled = cursor->IsInputEnabled();
+            }
+            pending = pending || SceneChangePending;
+            indexAfter = cursor->GetIndex();
+            return frame < 45;
+        });
+        kit::headless::ReleaseAllKeys();
+        EXPECT_TRUE(enabled);
+        EXPECT_FALSE(pending);
+        EXPECT_EQ(indexAfter, entry - 1) << "the menu still moves";
+        EXPECT_EQ(LogLines(), std::vector<std::string>{line});
+    }
+}
+
+TEST_F(TitleMenu, ExitEndsTheMainLoop) {
+    CopySampleData();
+    int lastFrame = 0;
+    Run([&](int frame, EventTitle::Cursor*) {
+        for (int i = 0; i < 4; ++i) {
+            Press(frame, 5 + 5 * i, kScanDown);
+        }
+        Press(frame, 30, kScanZ);
+        lastFrame = frame;
+        return true;
+    });
+    EXPECT_LT(lastFrame, 40);
+}
+
+// The loading text ends at 93% on the first entry (the sprite characters count twice) and at 100%
+// on every later one.
+TEST_F(Title, LoadingEndsAt93ThenAt100) {
+    CopySampleData();
+    auto lastLoadingText = [] {
+        std::string text;
+        for (const std::string& call : kit::headless::TakeCallLog()) {
+            const size_t at = call.find("LOADING");
+            if (at != std::string::npos) {
+                text = call.substr(at, call.find(')', at) + 1 - at);
+            }
+        }
+        return text;
+    };
+    kit::headless::RecordCalls({"DrawTextAt"});
+    RunTitle();
+    EXPECT_EQ(lastLoadingText(), "LOADING... (93%)");
+    kit::headless::RecordCalls({"DrawTextAt"});
+    RunTitle();
+    EXPECT_EQ(lastLoadingText(), "LOADING... (100%)");
+}
+
+// The opening fade uncovers the title, and the music starts when it has.
+TEST_F(TitleMenu, TheMusicStartsWhenTheFadeHasUncoveredTheTitle) {
+    CopySampleData();
+    int started = -1;
+    Run([&](int frame, EventTitle::Cursor*) {
+        if (started < 0 && GlobalSoundController.GetCurrentBGM() &&
+            GlobalSoundController.GetCurrentBGM() == CommonUse::GetEventBGM()) {
+            started = frame;
+        }
+        return frame < 40;
+    });
+    EXPECT_GE(started, 26);
 }
 
 } // namespace
