@@ -156,12 +156,15 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
     EXPECT_TRUE(WhiteIn("3_loading.png", 10, 10, 140, 30));
     EXPECT_EQ(Pixel("3_loading.png", 400, 300).Sum(), 0);
     // The camera is put on her as she enters, held inside the map's camera limits: the map's wall
-    // (column 0) at x 0 to 31, dim brown stone while fading in; the room's inside black above the
-    // floor. Once she has run right the camera has followed her, and the floor is brighter.
+    // (column 0) at x 0 to 31, dim brown stone while fading in; above the floor the house's back
+    // wall (layer 1, which the opening's own map draws). Once she has run right the camera has
+    // followed her, and the floor is brighter.
     const Rgb wall = Pixel("4_fading_in.png", 15, 450);
     EXPECT_GT(wall.Sum(), 0);
     EXPECT_GT(wall.r, wall.b) << "brown stone";
-    EXPECT_EQ(Pixel("5_opening.png", 500, 300).Sum(), 0);
+    const Rgb backWall = Pixel("5_opening.png", 500, 300);
+    EXPECT_EQ(backWall.Sum(), 0x9a + 0x7a + 0x5a);
+    EXPECT_GT(backWall.r, backWall.b);
     const Rgb floor = Pixel("5_opening.png", 15, 560);
     EXPECT_GT(floor.Sum(), 150);
     EXPECT_GT(floor.r, floor.b);

@@ -9,6 +9,7 @@
 #include "framework/SceneChange.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "scenes/EventMapGround.h"
 #include "world/MapScenarioCommon.h"
 
 #include <algorithm>
@@ -195,6 +196,44 @@ TEST_F(ScenarioScene, ARegisteredClassThatIsNoSceneGivesAPlainSceneOfThatName) {
     const std::vector<std::string> lines = LogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.front().find("not a scene class"), std::string::npos) << lines.front();
+}
+
+TEST_F(ScenarioScene, TheFieldVariantsReadTheirOwnRowsAndStillLoadTheField) {
+    CopySampleData();
+    struct Seen {
+        bool field = false;
+        std::u16string description;
+        std::u16string mapName;
+        bool showFloor = true;
+    };
+    for (const char16_t* variant : {u"EventMapGroundToilet", u"EventMapGround_Leak"}) {
+        entered_.clear();
+        Seen seen;
+        Play([&](int frame) {
+            if (frame == 2) {
+                CommonUse::SceneChangeParameters change;
+                change.nextEvent = variant;
+                CommonUse::ChangeScene(nullptr, 0, change);
+            }
+            if (entered_.empty()) {
+                return true;
+            }
+            seen.field = dynamic_cast<EventMapGround*>(CurrentScenarioScene) != nullptr;
+            seen.description = CurrentScenarioScene->GetDescription();
+            seen.mapName = CurrentScenarioMap ? CurrentScenarioMap->GetMapName() : u"";
+            seen.showFloor = CurrentScenarioScene->IsShowFloor();
+            return false;
+        });
+        ASSERT_EQ(entered_.size(), 1u);
+        EXPECT_EQ(entered_[0].name, variant);
+        EXPECT_TRUE(seen.field) << "made as the field's scene class";
+        EXPECT_EQ(seen.mapName, u"field");
+        EXPECT_FALSE(seen.showFloor) << "its own row, which has no show_floor";
+        EXPECT_EQ(seen.description, std::u16string(variant) == u"EventMapGroundToilet"
+                                        ? u"クイル野原(トイレ前)"
+                                        : u"クイル野原");
+        ForgetLoadedData();
+    }
 }
 
 class ScenarioRows : public ControllerTest {
