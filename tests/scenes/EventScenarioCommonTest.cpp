@@ -78,7 +78,7 @@ protected:
     std::vector<Entered> entered_;
 };
 
-TEST_F(ScenarioScene, TheTitlesDecideKeyFadesOutAndLoadsTheOpeningAsAPlainScene) {
+TEST_F(ScenarioScene, TheTitlesDecideKeyFadesOutAndLoadsTheOpeningScene) {
     CopySampleData();
     int pressed = -1;
     int fadedIn = -1;
