@@ -26,8 +26,10 @@ namespace {
 enum ConfigKey : int { kAttackKey = 0, kJumpKey = 1, kItemKey = 2, kCheckKey = 3 };
 
 bool IsAnyConfigKeyDown() {
-    return IsConfiguredKeyDown(kAttackKey) || IsConfiguredKeyDown(kJumpKey) ||
-           IsConfiguredKeyDown(kItemKey) || IsConfiguredKeyDown(kCheckKey);
+    return CommonUse::IsConfiguredButtonDown(kAttackKey) ||
+           CommonUse::IsConfiguredButtonDown(kJumpKey) ||
+           CommonUse::IsConfiguredButtonDown(kItemKey) ||
+           CommonUse::IsConfiguredButtonDown(kCheckKey);
 }
 
 // Which attack a held direction picks, in the order the directions are tried; bit 0 is the
@@ -82,7 +84,7 @@ void Heroine::HandleInput() {
     if (actionMode_ != kGameOver && atLimit) {
         bits = 0;
     }
-    const bool attackPress = IsConfiguredKeyDown(kAttackKey) && !keyLatch_;
+    const bool attackPress = CommonUse::IsConfiguredButtonDown(kAttackKey) && !keyLatch_;
     const bool itemPress = IsItemKeyDown() && !keyLatch_ && !SceneChangePending;
     switch (actionMode_) {
     case kStand:
@@ -93,7 +95,7 @@ void Heroine::HandleInput() {
             cancelAllowed_ = false;
             firstFrame_ = true;
             actionMode_ = ChooseAttack(kGroundAttack, bits);
-        } else if (bits != 0 && IsConfiguredKeyDown(kJumpKey) && !keyLatch_) {
+        } else if (bits != 0 && CommonUse::IsConfiguredButtonDown(kJumpKey) && !keyLatch_) {
             vx_ = (bits & kInputLeft) ? -walkSpeed_ : (bits & kInputRight) ? walkSpeed_ : 0.0;
             actionMode_ = kJump;
             vy_ = -jumpSpeed_;

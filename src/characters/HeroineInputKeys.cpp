@@ -1,7 +1,6 @@
 // The key tests of the heroine's input that the windows share.
-#include "framework/Globals.h"
+#include "framework/CommonUse.h"
 #include "framework/HeroineServices.h"
-#include "kit/kit.h"
 
 namespace {
 
@@ -10,14 +9,10 @@ constexpr int kCheckKey = 3;
 
 } // namespace
 
-bool IsConfiguredKeyDown(int entry) {
-    return IsKeyDown(KeyConfigKeys[entry]) == 1 || (PadInputWord & KeyConfigPadMasks[entry]) != 0;
-}
-
 bool IsItemKeyDown() {
-    return IsConfiguredKeyDown(kItemKey);
+    return CommonUse::IsConfiguredButtonDown(kItemKey);
 }
 
 bool IsCheckKeyDown() {
-    return IsConfiguredKeyDown(kCheckKey);
+    return CommonUse::IsConfiguredButtonDown(kCheckKey);
 }

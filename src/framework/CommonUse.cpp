@@ -53,13 +53,13 @@ struct NumberCharacter {
 };
 NumberCharacter gNumberCharacter;
 
-bool IsConfiguredButtonDown(int entry) {
-    return IsKeyDown(KeyConfigKeys[entry]) == 1 || (PadInputWord & KeyConfigPadMasks[entry]) != 0;
-}
-
 } // namespace
 
 namespace CommonUse {
+
+bool IsConfiguredButtonDown(int entry) {
+    return IsKeyDown(KeyConfigKeys[entry]) == 1 || (PadInputWord & KeyConfigPadMasks[entry]) != 0;
+}
 
 void StoreInputWords() {
     MenuInputWord = ReadPadState(kPadKeyboardAndJoypad1);

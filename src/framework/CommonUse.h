@@ -15,8 +15,10 @@ namespace CommonUse {
 // The first thing of a scene's Update: stores the frame's MenuInputWord (keyboard merged with
 // joypad 1) and PadInputWord (joypad 1 alone), which menus and the button tests read.
 void StoreInputWords();
-// The attack/decide key (entry 0) or the jump/cancel key (entry 1) held on the keyboard, or
-// any of its bits in PadInputWord.
+// Entry n of the key configuration (0 attack/decide, 1 jump/cancel, 2 item, 3 check) held on
+// the keyboard, or any of its bits in PadInputWord.
+bool IsConfiguredButtonDown(int entry);
+// Entries 0 and 1.
 bool IsFirstButtonDown();
 bool IsSecondButtonDown();
 // Z, X, C, V and joypad buttons 1 to 4.

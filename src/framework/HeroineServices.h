@@ -91,8 +91,6 @@ void ItemHeldDamage(ItemBase& item, Sprite* attacker, Sprite* defender, int32_t 
 // PadInputWord; the heroine's input defines them.
 bool IsItemKeyDown();
 bool IsCheckKeyDown();
-// Entry n of the key configuration (0 attack/decide, 1 jump/cancel, 2 item, 3 check) is held.
-bool IsConfiguredKeyDown(int entry);
 int32_t HeroineItemCapacity(const Heroine& heroine);
 // A Weapon (ItemTypeDefClass 2) goes into her weapon slot, a Protector (3) into her protector
 // slot; another type changes nothing. False when nothing was equipped.

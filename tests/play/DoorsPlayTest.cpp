@@ -40,16 +40,10 @@ TEST_F(DoorsPlay, TheFieldsDoorsStandAtTheirChipsAndTheHouseDoorOpensWithItsCrea
     std::vector<std::string> sounds;
     std::string creak;
     EventController::SetFrameHook([&](int frame) {
-        if (frame == 1) {
-            ChangeToField();
-        }
-        if (enteredAt < 0 && CurrentScenarioScene && PlayerHeroine) {
-            enteredAt = frame;
-        }
-        if (enteredAt < 0) {
+        const int t = FramesOnField(frame, enteredAt);
+        if (t < 0) {
             return frame < 200;
         }
-        const int t = frame - enteredAt;
         Heroine* heroine = PlayerHeroine;
         if (t == 1) {
             // Between the two doors, both in view.

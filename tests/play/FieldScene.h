@@ -20,11 +20,13 @@
 #include "framework/MemPoolFactory.h"
 #include "framework/SceneChange.h"
 #include "kit/kit.h"
+#include "scenes/EventScenarioCommon.h"
 #include "ui/MessageDrawer.h"
 #include "world/MapScenarioCommon.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -110,6 +112,23 @@ protected:
         CommonUse::SceneChangeParameters to;
         to.nextEvent = u"EventMapGround";
         CommonUse::ChangeScene(nullptr, 0, to);
+    }
+    // For a frame hook: frame 1 orders the change to the field; the frames since the player
+    // entered it, or -1 before.
+    static int FramesOnField(int frame, int& enteredAt) {
+        if (frame == 1) {
+            ChangeToField();
+        }
+        if (enteredAt < 0 && CurrentScenarioScene && PlayerHeroine) {
+            enteredAt = frame;
+        }
+        return enteredAt < 0 ? -1 : frame - enteredAt;
+    }
+    // The running scene's event class name, or empty while a change is pending.
+    static std::u16string SettledScene() {
+        return CurrentScenarioScene && !SceneChangePending
+                   ? CurrentScenarioScene->GetEventClassName()
+                   : u"";
     }
 
     TempDir dir_;

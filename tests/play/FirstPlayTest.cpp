@@ -115,9 +115,7 @@ TEST_F(FirstPlay, FromTheTitleToASavedGameWithTheKeysAlone) {
             return false;
         }
         Heroine* h = PlayerHeroine;
-        const std::u16string scene = CurrentScenarioScene && !SceneChangePending
-                                         ? CurrentScenarioScene->GetEventClassName()
-                                         : u"";
+        const std::u16string scene = SettledScene();
         const int t = frame - mark;
         auto next = [&] {
             ++phase;

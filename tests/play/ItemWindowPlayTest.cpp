@@ -41,16 +41,10 @@ TEST_F(ItemWindowPlay, ZivozOpensHerItemsMovesToTheBreadAndEatsItWithTheRecovery
     std::string recovery;
     bool closed = false;
     EventController::SetFrameHook([&](int frame) {
-        if (frame == 1) {
-            ChangeToField();
-        }
-        if (enteredAt < 0 && CurrentScenarioScene && PlayerHeroine) {
-            enteredAt = frame;
-        }
-        if (enteredAt < 0) {
+        const int t = FramesOnField(frame, enteredAt);
+        if (t < 0) {
             return frame < 200;
         }
-        const int t = frame - enteredAt;
         Heroine* zivoz = PlayerHeroine;
         kit::headless::SetPad(0);
         // Her RestoreState has run by then.

@@ -67,16 +67,10 @@ TEST_F(MapEventsPlay, TheFieldShowsTheHudTheWarningBalloonAndTheSignIsReadThroug
     bool signFlagBefore = true, signFlagAfter = false;
     std::u16string message;
     EventController::SetFrameHook([&](int frame) {
-        if (frame == 1) {
-            ChangeToField();
-        }
-        if (enteredAt < 0 && CurrentScenarioScene && PlayerHeroine) {
-            enteredAt = frame;
-        }
-        if (enteredAt < 0) {
+        const int t = FramesOnField(frame, enteredAt);
+        if (t < 0) {
             return frame < 200;
         }
-        const int t = frame - enteredAt;
         Heroine* h = PlayerHeroine;
         const auto signFlag = [] {
             return GameFlags[static_cast<size_t>(

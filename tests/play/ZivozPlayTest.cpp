@@ -71,9 +71,7 @@ TEST_F(ZivozPlay, TheKeysAndTheJoypadSteerHerOnTheFieldUntilANeedEndsTheGame) {
             return false;
         }
         Heroine* h = PlayerHeroine;
-        const std::u16string scene = CurrentScenarioScene && !SceneChangePending
-                                         ? CurrentScenarioScene->GetEventClassName()
-                                         : u"";
+        const std::u16string scene = SettledScene();
         const int t = frame - mark;
         auto next = [&] {
             ++phase;
