@@ -26,14 +26,6 @@ constexpr int kScanRight = 0xCD;
 
 class BrigittePlay : public FieldPlay {
 protected:
-    static Brigitte* Member() {
-        for (const RefObj<Heroine>& h : PartyList) {
-            if (auto* b = dynamic_cast<Brigitte*>(h.Get())) {
-                return b;
-            }
-        }
-        return nullptr;
-    }
     // Her purple figure, the fire ball's orange and the light's pale yellow.
     static bool Purple(Rgb p) { return p.r > 90 && p.r < 170 && p.g < 130 && p.b > 160; }
     static bool Orange(Rgb p) { return p.r > 230 && p.g > 100 && p.g < 200 && p.b < 90; }
@@ -76,7 +68,7 @@ TEST_F(BrigittePlay, SheJoinsInTheOpeningFollowsZivozCopiesHerAttackAndCastsHerL
             }
             return true;
         case 1: { // the field: both stand at the start once the floor window has gone
-            Brigitte* b = Member();
+            Brigitte* b = PartyBrigitte();
             if (!settled || !b) {
                 return true;
             }
@@ -99,7 +91,7 @@ TEST_F(BrigittePlay, SheJoinsInTheOpeningFollowsZivozCopiesHerAttackAndCastsHerL
             if (++mark == 40) {
                 Shot("2_walk.png");
                 zivozWalked = h->GetX() - zivozWalked;
-                brigitteWalked = Member()->GetX() - brigitteStart;
+                brigitteWalked = PartyBrigitte()->GetX() - brigitteStart;
                 kit::headless::SetKey(kScanRight, false);
                 h->SetActionMode(Heroine::kStand);
                 h->SetVx(0.0);
@@ -109,7 +101,7 @@ TEST_F(BrigittePlay, SheJoinsInTheOpeningFollowsZivozCopiesHerAttackAndCastsHerL
             return true;
         case 3: // she stops; Brigitte closes up behind her
             if (++mark == 40) {
-                gapAfterWalk = h->GetX() - Member()->GetX();
+                gapAfterWalk = h->GetX() - PartyBrigitte()->GetX();
                 h->SetActionMode(Heroine::kStandAttack);
                 attackFrame = frame;
                 kit::headless::TakeSoundLog();
@@ -118,7 +110,7 @@ TEST_F(BrigittePlay, SheJoinsInTheOpeningFollowsZivozCopiesHerAttackAndCastsHerL
             }
             return true;
         case 4: // Brigitte copies the attack and throws a fire ball
-            if (!copiedFrame && Member()->GetActionMode() == Heroine::kStandAttack) {
+            if (!copiedFrame && PartyBrigitte()->GetActionMode() == Heroine::kStandAttack) {
                 copiedFrame = frame;
             }
             if (!ballFrame && FirstOnMap<BrigitteFireBall>()) {
@@ -132,7 +124,7 @@ TEST_F(BrigittePlay, SheJoinsInTheOpeningFollowsZivozCopiesHerAttackAndCastsHerL
             }
             return frame < attackFrame + 200;
         case 5: { // the light spell over her head, as the inn's script places it
-            Brigitte* b = Member();
+            Brigitte* b = PartyBrigitte();
             if (mark++ == 0) {
                 RefObj<Sprite> light =
                     InstanceGenerator::Create(u"BrigitteMagicLight").CastToSprite();

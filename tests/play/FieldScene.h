@@ -11,6 +11,7 @@
 #include "kit/headless.h"
 
 #include "base/RefObjCleaner.h"
+#include "characters/Brigitte.h"
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
 #include "framework/EventExecuter.h"
@@ -22,6 +23,7 @@
 #include "kit/kit.h"
 #include "scenes/EventScenarioCommon.h"
 #include "ui/MessageDrawer.h"
+#include "ui/MessageWindow.h"
 #include "world/MapScenarioCommon.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,27 @@ protected:
             enteredAt = frame;
         }
         return enteredAt < 0 ? -1 : frame - enteredAt;
+    }
+    // Brigitte in the party, or null.
+    static Brigitte* PartyBrigitte() {
+        for (const RefObj<Heroine>& h : PartyList) {
+            if (auto* b = dynamic_cast<Brigitte*>(h.Get())) {
+                return b;
+            }
+        }
+        return nullptr;
+    }
+    // The text of the first message window on the map that shows one.
+    static std::u16string ShownMessage() {
+        std::vector<Sprite*> windows;
+        CurrentMap.Get()->CollectSpritesByType(windows, typeid(MessageWindow), true, false);
+        for (Sprite* window : windows) {
+            if (const std::u16string& text = static_cast<MessageWindow*>(window)->GetText();
+                !text.empty()) {
+                return text;
+            }
+        }
+        return u"";
     }
     // The running scene's event class name, or empty while a change is pending.
     static std::u16string SettledScene() {

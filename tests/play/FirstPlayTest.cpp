@@ -65,26 +65,6 @@ protected:
         std::filesystem::remove("save00.dat");
         FieldPlay::TearDown();
     }
-    static Brigitte* Member() {
-        for (const RefObj<Heroine>& h : PartyList) {
-            if (auto* b = dynamic_cast<Brigitte*>(h.Get())) {
-                return b;
-            }
-        }
-        return nullptr;
-    }
-    // The text of the first message window on the map that shows one.
-    static std::u16string ShownMessage() {
-        std::vector<Sprite*> windows;
-        CurrentMap.Get()->CollectSpritesByType(windows, typeid(MessageWindow), true, false);
-        for (Sprite* window : windows) {
-            if (const std::u16string& text = static_cast<MessageWindow*>(window)->GetText();
-                !text.empty()) {
-                return text;
-            }
-        }
-        return u"";
-    }
     static bool Navy(Rgb p) { return p.b > 40 && p.b > p.r + 20 && p.r < 60; }
 };
 
@@ -206,7 +186,7 @@ TEST_F(FirstPlay, FromTheTitleToASavedGameWithTheKeysAlone) {
             if (seen.knifeFlew && frame == knifeAt + 4) {
                 Shot("06_knife.png"); // drawn a few frames into its flight
             }
-            if (Brigitte* b = Member(); b && b->GetActionMode() == Heroine::kStandAttack) {
+            if (Brigitte* b = PartyBrigitte(); b && b->GetActionMode() == Heroine::kStandAttack) {
                 seen.brigitteCopied = true;
             }
             if (!seen.fireBallFlew && FirstOnMap<BrigitteFireBall>()) {

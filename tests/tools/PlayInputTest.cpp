@@ -13,7 +13,9 @@ TEST(PlayInput, ChangesByFrame) {
                                  "7 pad1 down\n"
                                  "7 pad16 down\n"
                                  "9 close down\n"
-                                 "2 escape down\n",
+                                 "2 escape down\n"
+                                 "40 shot 03_field-walk\n"
+                                 "40 shot again\n",
                                  script, error))
         << error;
     ASSERT_EQ(script.byFrame.size(), 5u);
@@ -28,6 +30,8 @@ TEST(PlayInput, ChangesByFrame) {
     EXPECT_EQ(script.byFrame[7][1].code, 0x80000);
     EXPECT_EQ(script.byFrame[9][0].kind, InputChange::Kind::Close);
     EXPECT_EQ(script.byFrame[2][0].code, 0x01);
+    EXPECT_EQ(script.shots[40], (std::vector<std::string>{"03_field-walk", "again"}));
+    EXPECT_EQ(script.byFrame.count(40), 0u);
 }
 
 TEST(PlayInput, BadLinesNameTheirLine) {
@@ -39,8 +43,12 @@ TEST(PlayInput, BadLinesNameTheirLine) {
         {"3 q down", "line 1: unknown key 'q'"},
         {"\n-1 z down", "line 2: bad frame number '-1'"},
         {"x z down", "line 1: bad frame number 'x'"},
-        {"3 z", "line 1: expected FRAME KEY down|up"},
-        {"3 z down now", "line 1: expected FRAME KEY down|up"},
+        {"3 z", "line 1: expected FRAME KEY down|up or FRAME shot NAME"},
+        {"3 z down now", "line 1: expected FRAME KEY down|up or FRAME shot NAME"},
+        {"3 shot", "line 1: expected FRAME KEY down|up or FRAME shot NAME"},
+        // A shot's name is a file name in the output folder: no way out of it.
+        {"3 shot ../up", "line 1: bad shot name '../up': letters, digits, _ and - only"},
+        {"3 shot a/b", "line 1: bad shot name 'a/b': letters, digits, _ and - only"},
         {"3 z pressed", "line 1: expected down or up, not 'pressed'"},
         {"3 pad17 down", "line 1: unknown key 'pad17'"},
         {"3 pad0 down", "line 1: unknown key 'pad0'"},

@@ -1,5 +1,7 @@
 #include "InputScript.h"
 
+#include "kit/headless.h"
+
 #include <charconv>
 #include <sstream>
 #include <utility>
@@ -37,6 +39,21 @@ bool ParseKey(const std::string& name, InputChange& change) {
     return false;
 }
 
+// A shot's name becomes a file name in the output folder: letters, digits, '_' and '-' only.
+bool IsShotName(const std::string& name) {
+    if (name.empty() || name.size() > 64) {
+        return false;
+    }
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseInputScript(const std::string& text, InputScript& script, std::string& error) {
@@ -56,13 +73,20 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
             return false;
         };
         if (!(words >> key >> state) || (words >> extra)) {
-            return fail("expected FRAME KEY down|up");
+            return fail("expected FRAME KEY down|up or FRAME shot NAME");
         }
         int frame = 0;
         auto [end, ec] =
             std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
         if (ec != std::errc() || end != frameText.data() + frameText.size() || frame < 0) {
             return fail("bad frame number '" + frameText + "'");
+        }
+        if (key == "shot") {
+            if (!IsShotName(state)) {
+                return fail("bad shot name '" + state + "': letters, digits, _ and - only");
+            }
+            script.shots[frame].push_back(state);
+            continue;
         }
         InputChange change;
         if (!ParseKey(key, change)) {
@@ -78,4 +102,19 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
         script.byFrame[frame].push_back(change);
     }
     return true;
+}
+
+void ApplyInputChange(const InputChange& change, int& padBits) {
+    switch (change.kind) {
+    case InputChange::Kind::Key:
+        kit::headless::SetKey(change.code, change.down);
+        break;
+    case InputChange::Kind::PadButton:
+        padBits = change.down ? padBits | change.code : padBits & ~change.code;
+        kit::headless::SetPad(padBits);
+        break;
+    case InputChange::Kind::Close:
+        kit::headless::RequestClose();
+        break;
+    }
 }

@@ -70,21 +70,6 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     return !o.data.empty() && o.frames >= 0;
 }
 
-void Apply(const InputChange& change, int& padBits) {
-    switch (change.kind) {
-    case InputChange::Kind::Key:
-        kit::headless::SetKey(change.code, change.down);
-        break;
-    case InputChange::Kind::PadButton:
-        padBits = change.down ? padBits | change.code : padBits & ~change.code;
-        kit::headless::SetPad(padBits);
-        break;
-    case InputChange::Kind::Close:
-        kit::headless::RequestClose();
-        break;
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,13 +112,20 @@ int main(int argc, char** argv) {
             std::snprintf(name, sizeof name, "frame_%05d.png", frame);
             shotsOk = kit::headless::SaveScreenPng(kScreenFront, (out / name).string()) && shotsOk;
         }
+        if (auto it = script.shots.find(frame); it != script.shots.end()) {
+            for (const std::string& name : it->second) {
+                shotsOk =
+                    kit::headless::SaveScreenPng(kScreenFront, (out / (name + ".png")).string()) &&
+                    shotsOk;
+            }
+        }
         if (frame >= o.frames) {
             limitReached = true;
             return false;
         }
         if (auto it = script.byFrame.find(frame); it != script.byFrame.end()) {
             for (const InputChange& change : it->second) {
-                Apply(change, padBits);
+                ApplyInputChange(change, padBits);
             }
         }
         framesRun = frame + 1;

@@ -1,0 +1,47 @@
+// The whole-game benchmarks' run: the real game on the headless kit (the play-test driver's way,
+// unthrottled: its clock is virtual) in a temporary copy of the sample data, with a frame hook.
+#pragma once
+
+#include "base/Log.h"
+#include "framework/EventController.h"
+#include "framework/WinMain.h"
+#include "kit/headless.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace bench {
+
+// Plays the game in a copy of the data folder until the hook returns false; false when the data
+// is missing or the game did not end normally. The copy is removed afterwards.
+inline bool RunGame(const char* name, const std::filesystem::path& sample, uint32_t startMs,
+                    std::function<bool(int frame)> hook) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / (std::string("qm_") + name + "_" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::copy(sample, dir, fs::copy_options::recursive, ec);
+    if (ec || !fs::exists(dir / "data")) {
+        std::fprintf(stderr, "%s: no sample data in %s\n", name, sample.c_str());
+        return false;
+    }
+    fs::current_path(dir);
+    EventController::SetFrameHook(std::move(hook));
+    struct Ended {};
+    SetEndProcessHook([] { throw Ended(); });
+    kit::headless::Use(startMs);
+    int result = 0;
+    try {
+        result = WinMain();
+    } catch (const Ended&) {
+    }
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(dir, ec);
+    return result == 1;
+}
+
+} // namespace bench
