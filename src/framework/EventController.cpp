@@ -358,6 +358,10 @@ void QueueSceneSwitch(SceneFactory factory, SendValue* argument) {
     LogError(u"QueueSceneSwitch  no controller runs");
 }
 
+void ReturnToTitleAfterFade(void* /*context*/, RefObj<SendValue> /*value*/) {
+    QueueSceneSwitch(titleSceneFactory, nullptr);
+}
+
 void QuitGame() {
     if (EventController* controller = ControllerOfCurrentScene()) {
         controller->SwitchSceneNow(RefObj<EventExecuter>(), RefObj<SendValue>());

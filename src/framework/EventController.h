@@ -94,4 +94,7 @@ void ChangeSceneNow(RefObj<EventExecuter> scene, RefObj<SendValue> value);
 // A deferred switch through the controller of the running scene, which owns the argument from
 // here on (deleted at once when there is no controller).
 void QueueSceneSwitch(SceneFactory factory, SendValue* argument);
+// A fade-out's completion callback (FadeInOut): the title replaces the running scene at the start
+// of the next frame; an argument queued before is dropped.
+void ReturnToTitleAfterFade(void* context, RefObj<SendValue> value);
 void QuitGame();

@@ -10,6 +10,7 @@
 #include "SampleData.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -377,27 +378,40 @@ TEST_F(Controller, QuitBoxDrawsOnTheFrontScreenWithoutFlipping) {
     EXPECT_EQ(log, want);
 }
 
+// The quit box's T and a fade-out ending in ReturnToTitleAfterFade both bring the title next
+// frame; the fade's way drops an argument queued before it.
 TEST_F(Controller, ReturnToTitleOfTheGamesControllerQueuesTheTitle) {
     CopySampleData();
-    firstUpdate = [](TestScene& s, RefObj<SendValue>&) {
-        if (s.updates == 1) {
-            s.GetController()->ReturnToTitle();
-        }
-    };
-    bool titleRunning = false;
-    {
-        EventControllerEx controller;
-        EventController::SetFrameHook([&](int frame) {
-            if (frame == 2) {
-                titleRunning = dynamic_cast<EventTitle*>(CurrentScene) != nullptr;
+    for (bool byFade : {false, true}) {
+        SCOPED_TRACE(byFade ? "ReturnToTitleAfterFade" : "ReturnToTitle");
+        events.clear();
+        firstUpdate = [byFade](TestScene& s, RefObj<SendValue>&) {
+            if (s.updates != 1) {
+                return;
             }
-            return frame < 2;
-        });
-        controller.Start(&MakeFirst);
+            if (byFade) {
+                s.GetController()->QueueNextScene(&MakeSecond, new Value("argument"));
+                ReturnToTitleAfterFade(nullptr, RefObj<SendValue>());
+            } else {
+                s.GetController()->ReturnToTitle();
+            }
+        };
+        bool titleRunning = false;
+        {
+            EventControllerEx controller;
+            EventController::SetFrameHook([&](int frame) {
+                if (frame == 2) {
+                    titleRunning = dynamic_cast<EventTitle*>(CurrentScene) != nullptr;
+                }
+                return frame < 2;
+            });
+            controller.Start(&MakeFirst);
+        }
+        ForgetLoadedData();
+        EXPECT_TRUE(titleRunning);
+        EXPECT_EQ(events.back(), "~first");
+        EXPECT_EQ(std::count(events.begin(), events.end(), "~argument"), byFade ? 1 : 0);
     }
-    ForgetLoadedData();
-    EXPECT_TRUE(titleRunning);
-    EXPECT_EQ(events.back(), "~first");
 }
 
 TEST_F(Controller, StartAndEndOfTheController) {
