@@ -266,7 +266,47 @@ TEST(ContentMap, GridsGiveCellsAttributesChipsAndNamedChips) {
         contentgen::ParseMap(head + "layer 0\n#..\n...\nlayer 1\n/..\n...\n", "m", map, error));
     EXPECT_EQ(error, "line 12: column 0 has codes 1 and 2");
     EXPECT_FALSE(contentgen::ParseMap(head + "layer 0\n#..\n...\n", "m", map, error));
-    EXPECT_EQ(error, "the map has 2 layers but 1 grids");
+    EXPECT_EQ(error, "the map has 2 layers but 1 given by grids or fills");
+}
+
+// Rectangles read as the grid they stand for: the written file is the same byte for byte.
+TEST(ContentMap, FillsWriteTheSameMapAsGrids) {
+    const std::string head = "chip 8\nsize 5 4\nlayers 2\nlegend . empty\n"
+                             "legend # solid code=1 colour=ff0000\nlegend / solid code=2 "
+                             "colour=0000ff\nlegend P marker name=Player colour=00ff00\n";
+    const std::string byGrids = head + "layer 0\n.....\n.....\n..###\n#####\n"
+                                       "layer 1\n.P...\n.....\n./...\n.....\n";
+    const std::string byFills = head + "fill 0 # 0 3 5 1\nfill 0 # 2 2 3 1\n"
+                                       "layer 1\n.....\n.....\n.....\n.....\n"
+                                       "fill 1 P 1 0 1 1\nfill 1 / 1 2 1 1\n";
+    auto written = [](const std::string& text) {
+        contentgen::MapModel map;
+        std::string error;
+        EXPECT_TRUE(contentgen::ParseMap(text, "m", map, error)) << error;
+        auto image = writers::BuildMapImage(contentgen::ToMapSource(map), &error);
+        EXPECT_TRUE(image.has_value()) << error;
+        return image.value_or(Bytes{});
+    };
+    EXPECT_EQ(written(byFills), written(byGrids));
+
+    struct Case {
+        std::string fill, error;
+    };
+    const Case cases[] = {
+        {"fill 0 # 3 0 3 1", "the rectangle lies outside the 5 x 4 map"},
+        {"fill 0 # 0 0 0 1", "the rectangle lies outside the 5 x 4 map"},
+        {"fill 2 # 0 0 1 1", "fill takes a layer from 0 to 1"},
+        {"fill 0 q 0 0 1 1", "'q' is not in the legend"},
+        {"fill 0 # 0 0 1", "fill takes LAYER CHIP X Y W H"},
+        {"fill 0 ## 0 0 1 1", "fill takes LAYER CHIP X Y W H"},
+    };
+    for (const Case& c : cases) {
+        contentgen::MapModel map;
+        std::string error;
+        EXPECT_FALSE(contentgen::ParseMap(head + c.fill + "\nfill 1 . 0 0 1 1\n", "m", map, error))
+            << c.fill;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 // ---- the whole build ----

@@ -3,6 +3,7 @@
 #include "TextSource.h"
 #include "base/WideFormat.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -74,8 +75,21 @@ bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std
     std::map<char, LegendEntry> legend;
     std::vector<char> chipOrder;
     std::vector<SourceLine> lines = SplitSourceLines(text);
+    // Each layer's symbols as the grids and fills give them; '\0' is a cell no statement set.
     std::vector<std::vector<std::string>> grids;
-    std::vector<int> gridLines;
+    std::vector<std::vector<int>> gridLines; // the source line that set each cell
+    std::vector<bool> layerGiven;
+    auto startLayers = [&] {
+        if (grids.empty()) {
+            grids.assign(
+                static_cast<size_t>(out.layers),
+                std::vector<std::string>(static_cast<size_t>(out.height),
+                                         std::string(static_cast<size_t>(out.width), '\0')));
+            gridLines.assign(static_cast<size_t>(out.layers),
+                             std::vector<int>(static_cast<size_t>(out.height), 0));
+            layerGiven.assign(static_cast<size_t>(out.layers), false);
+        }
+    };
     auto fail = [&error](const SourceLine& line, const std::string& message) {
         error = LineError(line, message);
         return false;
@@ -144,14 +158,18 @@ bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std
             }
         } else if (word == "layer") {
             std::optional<int> n = line.words.size() == 2 ? ParseInt(line.words[1]) : std::nullopt;
-            if (!n || *n != static_cast<int>(grids.size())) {
-                return fail(line, "layers come in order from 0: expected layer " +
-                                      std::to_string(grids.size()));
-            }
             if (out.width == 0 || out.layers == 0) {
                 return fail(line, "size and layers come before the grids");
             }
-            std::vector<std::string> rows;
+            if (!n || *n < 0 || *n >= out.layers) {
+                return fail(line,
+                            "layer takes a number from 0 to " + std::to_string(out.layers - 1));
+            }
+            startLayers();
+            const auto l = static_cast<size_t>(*n);
+            if (layerGiven[l]) {
+                return fail(line, "layer " + std::to_string(*n) + " is given already");
+            }
             for (int r = 0; r < out.height; ++r) {
                 if (i + 1 >= lines.size() || lines[i + 1].words.size() != 1) {
                     return fail(line, "layer " + std::to_string(*n) + " needs " +
@@ -162,10 +180,46 @@ bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std
                     return fail(lines[i],
                                 "a row of " + std::to_string(out.width) + " characters expected");
                 }
-                rows.push_back(lines[i].words[0]);
-                gridLines.push_back(lines[i].number);
+                grids[l][static_cast<size_t>(r)] = lines[i].words[0];
+                gridLines[l][static_cast<size_t>(r)] = lines[i].number;
             }
-            grids.push_back(std::move(rows));
+            layerGiven[l] = true;
+        } else if (word == "fill") {
+            // fill LAYER CHIP X Y W H: a rectangle of cells of one legend character, over what
+            // the layer's grid or an earlier fill put there.
+            if (out.width == 0 || out.layers == 0) {
+                return fail(line, "size and layers come before the fills");
+            }
+            std::vector<std::optional<int>> n;
+            for (size_t k = 3; k < line.words.size(); ++k) {
+                n.push_back(ParseInt(line.words[k]));
+            }
+            std::optional<int> layer =
+                line.words.size() > 1 ? ParseInt(line.words[1]) : std::nullopt;
+            if (line.words.size() != 7 || line.words[2].size() != 1 || !layer ||
+                std::any_of(n.begin(), n.end(), [](const auto& v) { return !v; })) {
+                return fail(line, "fill takes LAYER CHIP X Y W H");
+            }
+            const int x = *n[0], y = *n[1], w = *n[2], h = *n[3];
+            if (*layer < 0 || *layer >= out.layers) {
+                return fail(line, "fill takes a layer from 0 to " + std::to_string(out.layers - 1));
+            }
+            if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > out.width - w || y > out.height - h) {
+                return fail(line, "the rectangle lies outside the " + std::to_string(out.width) +
+                                      " x " + std::to_string(out.height) + " map");
+            }
+            if (!legend.count(line.words[2][0])) {
+                return fail(line, "'" + line.words[2] + "' is not in the legend");
+            }
+            startLayers();
+            const auto l = static_cast<size_t>(*layer);
+            for (int r = y; r < y + h; ++r) {
+                grids[l][static_cast<size_t>(r)].replace(static_cast<size_t>(x),
+                                                         static_cast<size_t>(w),
+                                                         static_cast<size_t>(w), line.words[2][0]);
+                gridLines[l][static_cast<size_t>(r)] = line.number;
+            }
+            layerGiven[l] = true;
         } else {
             return fail(line, "unknown statement " + word);
         }
@@ -174,18 +228,23 @@ bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std
         error = "chip, size and layers are required";
         return false;
     }
-    if (static_cast<int>(grids.size()) != out.layers) {
+    const auto given = std::count(layerGiven.begin(), layerGiven.end(), true);
+    if (given != out.layers) {
         error = "the map has " + std::to_string(out.layers) + " layers but " +
-                std::to_string(grids.size()) + " grids";
+                std::to_string(given) + " given by grids or fills";
         return false;
     }
     out.cells.assign(static_cast<size_t>(out.layers) * out.width * out.height, {});
     out.attributes.assign(static_cast<size_t>(out.width) * out.height, 0);
     for (int l = 0; l < out.layers; ++l) {
         for (int r = 0; r < out.height; ++r) {
-            const int lineNumber = gridLines[static_cast<size_t>(l * out.height + r)];
+            const int lineNumber = gridLines[static_cast<size_t>(l)][static_cast<size_t>(r)];
             for (int c = 0; c < out.width; ++c) {
-                const char symbol = grids[l][r][c];
+                const char symbol =
+                    grids[static_cast<size_t>(l)][static_cast<size_t>(r)][static_cast<size_t>(c)];
+                if (symbol == '\0') {
+                    continue; // a fill-only layer: no chip, no code
+                }
                 auto it = legend.find(symbol);
                 if (it == legend.end()) {
                     error = "line " + std::to_string(lineNumber) + ": '" + symbol +

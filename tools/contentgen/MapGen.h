@@ -15,8 +15,11 @@
 //       marker  a placement chip showing the first letter of its name
 //       code is the cell attribute (0 to 9; default 0); name makes the chip a named chip
 //   layer N                     then H lines of W characters
-// A cell's attribute is the code of its chips; two layers giving one cell two different non-zero
-// codes is an error.
+//   fill N C X Y W H            a rectangle of W x H cells of chip C on layer N from cell (X, Y),
+//                               over what the layer's grid or an earlier fill put there
+// Each layer is given by a grid, by fills or by both; cells that neither sets are empty. A cell's
+// attribute is the code of its chips; two layers giving one cell two different non-zero codes is
+// an error.
 #pragma once
 
 #include "Picture.h"
