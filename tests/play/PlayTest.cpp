@@ -108,9 +108,11 @@ TEST_F(Play, TheTitleLoadsTheSampleDataWithoutAnErrorLine) {
         GTEST_SKIP() << "the build names no sample data";
     }
     Result r = RunPlaytest("--data " + data_.string() + " --frames 5 --out " +
-                           (dir_.Path() / "out").string());
+                           (dir_.Path() / "out").string() + " --state state.txt");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("playtest: 5 frames, frame limit\n"), std::string::npos) << r.output;
     const std::string log = TempDir::Read(data_ / "gamelog.txt");
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    // The title is no scenario scene: no player, no flag.
+    EXPECT_EQ(TempDir::Read("state.txt"), "scene -\ndeepest_floor 0\n");
 }

@@ -1,5 +1,6 @@
 // playtest: runs the game's own entry steps on the headless kit in a data folder, with a
 // scripted input, and writes screenshots and the game's log. See README.md.
+#include "GameState.h"
 #include "InputScript.h"
 
 #include "base/Log.h"
@@ -27,12 +28,13 @@ struct Options {
     int shotEvery = 0;
     fs::path out = ".";
     long long startMs = 0;
+    fs::path state;
 };
 
 struct ProcessEnded {};
 
 constexpr const char* kUsage = "usage: playtest --data DIR --frames N [--input FILE] "
-                               "[--shot-every K] [--out DIR] [--start-ms T]\n";
+                               "[--shot-every K] [--out DIR] [--start-ms T] [--state FILE]\n";
 
 template <class T> bool ParseNumber(const char* text, T& value) {
     const char* end = text + std::char_traits<char>::length(text);
@@ -58,6 +60,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             ok = ParseNumber(value, o.shotEvery);
         } else if (name == "--out") {
             o.out = value;
+        } else if (name == "--state") {
+            o.state = value;
         } else if (name == "--start-ms") {
             ok = ParseNumber(value, o.startMs) && o.startMs <= 0x7FFFFFFF;
         } else {
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::path out = fs::absolute(o.out);
+    const fs::path stateFile = o.state.empty() ? fs::path() : fs::absolute(o.state);
     fs::create_directories(out, ec);
     fs::current_path(o.data, ec);
     if (ec) {
@@ -106,6 +111,7 @@ int main(int argc, char** argv) {
     int padBits = 0;
     bool limitReached = false;
     bool shotsOk = true;
+    std::string state;
     EventController::SetFrameHook([&](int frame) {
         if (o.shotEvery > 0 && frame > 0 && frame % o.shotEvery == 0) {
             char name[32];
@@ -121,6 +127,7 @@ int main(int argc, char** argv) {
         }
         if (frame >= o.frames) {
             limitReached = true;
+            state = DescribeGameState(); // while the scene still runs
             return false;
         }
         if (auto it = script.byFrame.find(frame); it != script.byFrame.end()) {
@@ -150,6 +157,16 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         how = std::string("crashed: ") + e.what();
         status = 1;
+    }
+    if (!stateFile.empty()) {
+        if (!limitReached) {
+            state = DescribeGameState();
+        }
+        std::ofstream file(stateFile, std::ios::binary);
+        if (!(file << state)) {
+            how += ", the state file could not be written";
+            status = 1;
+        }
     }
     if (fs::exists("gamelog.txt")) {
         fs::copy_file("gamelog.txt", out / "gamelog.txt", fs::copy_options::overwrite_existing, ec);
