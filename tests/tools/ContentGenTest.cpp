@@ -267,6 +267,15 @@ TEST(ContentMap, GridsGiveCellsAttributesChipsAndNamedChips) {
     EXPECT_EQ(error, "line 12: column 0 has codes 1 and 2");
     EXPECT_FALSE(contentgen::ParseMap(head + "layer 0\n#..\n...\n", "m", map, error));
     EXPECT_EQ(error, "the map has 2 layers but 1 given by grids or fills");
+    // A Japanese name needs the letter a marker shows.
+    const std::string spring = "legend S marker name=水源(右向き) colour=00ffff";
+    EXPECT_FALSE(contentgen::ParseMap(head + spring + "\nlayer 0\nS..\n...\nlayer 1\n...\n...\n",
+                                      "m", map, error));
+    EXPECT_EQ(error, "line 8: a marker needs a letter the font has");
+    ASSERT_TRUE(contentgen::ParseMap(
+        head + spring + " text=W\nlayer 0\nS..\n...\nlayer 1\n...\n...\n", "m", map, error))
+        << error;
+    EXPECT_EQ(map.namedChips.back().name, u"水源(右向き)");
 }
 
 // Rectangles read as the grid they stand for: the written file is the same byte for byte.

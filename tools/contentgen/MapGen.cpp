@@ -139,8 +139,11 @@ bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std
                 entry.colour = *c;
             }
             entry.name = FromUtf8(options.Text("name"));
-            const std::string shown =
-                entry.recipe == "marker" ? options.Text("name") : options.Text("text");
+            // A marker shows its name's first letter unless text gives one (a Japanese name
+            // starts with a letter the font lacks).
+            const std::string shown = entry.recipe == "marker" && !options.Has("text")
+                                          ? options.Text("name")
+                                          : options.Text("text");
             if ((entry.recipe == "letter" || entry.recipe == "marker") &&
                 (shown.empty() || !HasGlyph(shown[0]))) {
                 return fail(line, "a " + entry.recipe + " needs a letter the font has");

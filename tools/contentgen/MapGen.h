@@ -12,7 +12,7 @@
 //       plain   a filled chip in colour (sky, walls behind)
 //       letter  text's letter in colour on a transparent chip
 //       solid   its collision shape: code 1 filled, 2 and 4 the slope staircases, 3 hatched
-//       marker  a placement chip showing the first letter of its name
+//       marker  a placement chip showing the first letter of its name, or text's
 //       code is the cell attribute (0 to 9; default 0); name makes the chip a named chip
 //   layer N                     then H lines of W characters
 //   fill N C X Y W H            a rectangle of W x H cells of chip C on layer N from cell (X, Y),
