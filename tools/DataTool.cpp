@@ -1,11 +1,13 @@
 // qmdata: encodes and decodes files with the game's keys, packs and unpacks the text containers,
-// and writes the small option, key-configuration and gallery files. See README.md.
+// and writes the small option, key-configuration and gallery files and test save slots. See
+// README.md.
 #include "ArchiveCommand.h"
 #include "writers/CharacterWriter.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
 #include "writers/GameFiles.h"
 #include "writers/MapWriter.h"
+#include "writers/SaveWriter.h"
 #include "writers/TextSource.h"
 
 #include <cstdint>
@@ -155,6 +157,7 @@ int Usage() {
                          "  archive FOLDER OUT ...  a folder into a .dxa archive (README.md)\n"
                          "  map SRC.txt OUT         a map file from its text source\n"
                          "  map-decode IN DIR       a map file into DIR/map.txt and its picture\n"
+                         "  save SRC.save OUT       a save slot from its text source\n"
                          "  keys                    list the key names\n");
     return 2;
 }
@@ -182,6 +185,10 @@ int main(int argc, char** argv) {
          [](const Args& a) { return TwoPaths(a, "map SOURCE.txt OUT", writers::CompileMapText); }},
         {"map-decode",
          [](const Args& a) { return TwoPaths(a, "map-decode IN FOLDER", writers::DecodeMapFile); }},
+        {"save",
+         [](const Args& a) {
+             return TwoPaths(a, "save SOURCE.save OUT", writers::CompileSaveText);
+         }},
         {"keys", Keys},
         {"archive",
          [](const Args& a) { return ArchiveCommand(a, *writers::KeyByName("archive")); }},

@@ -64,49 +64,82 @@ std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record) {
     return ReadText(reader, CharacterRecord::kNameUnits);
 }
 
-DataHangar<unsigned char> Heroine::SaveRecord() const {
+DataHangar<unsigned char>
+CharacterRecord::BuildCharacterRecord(const CharacterRecordFields& fields) {
     Bytes out;
-    out.reserve(CharacterRecord::kEmptySize + CharacterRecord::kItemSize * items_.size());
-    PutText(out, name_, CharacterRecord::kNameUnits);
-    PutText(out, className_, CharacterRecord::kNameUnits);
-    PutI32(out, level_);
-    PutI32(out, experience_);
-    for (double value : {hp_, attack_, defence_, water_, food_, pee_, poo_, hpMax_, waterMax_,
-                         foodMax_, peeMax_, pooMax_}) {
+    out.reserve(kEmptySize + kItemSize * fields.itemIds.size());
+    PutText(out, fields.name, kNameUnits);
+    PutText(out, fields.className, kNameUnits);
+    PutI32(out, fields.level);
+    PutI32(out, fields.experience);
+    for (double value : {fields.hp, fields.attack, fields.defence, fields.water, fields.food,
+                         fields.pee, fields.poo, fields.hpMax, fields.waterMax, fields.foodMax,
+                         fields.peeMax, fields.pooMax}) {
         PutF64(out, value);
     }
-    PutI32(out, coins_);
-    PutU32(out, capacity_);
-    for (double value : {walkSpeed_, jumpSpeed_, lastX_, lastY_, lastZ_}) {
+    PutI32(out, fields.coins);
+    PutU32(out, fields.capacity);
+    for (double value :
+         {fields.walkSpeed, fields.jumpSpeed, fields.lastX, fields.lastY, fields.lastZ}) {
         PutF64(out, value);
     }
-    PutI32(out, lastDirection_);
+    PutI32(out, fields.lastDirection);
     PutI32(out, 0); // reserved
-    PutI32(out, static_cast<int32_t>(items_.size()));
+    PutI32(out, static_cast<int32_t>(fields.itemIds.size()));
+    for (const std::u16string& id : fields.itemIds) {
+        PutText(out, id, kItemIdUnits);
+    }
+    PutI32(out, fields.weaponIndex);
+    PutI32(out, fields.protectorIndex);
+
+    DataHangar<unsigned char> record(out.size());
+    std::copy(out.begin(), out.end(), record.Data());
+    return record;
+}
+
+DataHangar<unsigned char> Heroine::SaveRecord() const {
+    CharacterRecord::CharacterRecordFields fields;
+    fields.name = name_;
+    fields.className = className_;
+    fields.level = level_;
+    fields.experience = experience_;
+    fields.hp = hp_;
+    fields.attack = attack_;
+    fields.defence = defence_;
+    fields.water = water_;
+    fields.food = food_;
+    fields.pee = pee_;
+    fields.poo = poo_;
+    fields.hpMax = hpMax_;
+    fields.waterMax = waterMax_;
+    fields.foodMax = foodMax_;
+    fields.peeMax = peeMax_;
+    fields.pooMax = pooMax_;
+    fields.coins = coins_;
+    fields.capacity = capacity_;
+    fields.walkSpeed = walkSpeed_;
+    fields.jumpSpeed = jumpSpeed_;
+    fields.lastX = lastX_;
+    fields.lastY = lastY_;
+    fields.lastZ = lastZ_;
+    fields.lastDirection = lastDirection_;
 
     // The equipment is stored as the index of the last item of the same id; an item counts for
     // the weapon first.
     const std::u16string weaponId = weapon_ ? ItemIdOf(*weapon_) : u"";
     const std::u16string protectorId = protector_ ? ItemIdOf(*protector_) : u"";
-    int32_t weaponIndex = -1;
-    int32_t protectorIndex = -1;
     int32_t index = 0;
     for (const RefObj<ItemBase>& handle : items_) {
         const std::u16string id = handle.Get() ? ItemIdOf(*handle.Get()) : u"";
-        PutText(out, id, CharacterRecord::kItemIdUnits);
+        fields.itemIds.push_back(id);
         if (weapon_ && id == weaponId) {
-            weaponIndex = index;
+            fields.weaponIndex = index;
         } else if (protector_ && id == protectorId) {
-            protectorIndex = index;
+            fields.protectorIndex = index;
         }
         ++index;
     }
-    PutI32(out, weaponIndex);
-    PutI32(out, protectorIndex);
-
-    DataHangar<unsigned char> record(out.size());
-    std::copy(out.begin(), out.end(), record.Data());
-    return record;
+    return CharacterRecord::BuildCharacterRecord(fields);
 }
 
 bool Heroine::LoadRecord(const DataHangar<unsigned char>& record) {

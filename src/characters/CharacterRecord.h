@@ -7,7 +7,9 @@
 #include "data/DataHangar.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CharacterRecord {
 
@@ -21,6 +23,27 @@ constexpr size_t kItemsOffset = 292;
 constexpr size_t kItemSize = 128;
 // The record of a heroine without items.
 constexpr size_t kEmptySize = 300;
+
+// Everything one record holds, in its order.
+struct CharacterRecordFields {
+    std::u16string name;
+    std::u16string className;
+    int32_t level = 1;
+    int32_t experience = 0;
+    double hp = 0.0, attack = 1.0, defence = 1.0, water = 0.0, food = 0.0, pee = 0.0, poo = 0.0;
+    double hpMax = 0.0, waterMax = 0.0, foodMax = 0.0, peeMax = 0.0, pooMax = 0.0;
+    int32_t coins = 0;
+    uint32_t capacity = 0;
+    double walkSpeed = 0.0, jumpSpeed = 0.0;
+    double lastX = 0.0, lastY = 0.0, lastZ = 0.0;
+    int32_t lastDirection = 0;
+    std::vector<std::u16string> itemIds;
+    int32_t weaponIndex = -1;
+    int32_t protectorIndex = -1;
+};
+
+// The record's bytes; Heroine::SaveRecord and the data tool's save writer both write through it.
+DataHangar<unsigned char> BuildCharacterRecord(const CharacterRecordFields& fields);
 
 } // namespace CharacterRecord
 

@@ -174,6 +174,13 @@ bool ParseSaveImage(const uint8_t* data, size_t size, SaveSlotRecord& record) {
     return true;
 }
 
+std::u16string MakeSaveSummary(int32_t level, int32_t coins, const std::u16string& description) {
+    std::u16string summary =
+        FormatWide(u"LV:%d\nCOIN:%d\n場所:%s", level, coins, description.c_str());
+    TruncateUnits(summary, kSummaryUnits);
+    return summary;
+}
+
 SaveSlotRecord CollectSaveContents() {
     SaveSlotRecord contents;
     if (CurrentScenarioScene) {
@@ -182,9 +189,7 @@ SaveSlotRecord CollectSaveContents() {
     }
     const int32_t level = PlayerHeroine ? HeroineLevel(*PlayerHeroine) : 0;
     const int32_t coins = PlayerHeroine ? HeroineCoins(*PlayerHeroine) : 0;
-    contents.summary =
-        FormatWide(u"LV:%d\nCOIN:%d\n場所:%s", level, coins, contents.description.c_str());
-    TruncateUnits(contents.summary, kSummaryUnits);
+    contents.summary = MakeSaveSummary(level, coins, contents.description);
     for (const RefObj<Heroine>& member : PartyList) {
         if (const Heroine* heroine = member.Get()) {
             contents.characterRecords.push_back(SaveHeroineRecord(*heroine));

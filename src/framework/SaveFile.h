@@ -38,6 +38,10 @@ std::vector<uint8_t> BuildSaveImage(const SaveSlotRecord& contents);
 // count runs past the image or does not match its block, or the checksum differs.
 bool ParseSaveImage(const uint8_t* data, size_t size, SaveSlotRecord& record);
 
+// The slot's summary: "LV:%d\nCOIN:%d\n場所:%s" with the player's level and coins and the scene's
+// description, cut to 127 units.
+std::u16string MakeSaveSummary(int32_t level, int32_t coins, const std::u16string& description);
+
 // The running game as a save: the player's level and coins with the scene's description as the
 // summary, each party member's record, the game flags, the running scenario scene's event class
 // name and description, the deepest floor.
