@@ -13,6 +13,7 @@
 #include "framework/HitChecker.h"
 #include "framework/SceneChange.h"
 #include "items/ItemDefinition.h"
+#include "scenes/EventOption.h"
 #include "ui/MessageDrawer.h"
 #include "ui/SaveLoadWindow.h"
 #include "world/MapTitle.h"
@@ -168,15 +169,17 @@ void EventTitle::OpenLoadWindow(Cursor* cursor) {
     cursor->SetWatchedWindowId(window->GetId());
 }
 
-// The gallery and option scenes are not built yet: the menu stays.
+// The gallery scene is not built yet: the menu stays.
 void EventTitle::GoToGallery(Cursor* cursor) {
     AppendGameLog(u"EventTitle::GoToGallery  the gallery is not built yet");
     cursor->SetInputEnabled(true);
 }
 
 void EventTitle::GoToOption(Cursor* cursor) {
-    AppendGameLog(u"EventTitle::GoToOption  the options are not built yet");
-    cursor->SetInputEnabled(true);
+    if (MapBase* map = CurrentMap.Get()) {
+        map->AddSprite(RefObj<Sprite>(
+            new FadeInOut(FadeInOut::kOut, &QueueOptionAfterFade, cursor, kFadeStep, {})));
+    }
 }
 
 void EventTitle::Exit(Cursor* /*cursor*/) {

@@ -359,12 +359,11 @@ TEST_F(TitleMenu, ClosingTheLoadWindowEnablesTheMenuAgain) {
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
 
-// The gallery and the options are not built yet: their entries log one line, change nothing and
-// leave the menu working.
+// The gallery is not built yet: its entry logs one line, changes nothing and leaves the menu
+// working.
 TEST_F(TitleMenu, GalleryAndOptionsLogAndKeepTheMenu) {
     const std::vector<std::pair<int, std::string>> cases = {
         {EventTitle::Cursor::kGallery, "EventTitle::GoToGallery  the gallery is not built yet"},
-        {EventTitle::Cursor::kOption, "EventTitle::GoToOption  the options are not built yet"},
     };
     CopySampleData();
     for (const auto& [chosen, line] : cases) {

@@ -259,6 +259,30 @@ TEST_F(BrokenCopy, AnimationsTheCodeNamesMustExistAndTouchingOnesNeedGeometry) {
     EXPECT_NE(Check({{u"weapon", u"独立判定", true}}).find("weapon.chara:2:"), std::string::npos);
 }
 
+// The menu scenes need the "blank" map's row, and each key-chart line a picture per key.
+TEST_F(BrokenCopy, TheMenuScenesNeedTheBlankRowAndWholeKeyCharts) {
+    const std::string maps = Read("tables/マップ定義");
+    Write("tables/マップ定義", "#define\\:map_name\\=field\\,file_path\\=data\\field.mpda");
+    EXPECT_NE(Check().find("content/tables/マップ定義:0: no row \"blank\" for the menu scenes"),
+              std::string::npos);
+    Write("tables/マップ定義", maps);
+
+    std::string characters = Read("tables/スプライトキャラクタ情報定義");
+    characters.erase(characters.find_last_not_of('\n') + 1);
+    Write("tables/スプライトキャラクタ情報定義",
+          characters +
+              "\\\\\n#define\\:def_name\\=key_conf\\,file_path\\=data\\chara\\key_conf.flci");
+    EXPECT_EQ(Check(), "");
+    std::string chara = Read("chara/key_conf.chara");
+    const std::string cap = "frame picture=glyph size=16x16 text=Q";
+    chara.insert(chara.find(cap), cap + " attack1=-8,-8,16,16 flags=10\n");
+    Write("chara/key_conf.chara", chara);
+    EXPECT_NE(Check().find("content/chara/key_conf.chara:0: the chart line \"キーボード1\" has 11 "
+                           "images for 10 keys"),
+              std::string::npos)
+        << Check();
+}
+
 TEST_F(BrokenCopy, SourceErrorsStopTheLoadWithTheirLine) {
     Write("maps/bad.map", "chip 16\nsize 2 1\nlayers 1\nlegend . empty\nlayer 0\n.x\n");
     Write("chara/bad.chara", "anim a\nframe picture=fill size=4\n");

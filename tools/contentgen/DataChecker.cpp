@@ -10,6 +10,8 @@
 #include "framework/InstanceGenerator.h"
 #include "framework/WinMain.h"
 #include "items/ItemDefinition.h"
+#include "scenes/EventKeyConfig.h"
+#include "scenes/MenuSceneInit.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
 
@@ -163,6 +165,7 @@ public:
             }
         }
         CodeAnimations();
+        MenuScenes();
         return problems_;
     }
 
@@ -780,6 +783,30 @@ private:
     void CodeAnimations() {
         for (const AnimationUse& use : input_.animations) {
             Animation("the game's code", 0, use.character, use.animation, use.touching);
+        }
+    }
+
+    // The option and key-configuration scenes draw on the "blank" map (the game ends without its
+    // row), and each line of the key charts has a picture for each of its codes.
+    void MenuScenes() {
+        if (!maps_.count(kMenuMapName)) {
+            Report((input_.content / "tables" / "マップ定義").string(), 0,
+                   "no row \"" + U8(kMenuMapName) + "\" for the menu scenes");
+        }
+        auto character = characters_.find(u"key_conf");
+        if (character == characters_.end()) {
+            return;
+        }
+        for (auto chart : {EventKeyConfig::KeyboardChart(), EventKeyConfig::JoypadChart()}) {
+            for (const EventKeyConfig::ChartLine& line : chart) {
+                const AnimationModel* anim = character->second->Find(line.animation);
+                if (anim && anim->frames.size() != line.codes.size()) {
+                    Report(CharaFile(*character->second), 0,
+                           "the chart line \"" + U8(line.animation) + "\" has " +
+                               std::to_string(anim->frames.size()) + " images for " +
+                               std::to_string(line.codes.size()) + " keys");
+                }
+            }
         }
     }
 
