@@ -13,6 +13,7 @@
 #include "framework/HitChecker.h"
 #include "framework/SceneChange.h"
 #include "items/ItemDefinition.h"
+#include "scenes/EventMemory.h"
 #include "scenes/EventOption.h"
 #include "ui/MessageDrawer.h"
 #include "ui/SaveLoadWindow.h"
@@ -169,12 +170,28 @@ void EventTitle::OpenLoadWindow(Cursor* cursor) {
     cursor->SetWatchedWindowId(window->GetId());
 }
 
-// The gallery scene is not built yet: the menu stays.
-void EventTitle::GoToGallery(Cursor* cursor) {
-    AppendGameLog(u"EventTitle::GoToGallery  the gallery is not built yet");
-    cursor->SetInputEnabled(true);
+namespace {
+
+void CreateGalleryScene(RefObj<EventExecuter>& scene, RefObj<SendValue>* /*sendValue*/,
+                        SendValue* /*argument*/) {
+    scene = RefObj<EventExecuter>(new EventMemory);
 }
 
+void QueueGalleryAfterFade(void* /*context*/, RefObj<SendValue> /*value*/) {
+    QueueSceneSwitch(&CreateGalleryScene, nullptr);
+}
+
+} // namespace
+
+// "回想": the gallery after a fade-out.
+void EventTitle::GoToGallery(Cursor* cursor) {
+    if (MapBase* map = CurrentMap.Get()) {
+        map->AddSprite(RefObj<Sprite>(
+            new FadeInOut(FadeInOut::kOut, &QueueGalleryAfterFade, cursor, kFadeStep, {})));
+    }
+}
+
+// "オプション": the options after a fade-out.
 void EventTitle::GoToOption(Cursor* cursor) {
     if (MapBase* map = CurrentMap.Get()) {
         map->AddSprite(RefObj<Sprite>(

@@ -7,6 +7,7 @@
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/MapBase.h"
+#include "framework/SceneChange.h"
 #include "ui/MessageDrawer.h"
 
 namespace {
@@ -41,4 +42,12 @@ void MenuSceneInit() {
     CommonUse::SetSEPlayer(RefObj<SEPlayerToken>(new SEPlayerToken));
     // The last step is counted without another picture.
     static_cast<CommonUse::ShowNowLoadingInfo*>(loading.Get())->stepsDone = kLoadingSteps;
+}
+
+void EnterSceneWithoutScenario(EventExecuter* scene) {
+    CurrentScene = scene;
+    CurrentScenarioMap = nullptr;
+    CurrentScenarioScene = nullptr;
+    PlayerHeroine = nullptr;
+    SceneChangePending = false;
 }

@@ -1,6 +1,5 @@
 #include "scenes/EventGameover.h"
-#include "DataTestSupport.h"
-#include "SampleData.h"
+#include "SampleSceneTest.h"
 #include "characters/Heroine.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
@@ -28,14 +27,8 @@ public:
     std::u16string lastEvent;
 };
 
-class Gameover : public DataTest {
+class Gameover : public SampleSceneTest {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        kit::headless::Use(1000);
-        SetGraphMode(800, 600, 32, 60);
-        CopySampleData();
-    }
     void TearDown() override {
         EventController::SetFrameHook(nullptr);
         kit::headless::ReleaseAllKeys();

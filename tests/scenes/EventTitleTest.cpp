@@ -359,40 +359,6 @@ TEST_F(TitleMenu, ClosingTheLoadWindowEnablesTheMenuAgain) {
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
 
-// The gallery is not built yet: its entry logs one line, changes nothing and leaves the menu
-// working.
-TEST_F(TitleMenu, GalleryAndOptionsLogAndKeepTheMenu) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {EventTitle::Cursor::kGallery, "EventTitle::GoToGallery  the gallery is not built yet"},
-    };
-    CopySampleData();
-    for (const auto& [chosen, line] : cases) {
-        SCOPED_TRACE(line);
-        const int entry = chosen;
-        std::filesystem::remove("gamelog.txt");
-        bool enabled = false, pending = false;
-        int indexAfter = -1;
-        Run([&](int frame, EventTitle::Cursor* cursor) {
-            for (int i = 0; i < entry; ++i) {
-                Press(frame, 5 + 5 * i, kScanDown);
-            }
-            Press(frame, 30, kScanZ);
-            Press(frame, 40, kScanUp);
-            if (frame == 35) {
-                enabled = cursor->IsInputEnabled();
-            }
-            pending = pending || SceneChangePending;
-            indexAfter = cursor->GetIndex();
-            return frame < 45;
-        });
-        kit::headless::ReleaseAllKeys();
-        EXPECT_TRUE(enabled);
-        EXPECT_FALSE(pending);
-        EXPECT_EQ(indexAfter, entry - 1) << "the menu still moves";
-        EXPECT_EQ(LogLines(), std::vector<std::string>{line});
-    }
-}
-
 TEST_F(TitleMenu, ExitEndsTheMainLoop) {
     CopySampleData();
     int lastFrame = 0;

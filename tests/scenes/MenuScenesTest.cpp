@@ -1,7 +1,6 @@
 // The option and key-configuration scenes on the sample data, entered the way the title's menu
 // enters them, under the headless kit's keys.
-#include "DataTestSupport.h"
-#include "SampleData.h"
+#include "SampleSceneTest.h"
 #include "base/RefObjCleaner.h"
 #include "framework/CommonUse.h"
 #include "framework/EventController.h"
@@ -52,14 +51,8 @@ template <class T> T* FirstOnMap() {
 }
 
 // The title loads the data; frame 1 queues the menu scene under test, which runs from frame 2.
-class MenuScenes : public DataTest {
+class MenuScenes : public SampleSceneTest {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        kit::headless::Use(1000);
-        SetGraphMode(800, 600, 32, 60);
-        CopySampleData();
-    }
     void TearDown() override {
         EventController::SetFrameHook(nullptr);
         kit::headless::ReleaseAllKeys();

@@ -341,12 +341,14 @@ TEST(ContentBuild, TwoBuildsGiveTheSameData) {
     const auto b = ReadTree("b");
     ASSERT_EQ(a.size(), b.size());
     const std::u16string dataKey = HexToString(kDataKeyHex);
+    const std::u16string galleryKey = HexToString(kGalleryKeyHex);
     for (const auto& [name, bytes] : a) {
         ASSERT_TRUE(b.count(name)) << name;
-        if (name.starts_with("data/")) {
+        if (name.starts_with("data/") || name == "g.dat") {
             // Encoded files carry a fresh nonce each time: compare what they hold.
-            auto plainA = writers::Decode(bytes, dataKey);
-            auto plainB = writers::Decode(b.at(name), dataKey);
+            const std::u16string& key = name == "g.dat" ? galleryKey : dataKey;
+            auto plainA = writers::Decode(bytes, key);
+            auto plainB = writers::Decode(b.at(name), key);
             ASSERT_TRUE(plainA && plainB) << name;
             EXPECT_EQ(*plainA, *plainB) << name;
         } else {

@@ -227,6 +227,21 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "next_key_name\\=フィールド_イベント実行表\\,next_label_name\\=*無い",
          "content/tables/エリーのイベント一覧:1: no label \"*無い\" in "
          "\"フィールド_イベント実行表\""},
+        // The gallery skips a row without a required column; it ends on an unknown flag.
+        {"tables/回想情報",
+         "#define\\:class_name\\=a\\,start_sprite_direction\\=0\\,gallery_flag_name\\="
+         "Gallery_Shop\\,generate_party_member\\=Brigitte\\,chip_def_name\\=回想_お店",
+         "content/tables/回想情報:1: the row has no \"description\""},
+        {"tables/回想情報",
+         "#define\\:class_name\\=a\\,start_sprite_direction\\=0\\,gallery_flag_name\\="
+         "Gallery_Nope\\,generate_party_member\\=Brigitte\\,description\\=d\\,"
+         "chip_def_name\\=回想_お店",
+         "content/tables/回想情報:1: unknown flag \"Gallery_Nope\""},
+        {"tables/回想情報",
+         "#define\\:class_name\\=a\\,start_sprite_direction\\=0\\,gallery_flag_name\\="
+         "Gallery_Shop\\,generate_party_member\\=Brigitte\\,description\\=d\\,"
+         "chip_def_name\\=どこ",
+         "content/tables/回想情報:1: the map \"memory\" has no chip named \"どこ\""},
     };
     for (const Case& c : cases) {
         const std::string before = Read(c.file);

@@ -3,6 +3,7 @@
 #include "DataTestSupport.h"
 #include "archive/ArchiveFileSystem.h"
 #include "archive/ArchiveKey.h"
+#include "data/GameFlagDef.h"
 #include "data/SpriteCharacter.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
@@ -10,7 +11,11 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -104,6 +109,32 @@ TEST_F(GeneratedData, TheTitleMapLoadsWithItsChips) {
     EXPECT_EQ(map.GetAttribute(5, 14), 1);
     EXPECT_EQ(map.GetAttribute(6, 15), 3); // the soft earth
     EXPECT_EQ(map.GetAttribute(5, 15), 0); // its stones are only drawn
+}
+
+} // namespace
+
+namespace {
+
+// "g.dat" unlocks the gallery flags content/gallery/flags names, by their rows of "フラグ一覧".
+TEST_F(GeneratedData, TheGalleryFileUnlocksTheListedFlags) {
+    ResetFlagArray(GalleryFlags);
+    LoadGalleryFlag();
+    for (int32_t id = 0; id < static_cast<int32_t>(kFlagCount); ++id) {
+        EXPECT_EQ(GalleryFlags[static_cast<size_t>(id)], id == 18 || id == 19 ? 1 : 0) << id;
+    }
+    ResetFlagArray(GalleryFlags);
+}
+
+// A name the flag table lacks stops the build with its line.
+TEST(GalleryFlagList, AnUnknownNameStopsTheBuild) {
+    TempDir dir;
+    fs::copy(CONTENT_DIR, "content", fs::copy_options::recursive);
+    std::ofstream("content/gallery/flags") << "// two names\nGallery_Opening\nGallery_Nope\n";
+    std::vector<std::string> errors;
+    EXPECT_FALSE(contentgen::BuildContent({"content", "out", ""}, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], "content/gallery/flags:3: not one flag name of \"フラグ一覧\"");
+    EXPECT_FALSE(fs::exists("out/g.dat"));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "InputScript.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 
 #include <gtest/gtest.h>
 
@@ -59,5 +61,57 @@ TEST(PlayInput, BadLinesNameTheirLine) {
         std::string error;
         EXPECT_FALSE(ParseInputScript(c.text, script, error)) << c.text;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(PlayInput, MouseLinesMoveAndPressWithoutLosingTheOtherState) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("4 mouse 210 58\n"
+                                 "5 mouse_left down\n"
+                                 "7 mouse_right down\n"
+                                 "8 mouse 0 9999\n"
+                                 "9 mouse_left up\n",
+                                 script, error))
+        << error;
+    ASSERT_EQ(script.byFrame[4].size(), 1u);
+    EXPECT_EQ(script.byFrame[4][0].kind, InputChange::Kind::MouseMove);
+    EXPECT_EQ(script.byFrame[5][0].kind, InputChange::Kind::MouseButton);
+
+    // Each change keeps what the others set: position, then buttons one by one.
+    kit::headless::Use(1000);
+    kit::headless::SetMouse(0, 0, 0);
+    int padBits = 0, x = -1, y = -1;
+    const struct {
+        int frame, x, y, buttons;
+    } expected[] = {
+        {4, 210, 58, 0}, {5, 210, 58, 1}, {7, 210, 58, 3}, {8, 0, 9999, 3}, {9, 0, 9999, 2}};
+    for (const auto& step : expected) {
+        for (const InputChange& change : script.byFrame[step.frame]) {
+            ApplyInputChange(change, padBits);
+        }
+        ReadMousePosition(&x, &y);
+        EXPECT_EQ(x, step.x) << "frame " << step.frame;
+        EXPECT_EQ(y, step.y) << "frame " << step.frame;
+        EXPECT_EQ(ReadMouseButtons(), step.buttons) << "frame " << step.frame;
+    }
+    kit::headless::SetMouse(0, 0, 0);
+}
+
+TEST(PlayInput, BadMouseLinesNameTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"3 mouse 10", "line 1: expected FRAME mouse X Y"},
+        {"3 mouse 10 20 30", "line 1: expected FRAME mouse X Y"},
+        {"3 mouse -1 20", "line 1: bad mouse position '-1 20'"},
+        {"3 mouse 10 y", "line 1: bad mouse position '10 y'"},
+        {"3 mouse 10000 0", "line 1: bad mouse position '10000 0'"},
+        {"3 mouse_left pressed", "line 1: expected down or up, not 'pressed'"},
+        {"3 mouse_middle down", "line 1: unknown key 'mouse_middle'"},
+    };
+    for (const auto& [text, message] : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(text, script, error)) << text;
+        EXPECT_EQ(error, message);
     }
 }

@@ -330,6 +330,16 @@ private:
                 picture.Set(0, i, border);
                 picture.Set(w - 1, i, border);
             }
+        } else if (kind == "checker") {
+            // A see-through cover: every other 2 x 2 square of the colour, the rest clear.
+            picture = Picture(w, h);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    if ((x / 2 + y / 2) % 2 == 0) {
+                        picture.Set(x, y, colour);
+                    }
+                }
+            }
         } else {
             return Fail(line, "unknown picture " + kind, error);
         }

@@ -6,9 +6,11 @@
 #include "TextSource.h"
 #include "base/StringUtility.h"
 #include "base/WideFormat.h"
+#include "data/TaskListFactory.h"
 #include "writers/ContainerWriter.h"
 #include "writers/EmbeddedArchive.h"
 #include "writers/Encoding.h"
+#include "writers/GameFiles.h"
 
 #include <algorithm>
 #include <set>
@@ -90,6 +92,51 @@ bool BuildSoundArchives(const fs::path& soundRoot, const fs::path& out,
     return ok;
 }
 
+// "g.dat" from content/gallery/flags (flag names of "フラグ一覧", one a line), written with the
+// data tool's writer; no list, no file.
+bool BuildGalleryFlags(const fs::path& content, const fs::path& out,
+                       std::vector<std::string>& errors) {
+    const fs::path list = content / "gallery" / "flags";
+    if (!fs::exists(list)) {
+        return true;
+    }
+    const std::optional<std::string> text = ReadSourceText(list);
+    const std::optional<writers::TextEntry> table =
+        writers::ReadTextFile(content / "tables" / "フラグ一覧");
+    if (!text || !table) {
+        errors.push_back(list.string() + ": the list or the flag table cannot be read");
+        return false;
+    }
+    std::vector<std::u16string> names;
+    for (const std::u16string& statement : TaskListFactory::CutStatements(table->body)) {
+        std::u16string command;
+        ParamMap args;
+        if (TaskListFactory::ConvertStatement(statement, TaskListSeparators(), command, args) &&
+            command == u"#define") {
+            const ThreeTypesHolder* name = FindParam(args, u"flag_name");
+            names.push_back(name ? name->GetString() : u"");
+        }
+    }
+    std::array<int16_t, 512> flags{};
+    bool ok = true;
+    for (const SourceLine& line : SplitSourceLines(*text)) {
+        const std::u16string name = FromUtf8(line.words.at(0));
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (line.words.size() != 1 || found == names.end() || found - names.begin() >= 512) {
+            errors.push_back(list.string() + ":" + std::to_string(line.number) +
+                             ": not one flag name of \"フラグ一覧\"");
+            ok = false;
+            continue;
+        }
+        flags[static_cast<size_t>(found - names.begin())] = 1;
+    }
+    if (ok && !writers::WriteFile(out / "g.dat", writers::BuildGalleryFile(flags))) {
+        errors.push_back((out / "g.dat").string() + ": cannot be written");
+        ok = false;
+    }
+    return ok;
+}
+
 bool WriteSheet(const fs::path& file, const Picture& sheet, std::vector<std::string>& errors) {
     if (!writers::WriteFile(file, EncodePng(sheet))) {
         errors.push_back(file.string() + ": cannot be written");
@@ -146,6 +193,7 @@ bool BuildContent(const BuildOptions& options, std::vector<std::string>& errors)
         PackContainer({in / "tables", in / "scripts"}, options.out / "data" / "common.dat", errors);
     ok = PackContainer({in / "battle"}, options.out / "data" / "battle.dat", errors) && ok;
     ok = BuildSoundArchives(in / "sound", options.out, errors) && ok;
+    ok = BuildGalleryFlags(in, options.out, errors) && ok;
     ContentModels models;
     ok = LoadModels(in, models, errors) && ok;
     fs::create_directories(options.out / "data" / "chara", ec);

@@ -159,6 +159,7 @@ public:
         MapEvents();
         Items();
         Enemies();
+        Gallery();
         for (const Entry& entry : common_) {
             if (entry.script) {
                 Script(entry);
@@ -474,6 +475,10 @@ private:
                      eventMaps_[event] = maps_.at(map);
                  }
              });
+        // The gallery reads its map by name, not through a row of its own.
+        if (auto memory = maps_.find(u"memory"); memory != maps_.end()) {
+            eventMaps_[u"EventMemory"] = memory->second;
+        }
         // The scenes the code itself changes to: a new game and the continue after a game over.
         if (const Entry* table = Find(u"イベントクラス定義")) {
             for (const char16_t* fixed : {u"EventOpening", u"EventMapGround"}) {
@@ -496,7 +501,9 @@ private:
                  const std::u16string event = *Arg(s.args, u"event_class_name");
                  const std::u16string chip = *Arg(s.args, u"chip_name_def");
                  const std::u16string className = *Arg(s.args, u"sprite_class_name");
-                 if (className != u"Heroine") {
+                 // The gallery places its own cursor; no factory makes it.
+                 const bool galleryCursor = event == u"EventMemory" && className == u"Cursor";
+                 if (className != u"Heroine" && !galleryCursor) {
                      GeneratorRow(e, s, className);
                  }
                  if (!events_.count(event)) {
@@ -639,9 +646,34 @@ private:
         }
     }
 
+    // The game skips a gallery row without its required columns and ends on an unknown flag;
+    // a chip the gallery map lacks leaves the entry without its mesh.
+    void Gallery() {
+        const MapModel* map =
+            eventMaps_.count(u"EventMemory") ? eventMaps_.at(u"EventMemory") : nullptr;
+        Rows(u"回想情報",
+             {u"start_sprite_direction", u"gallery_flag_name", u"generate_party_member",
+              u"description", u"chip_def_name"},
+             [this, map](const Entry& e, const Statement& s) {
+                 const std::u16string flag = *Arg(s.args, u"gallery_flag_name");
+                 if (!IsFlag(flag)) {
+                     Report(e, s, "unknown flag \"" + U8(flag) + "\"");
+                 }
+                 const std::u16string chip = *Arg(s.args, u"chip_def_name");
+                 if (!map) {
+                     Report(e, s, "the gallery has no map \"memory\"");
+                 } else if (std::none_of(
+                                map->namedChips.begin(), map->namedChips.end(),
+                                [&chip](const NamedChipModel& n) { return n.name == chip; })) {
+                     Report(e, s, "the map \"memory\" has no chip named \"" + U8(chip) + "\"");
+                 }
+             });
+    }
+
     // Every scene a change reaches needs its row, except the menu scenes, which read their own.
     bool IsReachableScene(const std::u16string& event) const {
-        static const std::set<std::u16string> kMenuScenes = {u"EventTitle", u"EventMemory"};
+        static const std::set<std::u16string> kMenuScenes = {u"EventTitle", u"EventMemory",
+                                                             u"EventSoundTest"};
         return events_.count(event) || kMenuScenes.count(event);
     }
 

@@ -1,6 +1,7 @@
 #include "InputScript.h"
 
 #include "kit/headless.h"
+#include "kit/kit.h"
 
 #include <charconv>
 #include <sstream>
@@ -23,6 +24,11 @@ bool ParseKey(const std::string& name, InputChange& change) {
             return true;
         }
     }
+    if (name == "mouse_left" || name == "mouse_right") {
+        change.kind = InputChange::Kind::MouseButton;
+        change.code = name == "mouse_left" ? kMouseLeft : kMouseRight;
+        return true;
+    }
     if (name == "close") {
         change.kind = InputChange::Kind::Close;
         return true;
@@ -37,6 +43,12 @@ bool ParseKey(const std::string& name, InputChange& change) {
         }
     }
     return false;
+}
+
+// A screen pixel coordinate, 0 to 9999.
+bool ParseCoordinate(const std::string& text, int& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= 0 && value <= 9999;
 }
 
 // A shot's name becomes a file name in the output folder: letters, digits, '_' and '-' only.
@@ -72,14 +84,25 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         };
-        if (!(words >> key >> state) || (words >> extra)) {
-            return fail("expected FRAME KEY down|up or FRAME shot NAME");
+        std::string yText;
+        if (!(words >> key >> state) || (key == "mouse" && !(words >> yText)) || (words >> extra)) {
+            return fail(key == "mouse" ? "expected FRAME mouse X Y"
+                                       : "expected FRAME KEY down|up or FRAME shot NAME");
         }
         int frame = 0;
         auto [end, ec] =
             std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
         if (ec != std::errc() || end != frameText.data() + frameText.size() || frame < 0) {
             return fail("bad frame number '" + frameText + "'");
+        }
+        if (key == "mouse") {
+            InputChange move;
+            move.kind = InputChange::Kind::MouseMove;
+            if (!ParseCoordinate(state, move.x) || !ParseCoordinate(yText, move.y)) {
+                return fail("bad mouse position '" + state + " " + yText + "'");
+            }
+            script.byFrame[frame].push_back(move);
+            continue;
         }
         if (key == "shot") {
             if (!IsShotName(state)) {
@@ -116,5 +139,15 @@ void ApplyInputChange(const InputChange& change, int& padBits) {
     case InputChange::Kind::Close:
         kit::headless::RequestClose();
         break;
+    case InputChange::Kind::MouseMove:
+        kit::headless::SetMouse(change.x, change.y, ReadMouseButtons());
+        break;
+    case InputChange::Kind::MouseButton: {
+        int x = 0, y = 0;
+        ReadMousePosition(&x, &y);
+        const int buttons = ReadMouseButtons();
+        kit::headless::SetMouse(x, y, change.down ? buttons | change.code : buttons & ~change.code);
+        break;
+    }
     }
 }
