@@ -117,11 +117,11 @@ void Zivoz::RemoveMeleeEntity() {
         if (map->ContainsSprite(meleeEntityId_, true)) {
             map->RemoveSpriteById(meleeEntityId_);
         } else {
-            // The id was lost (the entity re-entered the map): every short-range entity goes.
+            // The id was lost (the entity re-entered the map): every swing's entity goes.
             std::vector<Sprite*> weapons;
             map->CollectSpritesByGroup(weapons, kGroupWeapon, true);
             for (Sprite* sprite : weapons) {
-                if (IsShortRangeWeaponEntity(*sprite)) {
+                if (IsMeleeWeaponEntity(*sprite)) {
                     map->RemoveSprite(sprite);
                 }
             }

@@ -28,8 +28,8 @@ bool WeaponHasBehaviour(const ItemBase& weapon);
 // not yet on a map; an empty handle when the weapon makes none.
 RefObj<Sprite> CreateWeaponEntity(ItemBase& weapon, Heroine& user, bool melee, int32_t part,
                                   int32_t angle);
-// Whether the sprite is a weapon entity made by a short-range weapon.
-bool IsShortRangeWeaponEntity(const Sprite& sprite);
+// Whether the sprite is a weapon entity made for a short-range swing.
+bool IsMeleeWeaponEntity(const Sprite& sprite);
 
 // Her attack value, which adds to a weapon's power.
 double HeroineAttackValue(const Heroine& heroine);

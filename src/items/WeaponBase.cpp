@@ -67,20 +67,24 @@ bool WeaponBase::IsInWall() {
 }
 
 int32_t WeaponBase::ComputePower(Sprite* target) {
-    if (!user_) {
+    return ComputePowerFor(user_, this, target);
+}
+
+int32_t WeaponBase::ComputePowerFor(Heroine* heroine, const Sprite* entity, Sprite* target) {
+    if (!heroine) {
         return 0;
     }
-    ItemBase* weapon = HeroineWeapon(*user_);
+    ItemBase* weapon = HeroineWeapon(*heroine);
     const int32_t base = weapon ? ItemPowerOf(*weapon) : 0;
-    int32_t result = ClampToInt32(base + HeroineAttackValue(*user_));
-    Sprite& user = HeroineSprite(*user_);
-    if (weapon && target && target != this) {
+    int32_t result = ClampToInt32(base + HeroineAttackValue(*heroine));
+    Sprite& user = HeroineSprite(*heroine);
+    if (weapon && target && target != entity) {
         if (ItemExtensionProc* behaviour = weapon->GetBehaviour().Get()) {
             behaviour->OnWeaponAttack(&user, target, result, &result);
         }
     }
     // Copied: a hook may change what she holds.
-    const std::list<RefObj<ItemBase>> held = HeroineItemList(*user_);
+    const std::list<RefObj<ItemBase>> held = HeroineItemList(*heroine);
     for (const RefObj<ItemBase>& item : held) {
         if (ItemExtensionProc* behaviour =
                 item.Get() ? item.Get()->GetBehaviour().Get() : nullptr) {
@@ -182,12 +186,35 @@ RefObj<Sprite> CreateWeaponEntity(ItemBase& weapon, Heroine& user, bool melee, i
     }
     if (WeaponBase* object = entity.Get()) {
         object->SetWeaponItem(&weapon);
+        object->SetMeleeEntity(melee);
     }
     return entity.CopyAsBase<Sprite>();
 }
 
-bool IsShortRangeWeaponEntity(const Sprite& sprite) {
+bool IsMeleeWeaponEntity(const Sprite& sprite) {
+    // Not every entity of a short-range weapon: the broad sword's thrown sword flies on.
     const auto* entity = dynamic_cast<const WeaponBase*>(&sprite);
-    const ItemDefinition* definition = entity ? entity->GetWeaponDefinition() : nullptr;
-    return definition && (definition->attackRange & kWeaponRangeShort) != 0;
+    return entity && entity->IsMeleeEntity();
+}
+
+void LobbedLaunch(int32_t angle, double speedX, double speedY, double& vx, double& vy) {
+    switch (angle) {
+    case 90:
+        vx = 0.0, vy = 0.0;
+        break;
+    case 180:
+        vx = -speedX, vy = speedY;
+        break;
+    case 270:
+        vx = 0.0, vy = speedY;
+        break;
+    default:
+        vx = speedX, vy = speedY;
+        break;
+    }
+}
+
+bool IsListedBefore(const std::vector<Sprite*>& sprites, size_t i) {
+    return std::find(sprites.begin(), sprites.begin() + static_cast<std::ptrdiff_t>(i),
+                     sprites[i]) != sprites.begin() + static_cast<std::ptrdiff_t>(i);
 }

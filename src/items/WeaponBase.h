@@ -34,6 +34,9 @@ public:
     // The damage for the target (may be null): the weapon's power plus her attack, truncated,
     // then the weapon's and every held item's hooks.
     int32_t ComputePower(Sprite* target);
+    // The same for an effect that is no weapon entity (a blast, a fire) but deals her weapon's
+    // damage: entity is the one that strikes.
+    static int32_t ComputePowerFor(Heroine* user, const Sprite* entity, Sprite* target);
     // This frame's request against group Enemy, first target only.
     void RegisterHitArea();
 
@@ -43,6 +46,9 @@ public:
     // Also notes the item's row, which outlives the item, for the heroine's end of a swing.
     void SetWeaponItem(ItemBase* item);
     const ItemDefinition* GetWeaponDefinition() const { return weaponDefinition_; }
+    // Made by a weapon's CreateMeleeAttack: the swing's end may take it back.
+    bool IsMeleeEntity() const { return melee_; }
+    void SetMeleeEntity(bool on) { melee_ = on; }
 
 protected:
     // The common ends of a flight; true when the entity has left the map.
@@ -65,4 +71,13 @@ private:
     Heroine* user_ = nullptr;
     ItemBase* weaponItem_ = nullptr;
     const ItemDefinition* weaponDefinition_ = nullptr;
+    bool melee_ = false;
 };
+
+// The speed of a lobbed throw by its angle: straight up (90) does not move, left (180) mirrors
+// the right, down (270) drops with the vertical speed; any other angle flies as one to the right.
+void LobbedLaunch(int32_t angle, double speedX, double speedY, double& vx, double& vy);
+
+// A sprite in two of the hit checker's cells is listed once per cell: true when the i-th entry
+// was listed before, so one report strikes it once.
+bool IsListedBefore(const std::vector<Sprite*>& sprites, size_t i);

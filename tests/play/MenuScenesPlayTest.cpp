@@ -104,7 +104,8 @@ TEST_F(MenuScenesPlay, TheMusicBoxOnTheFieldLeadsToTheSoundTestPlayedWithTheMous
          {false,
           [&](Heroine*) {
               ASSERT_NE(soundTest(), nullptr);
-              EXPECT_EQ(soundTest()->Entries().size(), 4u + 27u);
+              // Every tune (four) and every sound effect of the tables.
+              EXPECT_EQ(soundTest()->Entries().size(), 4u + SETable.Size());
               EXPECT_EQ(GlobalSoundController.GetCurrentBGM(), nullptr) << "it starts no music";
           }}},
         {"04_tune",

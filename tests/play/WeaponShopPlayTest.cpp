@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanC = 0x2E, kScanV = 0x2F, kScanRight = 0xCD;
+constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanC = 0x2E, kScanV = 0x2F, kScanRight = 0xCD,
+              kScanDown = 0xD0;
 // The middle of the weapon shop's event cell (column 71); its door is on column 72.
 constexpr double kWeaponShopX = 71 * 16 + 8;
 
@@ -126,10 +127,17 @@ TEST_F(WeaponShopPlay, LoadTheFieldSlotBuyALightKnifeEquipItAndThrowIt) {
             }
             return t < 300;
         }
-        case 2: // V opens the shop; Z on the light knife, Z on "買う"
+        case 2: // V opens the shop; down and right to the light knife (the tenth good, after
+                // the nine weapons), Z on it, Z on "買う"
             if (t == 20) {
                 Shot("2_at_shop.png");
                 press(frame + 1, kScanV);
+            }
+            if (t == 40) {
+                press(frame + 1, kScanDown);
+            }
+            if (t == 46) {
+                press(frame + 1, kScanRight);
             }
             if (t == 50) {
                 Shot("3_shop.png");

@@ -36,6 +36,20 @@ protected:
         const GameFlagDef* flags = CommonUse::GetGameFlagDef();
         return flags ? GameFlags[static_cast<size_t>(flags->GetFlagID(name))] : -1;
     }
+    // The box east of the shops (Field_Treasure1); the west end has a second one.
+    static TreasureBox* HerbBox() {
+        std::vector<Sprite*> boxes;
+        if (MapBase* map = RefObjCleaner::IsBegun() ? CurrentMap.Get() : nullptr) {
+            map->CollectSpritesByType(boxes, typeid(TreasureBox), true, false);
+        }
+        for (Sprite* sprite : boxes) {
+            auto* box = static_cast<TreasureBox*>(sprite);
+            if (box->GetFlag() == CommonUse::GetGameFlagDef()->GetFlagID(u"Field_Treasure1")) {
+                return box;
+            }
+        }
+        return nullptr;
+    }
     static Items ItemIds(const Heroine& h) {
         Items ids;
         for (const RefObj<ItemBase>& item : h.GetItemList()) {
@@ -105,7 +119,7 @@ TEST_F(WholePathPlay, TheTitleANewGameTheFieldASaveAndTheSavedGameAgain) {
         {"10_box",
          {true,
           [](Heroine* h) {
-              const TreasureBox* box = FirstOnMap<TreasureBox>();
+              const TreasureBox* box = HerbBox();
               ASSERT_NE(box, nullptr);
               EXPECT_EQ(box->GetState(), TreasureBox::kClosed);
               EXPECT_EQ(h->GetWeapon()->GetId(), u"ItemKnife");
@@ -114,7 +128,7 @@ TEST_F(WholePathPlay, TheTitleANewGameTheFieldASaveAndTheSavedGameAgain) {
         {"11_box_open",
          {true,
           [&](Heroine*) {
-              const TreasureBox* box = FirstOnMap<TreasureBox>();
+              const TreasureBox* box = HerbBox();
               ASSERT_NE(box, nullptr);
               EXPECT_NE(box->GetState(), TreasureBox::kClosed);
               EXPECT_EQ(strikes, 3) << "three knife strikes open it";
@@ -176,7 +190,7 @@ TEST_F(WholePathPlay, TheTitleANewGameTheFieldASaveAndTheSavedGameAgain) {
     };
 
     PlayScript(WHOLE_PATH_INPUT, gates, [&](int, Heroine* h) {
-        if (const TreasureBox* box = h ? FirstOnMap<TreasureBox>() : nullptr) {
+        if (const TreasureBox* box = h ? HerbBox() : nullptr) {
             strikes += box->GetHitPoints() < boxHp ? 1 : 0;
             boxHp = box->GetHitPoints();
         }

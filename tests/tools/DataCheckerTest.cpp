@@ -55,7 +55,7 @@ protected:
                                      std::move(animations),
                                      {u"EventTitle", u"Brigitte", u"EffectSavepoint",
                                       u"TreasureBox", u"TrapTreasureBox", u"FacilityWoodDoor",
-                                      u"FacilityWoodDoor2"}};
+                                      u"FacilityWoodDoor2", u"FacilityWoodBrunch"}};
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

@@ -1,0 +1,124 @@
+#include "items/ItemWaterBalloon.h"
+
+#include "base/Log.h"
+#include "data/AnimationUses.h"
+#include "data/SpriteCharacter.h"
+#include "framework/Globals.h"
+#include "framework/HeroineServices.h"
+#include "framework/HitChecker.h"
+#include "framework/MemPoolFactory.h"
+#include "world/SimpleEffect.h"
+
+#include <algorithm>
+
+namespace {
+
+void RegisterWaterBalloon() {
+    InstanceGenerator::Register<ItemWaterBalloon>(u"ItemWaterBalloon");
+}
+
+const InstanceGenerator::Registrar registrar(&RegisterWaterBalloon);
+
+const AnimationUses kBalloon(u"weapon", {u"水風船", u"水風船_水"}, AnimationUses::kTouching);
+
+constexpr int32_t kSquatAttackMode = 6;
+constexpr int32_t kGroupEnemy = 128;
+
+} // namespace
+
+ItemWaterBalloon::WaterBalloonEntity::WaterBalloonEntity() {
+    PlayEffect(u"throw2");
+}
+
+void ItemWaterBalloon::WaterBalloonEntity::Launch(int32_t angle, bool squat) {
+    angle_ = angle;
+    LobbedLaunch(angle, kSpeedX, kSpeedY, vx_, vy_);
+    if (squat) {
+        vy_ *= 0.5;
+    }
+}
+
+void ItemWaterBalloon::WaterBalloonEntity::Update() {
+    if (Animate(u"水風船", counter_, 3, true)) {
+        counter_ = 0;
+    }
+    SetX(GetX() + vx_);
+    SetY(GetY() + vy_);
+    vy_ += kGravity;
+    if (LeaveIfOutOfView()) {
+        return;
+    }
+    if (IsInWall()) {
+        LeaveMap();
+        Burst();
+        return;
+    }
+    RegisterHitArea();
+}
+
+void ItemWaterBalloon::WaterBalloonEntity::OnHit(const std::vector<Sprite*>& sprites,
+                                                 const std::vector<HitInfo>&,
+                                                 RefObj<SendValue> payload) {
+    if (!sprites.empty()) {
+        if (auto* mover = dynamic_cast<Mover*>(sprites.front())) {
+            mover->OnDammaged(this, 1);
+        }
+        LeaveMap();
+        Burst();
+    }
+    payload.Release();
+}
+
+void ItemWaterBalloon::WaterBalloonEntity::Burst() {
+    RefObj<WaterBalloonSplash> splash = Effects::TakeFromPool<WaterBalloonSplash>();
+    if (WaterBalloonSplash* water = splash.Get()) {
+        water->SetX(GetX());
+        water->SetY(GetY());
+        Effects::AddToMap(splash.CopyAsBase<Sprite>());
+    }
+}
+
+ItemWaterBalloon::WaterBalloonSplash::WaterBalloonSplash() {
+    SetCharacter(FindSpriteCharacter(u"weapon"));
+    SetAlpha(kAlpha);
+}
+
+void ItemWaterBalloon::WaterBalloonSplash::Update() {
+    if (Effects::PlayOnce(*this, u"水風船_水", counter_, 2)) {
+        return;
+    }
+    if (HitChecker* checker = CommonUse::GetHitChecker()) {
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, false,
+                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
+    }
+}
+
+void ItemWaterBalloon::WaterBalloonSplash::OnHit(const std::vector<Sprite*>& sprites,
+                                                 const std::vector<HitInfo>&,
+                                                 RefObj<SendValue> payload) {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        // One wetting for a sprite in two of the checker's cells.
+        if (IsListedBefore(sprites, i)) {
+            continue;
+        }
+        if (auto* mover = dynamic_cast<Mover*>(sprites[i])) {
+            mover->OnDammaged(this, 1);
+        }
+    }
+    payload.Release();
+}
+
+void ItemWaterBalloon::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user,
+                                          int32_t launchPart, int32_t angle) {
+    MemPoolFactory* pools = CommonUse::GetMemPoolFactory();
+    if (!pools || !user) {
+        LogError(u"ItemWaterBalloon::CreateRangedAttack  no pools or no thrower: nothing thrown");
+        return;
+    }
+    RefObj<WaterBalloonEntity> balloon = pools->New<WaterBalloonEntity>();
+    WaterBalloonEntity* entity = balloon.Get();
+    const Heroine* thrower = entity->GetUser();
+    entity->Launch(angle, thrower && HeroineActionMode(*thrower) == kSquatAttackMode);
+    entity->AttachToPart(HeroineMover(*user), launchPart, true, false, false);
+    out = balloon.CopyAsBase<WeaponBase>();
+}
