@@ -3,6 +3,8 @@
 // and from the title the keys choose "続ける", "データ01" and "ロード".
 #pragma once
 
+#include "FieldScene.h"
+
 #include "framework/Globals.h"
 #include "framework/SceneChange.h"
 #include "kit/headless.h"
@@ -56,4 +58,18 @@ public:
 private:
     int titleAt_ = -1;
     int enteredAt_ = -1;
+};
+
+// A field play test that starts from the arsenal slot: all nine special weapons in Zivoz's items.
+class ArsenalSlotPlay : public FieldPlay {
+protected:
+    void SetUp() override {
+        FieldPlay::SetUp();
+        ASSERT_TRUE(SlotLoad::CopySlot("field_arsenal"));
+    }
+    void TearDown() override {
+        std::filesystem::remove("save00.dat");
+        FieldPlay::TearDown();
+    }
+    SlotLoad slot_;
 };

@@ -1,11 +1,12 @@
 // A play test of the bowling ball, the lightning saver, the bloodied knife and the broad sword on
-// the sample data: the real title loads the data, a scene change enters the field, and Zivoz
-// (given the weapons by direct calls) equips and attacks with each in turn. The ball is thrown
-// at the ramp up to the plateau; the broad sword is swung once with the attack key held, then
-// thrown with it let go. The kit's sound log holds each weapon's sounds; screenshots of each
+// the sample data: a test slot that holds all nine special weapons is loaded from the title, and
+// on the field Zivoz equips and attacks with each of these in turn (by direct calls). The ball is
+// thrown at the ramp up to the plateau; the broad sword is swung once with the attack key held,
+// then thrown with it let go. The kit's sound log holds each weapon's sounds; screenshots of each
 // weapon in play are kept with QM_PLAY_SHOTS.
 #include "FieldScene.h"
 #include "PlayShots.h"
+#include "SlotLoad.h"
 #include "characters/Zivoz.h"
 #include "data/Sound.h"
 #include "framework/EventController.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -37,7 +39,7 @@ constexpr double kThrowFromX = kRampX - 80;
 // Clear of the ramp for the blades.
 constexpr double kSwingFromX = kRampX - 360;
 
-class SpecialWeaponsPlay : public FieldPlay {
+class SpecialWeaponsPlay : public ArsenalSlotPlay {
 protected:
     // The names of the sound effects started since the last call.
     static void TakeSounds(std::set<std::string>& into) {
@@ -81,9 +83,12 @@ TEST_F(SpecialWeaponsPlay, ZivozBowlsSlashesCutsAndThrowsOnTheField) {
     bool saverFlew = false, knifeHeld = false, swordHeld = false, thrownWhileHeld = false;
     bool swordFlew = false;
     EventController::SetFrameHook([&](int frame) {
-        const int t = FramesOnField(frame, enteredAt);
+        const int t = slot_.Step(frame);
+        if (t == 0) {
+            enteredAt = frame;
+        }
         if (t < 0) {
-            return frame < 200;
+            return frame < 600;
         }
         auto* zivoz = dynamic_cast<Zivoz*>(PlayerHeroine);
         if (t == 60) {
@@ -91,10 +96,7 @@ TEST_F(SpecialWeaponsPlay, ZivozBowlsSlashesCutsAndThrowsOnTheField) {
             if (!zivoz) {
                 return false;
             }
-            for (const char16_t* id : {u"ItemBowlingBall", u"ItemLightningSaver",
-                                       u"ItemBloodHoucho", u"ItemBroadSwordVer2"}) {
-                zivoz->AddItem(nullptr, nullptr, nullptr, MakeOwnedItem(id));
-            }
+
             zivoz->SetX(kThrowFromX);
             zivoz->SetDirection(0);
             kit::headless::TakeSoundLog();

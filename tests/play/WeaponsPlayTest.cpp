@@ -1,11 +1,12 @@
-// A play test of the lobbed weapons, the bomb and the torch on the sample data: on the field
-// Zivoz (given the weapons by direct calls until the slots that hold them can be loaded) throws
-// each of them to the right, and each one's sounds are heard; then at the west end she throws
-// the torch at the branch that shuts it: the fire chain burns it away, more fire strikes the box
-// behind it open, and she walks to the bag it drops, which sets Field_Treasure2. Screenshots of
-// each weapon and of the branch and the box are probed; with QM_PLAY_SHOTS set they are also
-// kept in that folder for review.
+// A play test of the lobbed weapons, the bomb and the torch on the sample data: a test slot that
+// holds all nine special weapons is loaded from the title, and on the field Zivoz throws each of
+// these to the right (equipped and attacking by direct calls), and each one's sounds are heard;
+// then at the west end she throws the torch at the branch that shuts it: the fire chain burns it
+// away, more fire strikes the box behind it open, and she walks to the bag it drops, which sets
+// Field_Treasure2. Screenshots of each weapon and of the branch and the box are probed; with
+// QM_PLAY_SHOTS set they are also kept in that folder for review.
 #include "FieldScene.h"
+#include "SlotLoad.h"
 #include "base/WideFormat.h"
 #include "characters/Zivoz.h"
 #include "data/GameFlagDef.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <numeric>
 #include <set>
@@ -70,7 +72,7 @@ const Weapon kWeapons[] = {
     {u"ItemTorch", {"throw2"}, [] { return Live<WeaponTorch::TorchFire>() >= 5; }},
 };
 
-class WeaponsPlay : public FieldPlay {
+class WeaponsPlay : public ArsenalSlotPlay {
 protected:
     // The sound names of the log's plays.
     static std::set<std::string> PlayedNames() {
@@ -114,9 +116,12 @@ TEST_F(WeaponsPlay, EachWeaponIsHeardAndTheTorchBurnsTheBranchToTheBagBehindIt) 
     std::vector<int> strikes;
     bool flagBefore = true, flagAfter = false;
     EventController::SetFrameHook([&](int frame) {
-        const int t = FramesOnField(frame, enteredAt);
+        const int t = slot_.Step(frame);
+        if (t == 0) {
+            enteredAt = frame;
+        }
         if (t < 0) {
-            return frame < 200;
+            return frame < 600;
         }
         auto* zivoz = dynamic_cast<Zivoz*>(PlayerHeroine);
         if (t == 60) {
@@ -125,7 +130,8 @@ TEST_F(WeaponsPlay, EachWeaponIsHeardAndTheTorchBurnsTheBranchToTheBagBehindIt) 
                 return false;
             }
             for (const Weapon& weapon : kWeapons) {
-                zivoz->AddItem(nullptr, nullptr, nullptr, MakeOwnedItem(weapon.id));
+                EXPECT_NE(Owned(*zivoz, weapon.id), nullptr)
+                    << ToUtf8(weapon.id) << " is not in the slot";
             }
             flagBefore = GameFlags[static_cast<size_t>(
                              CommonUse::GetGameFlagDef()->GetFlagID(u"Field_Treasure2"))] == 1;
