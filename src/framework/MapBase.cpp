@@ -183,13 +183,7 @@ void MapBase::Run() {
 }
 
 void MapBase::UpdateSprites(std::list<SpriteBox>& live) {
-    for (int32_t layer = 0; layer <= 2; ++layer) {
-        for (SpriteBox& box : live) {
-            if (box.sprite->GetUpdateLayer() == layer && box.sprite->IsActive()) {
-                box.sprite->Step();
-            }
-        }
-    }
+    StepByLayer(live, [](const Sprite&) { return true; });
 }
 
 void MapBase::Draw(MapSprShow& drawer) {

@@ -66,6 +66,24 @@ public:
     virtual void AnimateChips();
     virtual void OnFirstRun() {}
     virtual void UpdateSprites(std::list<SpriteBox>& live);
+    // Steps each active sprite that passes the test once, in the pass (0, then 1, then 2) of the
+    // update layer it had when the passes began: a sprite that moves itself to a later layer runs
+    // there from the next frame, not twice in this one.
+    template <class Test> static void StepByLayer(std::list<SpriteBox>& live, Test runs) {
+        std::vector<int32_t> layers;
+        layers.reserve(live.size());
+        for (const SpriteBox& box : live) {
+            layers.push_back(box.sprite->GetUpdateLayer());
+        }
+        for (int32_t layer = 0; layer <= 2; ++layer) {
+            size_t i = 0;
+            for (SpriteBox& box : live) {
+                if (layers[i++] == layer && box.sprite->IsActive() && runs(*box.sprite)) {
+                    box.sprite->Step();
+                }
+            }
+        }
+    }
 
     // Queued until the next Run; a sprite that already has an id is not added again.
     void AddSprite(const RefObj<Sprite>& sprite);

@@ -293,15 +293,8 @@ void MapScenarioCommon::Run() {
 }
 
 void MapScenarioCommon::UpdateSprites(std::list<SpriteBox>& live) {
-    for (int32_t layer = 0; layer <= 2; ++layer) {
-        for (SpriteBox& box : live) {
-            Sprite* sprite = box.sprite;
-            if (sprite->GetUpdateLayer() == layer && sprite->IsActive() &&
-                (sprite->GetSpriteGroup() & mapMode_) != 0) {
-                sprite->Step();
-            }
-        }
-    }
+    StepByLayer(live,
+                [this](const Sprite& sprite) { return (sprite.GetSpriteGroup() & mapMode_) != 0; });
 }
 
 void MapScenarioCommon::Draw(MapSprShow& drawer) {

@@ -238,6 +238,17 @@ TEST_F(MapTest, UpdatesRunByLayerAndSkipInactiveAndLayerThree) {
     map->Run();
     map->Run();
     EXPECT_EQ(trace, "cda");
+
+    // A sprite that moves itself to layer 2 in its layer-1 update runs once in that frame, and
+    // in the last pass from the next frame on.
+    trace.clear();
+    sprites[3]->onUpdate = [&trace](TestSprite& s) {
+        trace += 'd';
+        s.SetUpdateLayer(2);
+    };
+    map->Run();
+    map->Run();
+    EXPECT_EQ(trace, "cdacad");
 }
 
 TEST_F(MapTest, SortOrdersByDepthThenYInModeZero) {
