@@ -227,6 +227,32 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "next_key_name\\=フィールド_イベント実行表\\,next_label_name\\=*無い",
          "content/tables/エリーのイベント一覧:1: no label \"*無い\" in "
          "\"フィールド_イベント実行表\""},
+        // Exits: the next scene needs its row, the arrival chip its map; an arrival within a
+        // cell of an exit of its own map sends the party back.
+        {"tables/マップ遷移情報",
+         "#define\\:event_class_name\\=EventMapGround\\,event_sign\\=next_event_name eq "
+         "EventNowhere/start_pos_def eq start/start_sprite_direction eq 0",
+         "content/tables/マップ遷移情報:1: the exit \"event_sign\" leads to \"EventNowhere\", "
+         "which "
+         "has no \"イベントクラス定義\" row"},
+        {"tables/マップ遷移情報",
+         "#define\\:event_class_name\\=EventMapGround\\,nowhere\\=next_event_name eq "
+         "EventOpening/start_pos_def eq start/start_sprite_direction eq 0",
+         "content/tables/マップ遷移情報:1: the map \"field\" has no chip named \"nowhere\""},
+        {"tables/マップ遷移情報",
+         "#define\\:event_class_name\\=EventMapGround\\,event_sign\\=next_event_name eq "
+         "EventOpening/start_pos_def eq gate/start_sprite_direction eq 0",
+         "content/tables/マップ遷移情報:1: the map \"opening\" has no arrival chip \"gate\""},
+        {"tables/マップ遷移情報",
+         "#define\\:event_class_name\\=EventMapGround\\,shop_door\\=next_event_name eq "
+         "EventMapGround/start_pos_def eq event_shop/start_sprite_direction eq 1",
+         "content/tables/マップ遷移情報:1: the arrival \"event_shop\" in \"EventMapGround\" lies "
+         "within a cell of its exit \"shop_door\""},
+        {"tables/イベントクラス定義",
+         "#define\\:event_class_name\\=EventMapD01\\,floor_number\\=1\\,"
+         "generate_party_member\\=Brigitte",
+         "content/tables/イベントクラス定義:1: the party \"Brigitte\" of a floor leaves out "
+         "\"Zivoz\""},
         // The gallery skips a row without a required column; it ends on an unknown flag.
         {"tables/回想情報",
          "#define\\:class_name\\=a\\,start_sprite_direction\\=0\\,gallery_flag_name\\="

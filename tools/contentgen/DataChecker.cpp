@@ -16,6 +16,7 @@
 #include "writers/Encoding.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -157,6 +158,7 @@ public:
         Events();
         Generators();
         MapEvents();
+        Transitions();
         Items();
         Enemies();
         Gallery();
@@ -447,6 +449,101 @@ private:
              });
     }
 
+    // The cell of the named chip on the placement layer, or none.
+    static std::optional<std::pair<int, int>> ChipCell(const MapModel& map,
+                                                       const std::u16string& name) {
+        for (const NamedChipModel& named : map.namedChips) {
+            if (named.name != name || map.layers < 5) {
+                continue;
+            }
+            for (int row = 0; row < map.height; ++row) {
+                for (int column = 0; column < map.width; ++column) {
+                    const ChipRef& chip = map.Cell(4, column, row);
+                    if (chip.column == named.column && chip.row == named.row) {
+                        return std::pair(column, row);
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The exits of "マップ遷移情報": each column but the scene's names an exit chip of the
+    // scene's map and "next_event_name eq …/start_pos_def eq …/start_sprite_direction eq …".
+    // The next scene needs its row and the arrival chip its map (a missing chip reads (-1, -1));
+    // an arrival within a cell of an exit of its own map would send the party straight back.
+    void Transitions() {
+        struct Exit {
+            std::pair<int, int> cell;
+            std::u16string chip;
+        };
+        struct Arrival {
+            const Entry* entry;
+            Statement statement;
+            std::u16string scene, chip;
+        };
+        std::map<std::u16string, std::vector<Exit>> exits;
+        std::vector<Arrival> arrivals;
+        Rows(u"マップ遷移情報", {u"event_class_name"}, [&](const Entry& e, const Statement& s) {
+            const std::u16string scene = *Arg(s.args, u"event_class_name");
+            auto map = eventMaps_.find(scene);
+            if (map == eventMaps_.end()) {
+                Report(e, s, "the event \"" + U8(scene) + "\" has no scenario map");
+                return;
+            }
+            for (const auto& [column, value] : s.args) {
+                if (column == u"event_class_name") {
+                    continue;
+                }
+                const auto cell = ChipCell(*map->second, column);
+                if (!cell) {
+                    Report(e, s,
+                           "the map \"" + map->second->name + "\" has no chip named \"" +
+                               U8(column) + "\"");
+                    continue;
+                }
+                exits[scene].push_back({*cell, column});
+                std::map<std::u16string, std::u16string> parts;
+                for (const std::u16string& piece : SplitString(value.GetString(), u"/")) {
+                    const size_t eq = piece.find(u" eq ");
+                    if (eq != std::u16string::npos) {
+                        parts[TrimChars(piece.substr(0, eq), u" ")] =
+                            TrimChars(piece.substr(eq + 4), u" ");
+                    }
+                }
+                const std::u16string next = parts[u"next_event_name"];
+                if (next.empty() || !events_.count(next)) {
+                    Report(e, s,
+                           "the exit \"" + U8(column) + "\" leads to \"" + U8(next) +
+                               "\", which has no \"イベントクラス定義\" row");
+                    continue;
+                }
+                arrivals.push_back({&e, s, next, parts[u"start_pos_def"]});
+            }
+        });
+        for (const Arrival& arrival : arrivals) {
+            auto map = eventMaps_.find(arrival.scene);
+            if (map == eventMaps_.end()) {
+                continue;
+            }
+            const auto cell = ChipCell(*map->second, arrival.chip);
+            if (!cell) {
+                Report(*arrival.entry, arrival.statement,
+                       "the map \"" + map->second->name + "\" has no arrival chip \"" +
+                           U8(arrival.chip) + "\"");
+                continue;
+            }
+            for (const Exit& exit : exits[arrival.scene]) {
+                if (std::abs(exit.cell.first - cell->first) < 2 &&
+                    std::abs(exit.cell.second - cell->second) < 2) {
+                    Report(*arrival.entry, arrival.statement,
+                           "the arrival \"" + U8(arrival.chip) + "\" in \"" + U8(arrival.scene) +
+                               "\" lies within a cell of its exit \"" + U8(exit.chip) + "\"");
+                }
+            }
+        }
+    }
+
     static bool ShowsChip(const MapModel& map, int layer, const NamedChipModel& named) {
         for (int row = 0; row < map.height; ++row) {
             for (int column = 0; column < map.width; ++column) {
@@ -467,6 +564,15 @@ private:
                  const std::u16string bgm = Arg(s.args, u"bgm_name").value_or(u"");
                  if (!bgm.empty() && !music_.count(bgm)) {
                      Report(e, s, "the music \"" + U8(bgm) + "\" is not in \"BGM情報\"");
+                 }
+                 // A floor's restore hides every member its list leaves out, the player too.
+                 const std::u16string party = Arg(s.args, u"generate_party_member").value_or(u"");
+                 if (Arg(s.args, u"floor_number") && !party.empty()) {
+                     const std::vector<std::u16string> members = SplitString(party, u"/");
+                     if (std::find(members.begin(), members.end(), u"Zivoz") == members.end()) {
+                         Report(e, s,
+                                "the party \"" + U8(party) + "\" of a floor leaves out \"Zivoz\"");
+                     }
                  }
                  const std::u16string map = Arg(s.args, u"map_name").value_or(u"");
                  if (!map.empty() && !maps_.count(map)) {
