@@ -11,8 +11,6 @@
 #include "world/EffectHitmark.h"
 #include "world/SimpleEffect.h"
 
-#include <algorithm>
-
 namespace {
 
 void RegisterBomb() {
@@ -121,18 +119,10 @@ void ItemBomb::BombBlast::OnHit(const std::vector<Sprite*>& sprites,
                                 const std::vector<HitInfo>& infos, RefObj<SendValue> payload) {
     if (!sprites.empty()) {
         --hitsLeft_;
-        for (size_t i = 0; i < sprites.size(); ++i) {
-            // One blow for a sprite in two of the checker's cells.
-            if (IsListedBefore(sprites, i)) {
-                continue;
-            }
-            auto* mover = dynamic_cast<Mover*>(sprites[i]);
-            // The power of her equipment at this hit, not at the throw.
-            if (mover && mover->OnDammaged(this, WeaponBase::ComputePowerFor(user_, this, mover))) {
-                const HitInfo info = i < infos.size() ? infos[i] : HitInfo{};
-                CommonUse::SpawnHitmark(info.x, info.y, info.z);
-            }
-        }
+        // The power of her equipment at this hit, not at the throw.
+        StrikeEachOnce(this, sprites, infos, [this](Mover* target) {
+            return WeaponBase::ComputePowerFor(user_, this, target);
+        });
         Effects::RemoveFromMap(*this);
     }
     payload.Release();

@@ -218,3 +218,18 @@ bool IsListedBefore(const std::vector<Sprite*>& sprites, size_t i) {
     return std::find(sprites.begin(), sprites.begin() + static_cast<std::ptrdiff_t>(i),
                      sprites[i]) != sprites.begin() + static_cast<std::ptrdiff_t>(i);
 }
+
+void StrikeEachOnce(Sprite* attacker, const std::vector<Sprite*>& sprites,
+                    const std::vector<HitInfo>& infos,
+                    const std::function<int32_t(Mover* target)>& power) {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (IsListedBefore(sprites, i)) {
+            continue;
+        }
+        auto* mover = dynamic_cast<Mover*>(sprites[i]);
+        if (mover && mover->OnDammaged(attacker, power(mover))) {
+            const HitInfo info = i < infos.size() ? infos[i] : HitInfo{};
+            CommonUse::SpawnHitmark(info.x, info.y, info.z);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "framework/Mover.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,3 +82,9 @@ void LobbedLaunch(int32_t angle, double speedX, double speedY, double& vx, doubl
 // A sprite in two of the hit checker's cells is listed once per cell: true when the i-th entry
 // was listed before, so one report strikes it once.
 bool IsListedBefore(const std::vector<Sprite*>& sprites, size_t i);
+
+// Hits every touched Mover once (a sprite in two of the checker's cells is listed twice) with
+// the power the function gives for it, and marks each hit it took where it landed.
+void StrikeEachOnce(Sprite* attacker, const std::vector<Sprite*>& sprites,
+                    const std::vector<HitInfo>& infos,
+                    const std::function<int32_t(Mover* target)>& power);

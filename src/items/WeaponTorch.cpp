@@ -9,7 +9,6 @@
 #include "world/FacilityWoodBrunch.h"
 #include "world/SimpleEffect.h"
 
-#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -140,17 +139,7 @@ void WeaponTorch::TorchFire::OnHit(const std::vector<Sprite*>& sprites,
                                    const std::vector<HitInfo>& infos, RefObj<SendValue> payload) {
     if (!sprites.empty()) {
         --hitsLeft_;
-        for (size_t i = 0; i < sprites.size(); ++i) {
-            // One blow for a sprite in two of the checker's cells.
-            if (IsListedBefore(sprites, i)) {
-                continue;
-            }
-            auto* mover = dynamic_cast<Mover*>(sprites[i]);
-            if (mover && mover->OnDammaged(this, power_)) {
-                const HitInfo info = i < infos.size() ? infos[i] : HitInfo{};
-                CommonUse::SpawnHitmark(info.x, info.y, info.z);
-            }
-        }
+        StrikeEachOnce(this, sprites, infos, [this](Mover*) { return power_; });
     }
     payload.Release();
 }

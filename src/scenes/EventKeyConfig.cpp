@@ -19,7 +19,7 @@
 
 namespace {
 
-struct RowSpec {
+struct RowDefinition {
     const char16_t* label;
     int32_t type;
     bool selectable;
@@ -27,7 +27,7 @@ struct RowSpec {
     int32_t slot;
 };
 
-constexpr std::array<RowSpec, EventKeyConfig::kRowCount> kRows = {{
+constexpr std::array<RowDefinition, EventKeyConfig::kRowCount> kRows = {{
     {u"<キーボード>", EventKeyConfig::kKeyboard, false, -1},
     {u"攻撃/決定：", EventKeyConfig::kKeyboard, true, 0},
     {u"ジャンプ/キャンセル：", EventKeyConfig::kKeyboard, true, 1},
@@ -128,8 +128,8 @@ EventKeyConfig::EventKeyConfig() {
 
 void EventKeyConfig::BuildRows() {
     rows_.clear();
-    for (const RowSpec& spec : kRows) {
-        rows_.push_back({spec.label, spec.type, spec.selectable, SlotTarget(spec.slot)});
+    for (const RowDefinition& row : kRows) {
+        rows_.push_back({row.label, row.type, row.selectable, SlotTarget(row.slot)});
     }
 }
 

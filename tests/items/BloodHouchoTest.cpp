@@ -1,4 +1,4 @@
-#include "SpecialWeaponWorld.h"
+#include "ArsenalWorld.h"
 
 #include "items/ItemBloodHoucho.h"
 
@@ -10,10 +10,10 @@ using Thrown = ItemBloodHoucho::BloodHouchoEntity;
 using Held = ItemBloodHoucho::BloodHouchoShortRange;
 using Breaking = ItemBloodHoucho::ShotBreaking;
 
-class BloodHouchoTest : public SpecialWeaponWorld {
+class BloodHouchoTest : public ArsenalWorld {
 protected:
     void SetUp() override {
-        SpecialWeaponWorld::SetUp();
+        ArsenalWorld::SetUp();
         player_ = Player(100);
         player_->SetY(90);
         Step(); // her start

@@ -1,4 +1,4 @@
-#include "SpecialWeaponWorld.h"
+#include "ArsenalWorld.h"
 
 #include "items/ItemBowlingBall.h"
 #include "world/EffectHitmark.h"
@@ -9,10 +9,10 @@ namespace {
 
 using Ball = ItemBowlingBall::WeaponBowlingBall;
 
-class BowlingBallTest : public SpecialWeaponWorld {
+class BowlingBallTest : public ArsenalWorld {
 protected:
     void SetUp() override {
-        SpecialWeaponWorld::SetUp();
+        ArsenalWorld::SetUp();
         // A wall at the east end, three cells high.
         SetCells({{17, 5, 1}, {17, 6, 1}, {17, 7, 1}});
         player_ = Player(100);

@@ -1,4 +1,4 @@
-#include "SpecialWeaponWorld.h"
+#include "ArsenalWorld.h"
 
 #include "characters/Zivoz.h"
 #include "framework/CommonUse.h"
@@ -13,10 +13,10 @@ using Thrown = ItemBroadSwordVer2::WeaponBroadSword;
 
 constexpr int kAttackKey = 0x2C; // Z
 
-class BroadSwordTest : public SpecialWeaponWorld {
+class BroadSwordTest : public ArsenalWorld {
 protected:
     void SetUp() override {
-        SpecialWeaponWorld::SetUp();
+        ArsenalWorld::SetUp();
         CommonUse::SetDefaultKeyConfig();
         player_ = Player(100);
         player_->SetY(90);
@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override {
         kit::headless::ReleaseAllKeys();
-        SpecialWeaponWorld::TearDown();
+        ArsenalWorld::TearDown();
     }
 
     PlayerForItems* player_ = nullptr;

@@ -1,4 +1,4 @@
-#include "SpecialWeaponWorld.h"
+#include "ArsenalWorld.h"
 
 #include "items/ItemLightningSaver.h"
 
@@ -25,10 +25,10 @@ public:
     bool takes = true;
 };
 
-class LightningSaverTest : public SpecialWeaponWorld {
+class LightningSaverTest : public ArsenalWorld {
 protected:
     void SetUp() override {
-        SpecialWeaponWorld::SetUp();
+        ArsenalWorld::SetUp();
         player_ = Player(40);
         player_->SetY(90);
         Step(); // her start

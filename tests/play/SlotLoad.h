@@ -53,6 +53,9 @@ public:
         return enteredAt_ < 0 ? -1 : frame - enteredAt_;
     }
 
+    // Whether the loaded scene's player has come on stage.
+    bool Entered() const { return enteredAt_ >= 0; }
+
     static constexpr int kScanZ = 0x2C, kScanDown = 0xD0;
 
 private:

@@ -107,7 +107,6 @@ protected:
 };
 
 TEST_F(WeaponsPlay, EachWeaponIsHeardAndTheTorchBurnsTheBranchToTheBagBehindIt) {
-    int enteredAt = -1;
     bool isZivoz = false;
     std::vector<std::set<std::string>> heard(std::size(kWeapons));
     std::vector<int> shown;
@@ -117,9 +116,6 @@ TEST_F(WeaponsPlay, EachWeaponIsHeardAndTheTorchBurnsTheBranchToTheBagBehindIt) 
     bool flagBefore = true, flagAfter = false;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot_.Step(frame);
-        if (t == 0) {
-            enteredAt = frame;
-        }
         if (t < 0) {
             return frame < 600;
         }
@@ -214,7 +210,7 @@ TEST_F(WeaponsPlay, EachWeaponIsHeardAndTheTorchBurnsTheBranchToTheBagBehindIt) 
         EventControllerEx controller;
         controller.Start(&CreateFirstScene);
     }
-    ASSERT_GE(enteredAt, 0) << "the field never loaded";
+    ASSERT_TRUE(slot_.Entered()) << "the field never loaded";
     ASSERT_TRUE(isZivoz) << "the field's player is Zivoz";
     for (size_t k = 0; k < std::size(kWeapons); ++k) {
         for (const std::string& sound : kWeapons[k].sounds) {

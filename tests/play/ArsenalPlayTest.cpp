@@ -39,7 +39,7 @@ constexpr double kThrowFromX = kRampX - 80;
 // Clear of the ramp for the blades.
 constexpr double kSwingFromX = kRampX - 360;
 
-class SpecialWeaponsPlay : public ArsenalSlotPlay {
+class ArsenalPlay : public ArsenalSlotPlay {
 protected:
     // The names of the sound effects started since the last call.
     static void TakeSounds(std::set<std::string>& into) {
@@ -71,9 +71,8 @@ protected:
     }
 };
 
-TEST_F(SpecialWeaponsPlay, ZivozBowlsSlashesCutsAndThrowsOnTheField) {
+TEST_F(ArsenalPlay, ZivozBowlsSlashesCutsAndThrowsOnTheField) {
     using Ball = ItemBowlingBall::WeaponBowlingBall;
-    int enteredAt = -1;
     bool isZivoz = false;
     std::map<std::string, std::set<std::string>> sounds;
     std::string phase = "none";
@@ -84,9 +83,6 @@ TEST_F(SpecialWeaponsPlay, ZivozBowlsSlashesCutsAndThrowsOnTheField) {
     bool swordFlew = false;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot_.Step(frame);
-        if (t == 0) {
-            enteredAt = frame;
-        }
         if (t < 0) {
             return frame < 600;
         }
@@ -184,7 +180,7 @@ TEST_F(SpecialWeaponsPlay, ZivozBowlsSlashesCutsAndThrowsOnTheField) {
         EventControllerEx controller;
         controller.Start(&CreateFirstScene);
     }
-    ASSERT_GE(enteredAt, 0) << "the field never loaded";
+    ASSERT_TRUE(slot_.Entered()) << "the field never loaded";
     ASSERT_TRUE(isZivoz) << "the field's player is Zivoz";
 
     EXPECT_TRUE(sounds["ball"].count("bowling_ball"));

@@ -23,7 +23,7 @@ public:
     int cancels = 0;
 };
 
-class SpecialWeaponWorld : public WeaponWorld {
+class ArsenalWorld : public WeaponWorld {
 public:
     void SetUp() override {
         WeaponWorld::SetUp();
@@ -41,7 +41,7 @@ public:
                            range + u"\\,allow_duplicate\\=1");
         }
         LoadTestItems(rows);
-        RegisterSpecialWeapons();
+        RegisterArsenalWeapons();
         for (const char16_t* name : {u"bowling_ball", u"tarai", u"lightning_savor", u"strong_swing",
                                      u"slash", u"throw1"}) {
             Sound& sound = SETable.GetOrCreate(name);
@@ -52,7 +52,7 @@ public:
     }
 
     // "weapon" as the sample data draws these weapons; the box of the stand-in enemies and shots.
-    static void RegisterSpecialWeapons() {
+    static void RegisterArsenalWeapons() {
         writers::CharacterSource weapon;
         const auto add = [&weapon](const std::u16string& name, int32_t w, int32_t h, int images,
                                    SpriteRect rect, bool touching,
