@@ -104,8 +104,9 @@ TEST_F(MenuScenesPlay, TheMusicBoxOnTheFieldLeadsToTheSoundTestPlayedWithTheMous
          {false,
           [&](Heroine*) {
               ASSERT_NE(soundTest(), nullptr);
-              // Every tune (four) and every sound effect of the tables.
-              EXPECT_EQ(soundTest()->Entries().size(), 4u + SETable.Size());
+              // Every tune (title, opening, field, memory, dungeon, boss) and every sound
+              // effect of the tables.
+              EXPECT_EQ(soundTest()->Entries().size(), 6u + SETable.Size());
               EXPECT_EQ(GlobalSoundController.GetCurrentBGM(), nullptr) << "it starts no music";
           }}},
         {"04_tune",

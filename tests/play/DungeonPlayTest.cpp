@@ -1,0 +1,157 @@
+// The dungeon on the sample data. The route: an input script walks from the field's gate down
+// every floor and boss room to the deepest room and takes one step back up, and at every gate
+// the state the play-test driver writes names the scene, the deepest floor reached and where and
+// how the party arrived. The slots: every floor's entry and exit hall and every room, loaded from
+// its test slot as a player loads it, runs idle without an error line.
+#include "GameState.h"
+#include "ScriptPlay.h"
+#include "SlotLoad.h"
+
+#include "base/WideFormat.h"
+#include "framework/EventController.h"
+#include "framework/Globals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The line of the state description that starts with key, without the key.
+std::string StateLine(const std::string& state, const std::string& key) {
+    std::istringstream lines(state);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(key + " ", 0) == 0) {
+            return line.substr(key.size() + 1);
+        }
+    }
+    return {};
+}
+
+struct Arrival {
+    const char* shot;
+    const char* scene;
+    int deepestFloor;
+    int column, row; // the arrival chip
+    int direction;   // 0 right, 1 left
+};
+
+// Down arrives on "start" facing right; the field's gate_front and the last step's "arrive_up"
+// face left.
+constexpr Arrival kRoute[] = {
+    {"01_EventMapGround", "EventMapGround", 0, 147, 23, 1},
+    {"02_EventMapD01", "EventMapD01", 1, 6, 33, 0},
+    {"03_EventMapD01Boss", "EventMapD01Boss", 1, 6, 33, 0},
+    {"04_EventMapD02", "EventMapD02", 2, 6, 33, 0},
+    {"05_EventMapD03", "EventMapD03", 3, 6, 33, 0},
+    {"06_EventMapD03Boss", "EventMapD03Boss", 3, 6, 33, 0},
+    {"07_EventMapD04", "EventMapD04", 4, 6, 33, 0},
+    {"08_EventMapD04Boss", "EventMapD04Boss", 4, 6, 33, 0},
+    {"09_EventMapD05", "EventMapD05", 5, 6, 33, 0},
+    {"10_EventMapD05Boss", "EventMapD05Boss", 5, 6, 33, 0},
+    {"11_EventMapD06", "EventMapD06", 6, 3, 14, 0},
+    {"12_EventMapD06Boss", "EventMapD06Boss", 6, 6, 33, 0},
+    {"13_EventMapD07", "EventMapD07", 7, 6, 33, 0},
+    {"14_EventMapD07Boss", "EventMapD07Boss", 7, 6, 33, 0},
+    {"15_EventMapD08", "EventMapD08", 8, 3, 14, 0},
+    {"16_EventMapD08Boss", "EventMapD08Boss", 8, 6, 33, 0},
+    {"17_EventMapD09", "EventMapD09", 9, 6, 33, 0},
+    {"18_EventMapD09Boss", "EventMapD09Boss", 9, 6, 33, 0},
+    {"19_EventMapD10", "EventMapD10", 10, 6, 33, 0},
+    {"20_EventMapD10Boss", "EventMapD10Boss", 10, 6, 33, 0},
+    {"21_EventMapD10", "EventMapD10", 10, 153, 33, 1},
+};
+
+class DungeonRoutePlay : public ScriptPlay {
+protected:
+    void SetUp() override {
+        ScriptPlay::SetUp();
+        ASSERT_TRUE(SlotLoad::CopySlot("field_gate"));
+    }
+    void TearDown() override {
+        std::filesystem::remove("save00.dat");
+        ScriptPlay::TearDown();
+    }
+};
+
+TEST_F(DungeonRoutePlay, TheRouteLeadsFromTheGateDownToTheDeepestRoomAndBackUp) {
+    Gates gates;
+    for (const Arrival& a : kRoute) {
+        gates[a.shot] = {true, [a](Heroine*) {
+                             const std::string state = DescribeGameState();
+                             SCOPED_TRACE(state);
+                             EXPECT_EQ(StateLine(state, "scene"), a.scene);
+                             // The slot was saved with the first floor reached.
+                             EXPECT_EQ(StateLine(state, "deepest_floor"),
+                                       std::to_string(std::max(a.deepestFloor, 1)));
+                             double x = 0, y = 0;
+                             int direction = -1;
+                             ASSERT_EQ(std::sscanf(StateLine(state, "player").c_str(),
+                                                   "x %lf y %lf direction %d", &x, &y, &direction),
+                                       3);
+                             EXPECT_EQ(static_cast<int>(x) / 16, a.column);
+                             EXPECT_EQ(static_cast<int>(y) / 16, a.row);
+                             EXPECT_EQ(direction, a.direction);
+                         }};
+    }
+    PlayScript(DUNGEON_ROUTE_INPUT, gates);
+}
+
+// Each floor's entry and exit hall and each room, from its slot.
+class DungeonSlotPlay : public FieldPlay, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        std::filesystem::remove("save00.dat");
+        FieldPlay::TearDown();
+    }
+};
+
+TEST_P(DungeonSlotPlay, RunsIdleWithoutAnError) {
+    const std::string slotName = GetParam();
+    ASSERT_TRUE(SlotLoad::CopySlot(slotName));
+    SlotLoad slot;
+    double startY = -1;
+    std::string state;
+    EventController::SetFrameHook([&](int frame) {
+        const int t = slot.Step(frame);
+        if (t == 60) {
+            startY = PlayerHeroine->GetY();
+            Shot(slotName + ".png");
+        }
+        if (t == 660) {
+            state = DescribeGameState();
+            return false;
+        }
+        return frame < 2000;
+    });
+    kit::headless::Use(1000);
+    EXPECT_EQ(WinMain(), 1);
+    ASSERT_FALSE(state.empty()) << "the slot's scene never came";
+    SCOPED_TRACE(state);
+    const std::string scene = StateLine(state, "scene");
+    EXPECT_EQ(scene.rfind("EventMapD", 0), 0u);
+    // Still standing where she was loaded: nothing fell through or pushed her.
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(StateLine(state, "player").c_str(), "x %lf y %lf", &x, &y), 2);
+    EXPECT_EQ(y, startY);
+    const std::string log = TempDir::Read("gamelog.txt");
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
+
+std::string SlotTestName(const ::testing::TestParamInfo<const char*>& info) {
+    return info.param;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, DungeonSlotPlay,
+    ::testing::Values("d01_entry", "d01_exit", "d01boss", "d02_entry", "d02_exit", "d03_entry",
+                      "d03_exit", "d03boss", "d04_entry", "d04_exit", "d04boss", "d05_entry",
+                      "d05_exit", "d05boss", "d06_entry", "d06_exit", "d06boss", "d07_entry",
+                      "d07_exit", "d07boss", "d08_entry", "d08_exit", "d08boss", "d09_entry",
+                      "d09_exit", "d09boss", "d10_entry", "d10_exit", "d10boss"),
+    SlotTestName);
+
+} // namespace
