@@ -84,9 +84,8 @@ TEST_F(DungeonRoutePlay, TheRouteLeadsFromTheGateDownToTheDeepestRoomAndBackUp) 
                              const std::string state = DescribeGameState();
                              SCOPED_TRACE(state);
                              EXPECT_EQ(StateLine(state, "scene"), a.scene);
-                             // The slot was saved with the first floor reached.
                              EXPECT_EQ(StateLine(state, "deepest_floor"),
-                                       std::to_string(std::max(a.deepestFloor, 1)));
+                                       std::to_string(a.deepestFloor));
                              double x = 0, y = 0;
                              int direction = -1;
                              ASSERT_EQ(std::sscanf(StateLine(state, "player").c_str(),
