@@ -248,6 +248,12 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "EventMapGround/start_pos_def eq event_shop/start_sprite_direction eq 1",
          "content/tables/マップ遷移情報:1: the arrival \"event_shop\" in \"EventMapGround\" lies "
          "within a cell of its exit \"shop_door\""},
+        // A floor without its way up strands a party loaded there.
+        {"tables/マップ遷移情報",
+         "#define\\:event_class_name\\=EventMapD01\\,stairs_down\\=next_event_name eq "
+         "EventMapD01Boss/start_pos_def eq start/start_sprite_direction eq 0",
+         "content/tables/イベントクラス定義:8: the floor \"EventMapD01\" has no \"stairs_up\" exit "
+         "in \"マップ遷移情報\""},
         {"tables/イベントクラス定義",
          "#define\\:event_class_name\\=EventMapD01\\,floor_number\\=1\\,"
          "generate_party_member\\=Brigitte",

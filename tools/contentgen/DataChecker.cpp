@@ -521,6 +521,17 @@ private:
                 arrivals.push_back({&e, s, next, parts[u"start_pos_def"]});
             }
         });
+        // A floor or room without a way up strands a party loaded there.
+        for (const auto& [entry, statement] : floors_) {
+            const std::u16string scene = *Arg(statement.args, u"event_class_name");
+            const std::vector<Exit>& ways = exits[scene];
+            if (std::none_of(ways.begin(), ways.end(),
+                             [](const Exit& exit) { return exit.chip == u"stairs_up"; })) {
+                Report(*entry, statement,
+                       "the floor \"" + U8(scene) +
+                           "\" has no \"stairs_up\" exit in \"マップ遷移情報\"");
+            }
+        }
         for (const Arrival& arrival : arrivals) {
             auto map = eventMaps_.find(arrival.scene);
             if (map == eventMaps_.end()) {
@@ -564,6 +575,9 @@ private:
                  const std::u16string bgm = Arg(s.args, u"bgm_name").value_or(u"");
                  if (!bgm.empty() && !music_.count(bgm)) {
                      Report(e, s, "the music \"" + U8(bgm) + "\" is not in \"BGM情報\"");
+                 }
+                 if (Arg(s.args, u"floor_number")) {
+                     floors_.push_back({&e, s});
                  }
                  // A floor's restore hides every member its list leaves out, the player too.
                  const std::u16string party = Arg(s.args, u"generate_party_member").value_or(u"");
@@ -958,6 +972,8 @@ private:
     std::map<std::u16string, const MapModel*> maps_;      // by map_name
     std::map<std::u16string, const MapModel*> eventMaps_; // by event_class_name
     std::map<std::u16string, const CharacterModel*> characters_;
+    // The rows of the floors and boss rooms (a floor_number), where each needs its way up.
+    std::vector<std::pair<const Entry*, Statement>> floors_;
 };
 
 // Parses every source of the folder with the extension into models, by file stem.
