@@ -438,3 +438,68 @@ bool EnemyExperienceValues(const EnemyBase& enemy, int32_t& level, double& hpSta
 double EnemyMaxHitPoints(const EnemyBase& enemy) {
     return enemy.GetMaxHp();
 }
+
+void EnemyBase::HeroinePosition(double& x, double& y) const {
+    x = GetX();
+    y = GetY();
+    if (PlayerHeroine) {
+        GetHeroinePosition(*PlayerHeroine, x, y);
+    }
+}
+
+void EnemyBase::FaceHeroine() {
+    double x = 0.0, y = 0.0;
+    HeroinePosition(x, y);
+    SetDirection(x <= GetX() ? 1 : 0);
+}
+
+bool EnemyBase::IsHeroineBehind() const {
+    double x = 0.0, y = 0.0;
+    HeroinePosition(x, y);
+    return GetDirection() == 1 ? x > GetX() : x < GetX();
+}
+
+EnemyBase::WalkResult EnemyBase::WalkStep(double dx) {
+    if (IsBlockedHorizontally(dx, false)) {
+        return WalkResult::kWall;
+    }
+    SetX(GetX() + dx);
+    double y = GetY();
+    if (FindGround(y)) {
+        SetY(y);
+    }
+    if (!IsOnGround()) {
+        SetX(GetX() - dx);
+        return WalkResult::kLedge;
+    }
+    return WalkResult::kMoved;
+}
+
+bool EnemyBase::ChooseBattleAction(std::u16string& action, int32_t& counter, bool onlyWhenDifferent,
+                                   bool waitMode) {
+    if (waitMode) {
+        return false;
+    }
+    std::u16string next = ChooseNextAction(*this, action);
+    if (next.empty() || (onlyWhenDifferent && next == action)) {
+        return false;
+    }
+    action = std::move(next);
+    counter = 0;
+    return true;
+}
+
+bool EnemyBase::BlinkingDeathStep(bool first, int32_t& counter, int32_t frames) {
+    if (first) {
+        counter = 0;
+    }
+    ++counter;
+    SetVisible(!IsVisible());
+    return counter >= frames;
+}
+
+void EnemyBase::PlayEffectInView(const char16_t* name) {
+    if (!IsOutOfView()) {
+        PlayEffect(name);
+    }
+}

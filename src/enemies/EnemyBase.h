@@ -100,6 +100,28 @@ public:
     EnemyHpMeter* GetHpMeter() const { return hpMeter_; }
     void SetIgnoreMovableArea(bool on) { ignoreMovableArea_ = on; }
 
+protected:
+    // ---- the steps that the enemies share ----
+    // The player heroine's foot point; the enemy's own without her.
+    void HeroinePosition(double& x, double& y) const;
+    // Direction 1 when the player heroine's x is at most the enemy's, else 0.
+    void FaceHeroine();
+    // Whether she stands behind the enemy's facing.
+    bool IsHeroineBehind() const;
+    enum class WalkResult { kMoved, kWall, kLedge };
+    // One step of dx along the floor: a wall stops it before it moves; otherwise it settles on
+    // the ground below, and past a ledge it steps back.
+    WalkResult WalkStep(double dx);
+    // The battle commands asked after action, every frame. An empty answer keeps the action;
+    // with onlyWhenDifferent so does a row that answers the running action again. A still
+    // figure (wait mode) asks nothing. True when the action was replaced (its counter reset).
+    bool ChooseBattleAction(std::u16string& action, int32_t& counter, bool onlyWhenDifferent,
+                            bool waitMode = false);
+    // The blinking death: the visible flag inverted every frame, done after frames of them.
+    bool BlinkingDeathStep(bool first, int32_t& counter, int32_t frames);
+    // A sound effect by name, unless the enemy is out of view.
+    void PlayEffectInView(const char16_t* name);
+
 private:
     void StartDownFlight();
     void DownFlightStep();

@@ -237,3 +237,35 @@ int32_t Sprite::GetOriginX() const {
 int32_t Sprite::GetOriginY() const {
     return definition_ ? definition_->originY : 0;
 }
+
+bool Sprite::AnimateLoop(const std::u16string& animation, int32_t& counter,
+                         int32_t framesPerPicture) {
+    if (Animate(animation, counter, framesPerPicture, true)) {
+        counter = 0;
+        return true;
+    }
+    return false;
+}
+
+bool Sprite::AnimateHold(const std::u16string& animation, int32_t& counter,
+                         int32_t framesPerPicture) {
+    if (Animate(animation, counter, framesPerPicture, true)) {
+        --counter;
+        return true;
+    }
+    return false;
+}
+
+int32_t Sprite::ShownFrameFlag(const std::u16string& animation, int32_t counter,
+                               int32_t framesPerPicture) const {
+    const int32_t rate = framesPerPicture > 0 ? framesPerPicture : 1;
+    if (!character_ || counter < 1) {
+        return 255;
+    }
+    return character_->GetFrameFlag(animation, static_cast<uint32_t>((counter - 1) / rate));
+}
+
+bool Sprite::IsFirstFrameOfImage(int32_t counter, int32_t framesPerPicture) {
+    const int32_t rate = framesPerPicture > 0 ? framesPerPicture : 1;
+    return counter >= 1 && (counter - 1) % rate == 0;
+}

@@ -120,6 +120,19 @@ public:
     HitChecker* GetFilingHitChecker() const { return filingHitChecker_; }
     void SetFilingHitChecker(HitChecker* checker) { filingHitChecker_ = checker; }
 
+    // ---- the animation steps that enemies and their shots share ----
+    // Animate and advance; after the last image the counter starts over. True when it did.
+    bool AnimateLoop(const std::u16string& animation, int32_t& counter, int32_t framesPerPicture);
+    // Animate and advance; once past the end the counter steps back, so the last image holds.
+    // True while it holds.
+    bool AnimateHold(const std::u16string& animation, int32_t& counter, int32_t framesPerPicture);
+    // The flag byte of the image an advancing Animate has just shown: image (counter - 1) / k;
+    // 255 past the end, before the first advance or without a character.
+    int32_t ShownFrameFlag(const std::u16string& animation, int32_t counter,
+                           int32_t framesPerPicture) const;
+    // Whether that image has just begun: its first frame.
+    static bool IsFirstFrameOfImage(int32_t counter, int32_t framesPerPicture);
+
 private:
     uint64_t serial_;
     std::vector<int32_t> gridCells_;

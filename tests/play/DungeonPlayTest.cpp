@@ -2,12 +2,15 @@
 // every floor and boss room to the deepest room and takes one step back up, and at every gate
 // the state the play-test driver writes names the scene, the deepest floor reached and where and
 // how the party arrived. The slots: every floor's entry and exit hall and every room, loaded from
-// its test slot as a player loads it, runs idle without an error line.
+// its test slot as a player loads it, runs idle with what it places, without an error line.
+#include "DungeonState.h"
 #include "GameState.h"
 #include "ScriptPlay.h"
 #include "SlotLoad.h"
 
 #include "base/WideFormat.h"
+#include "data/GameFlagDef.h"
+#include "enemies/EnemyBase.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
 
@@ -20,15 +23,27 @@
 
 namespace {
 
-// The line of the state description that starts with key, without the key.
-std::string StateLine(const std::string& state, const std::string& key) {
-    std::istringstream lines(state);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(key + " ", 0) == 0) {
-            return line.substr(key.size() + 1);
+// The route is about the maps and their exits: the enemies are taken off the map as they come,
+// so they neither block the walk nor knock her about, and the rooms' bosses count as beaten, so
+// their doors stand open.
+void ClearTheWay() {
+    MapBase* map = CurrentMap.Get();
+    if (!map) {
+        return;
+    }
+    std::vector<Sprite*> movers;
+    map->CollectSpritesByGroup(movers, 8, false);
+    for (Sprite* sprite : movers) {
+        if (dynamic_cast<EnemyBase*>(sprite) && !sprite->IsRemoved()) {
+            map->RemoveSprite(sprite);
         }
     }
-    return {};
+    const GameFlagDef* flags = CommonUse::GetGameFlagDef();
+    if (flags && CurrentScenarioScene) {
+        for (const char16_t* boss : {u"D01_BossSlime"}) {
+            GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
+        }
+    }
 }
 
 struct Arrival {
@@ -96,7 +111,7 @@ TEST_F(DungeonRoutePlay, TheRouteLeadsFromTheGateDownToTheDeepestRoomAndBackUp) 
                              EXPECT_EQ(direction, a.direction);
                          }};
     }
-    PlayScript(DUNGEON_ROUTE_INPUT, gates);
+    PlayScript(DUNGEON_ROUTE_INPUT, gates, [](int, Heroine*) { ClearTheWay(); });
 }
 
 // Each floor's entry and exit hall and each room, from its slot.
@@ -108,34 +123,40 @@ protected:
     }
 };
 
-TEST_P(DungeonSlotPlay, RunsIdleWithoutAnError) {
+// Idle, with whatever the scene places: no error line, and every enemy class whose chip lies in
+// the camera's window (where "InArea" makes them) comes on stage and is listed in the state.
+TEST_P(DungeonSlotPlay, RunsIdleAndItsEnemiesInViewComeOnStage) {
     const std::string slotName = GetParam();
     ASSERT_TRUE(SlotLoad::CopySlot(slotName));
     SlotLoad slot;
-    double startY = -1;
-    std::string state;
+    std::set<std::string> expected, listed;
+    std::u16string scene;
+    int ran = 0;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
+        if (t == 1) {
+            expected = ClassesInView();
+            scene = SettledScene();
+        }
         if (t == 60) {
-            startY = PlayerHeroine->GetY();
             Shot(slotName + ".png");
         }
-        if (t == 660) {
-            state = DescribeGameState();
-            return false;
+        // What the state lists while the slot's scene runs (an enemy may knock her onto an exit).
+        if (t > 0 && t % 30 == 0 && SettledScene() == scene) {
+            const std::set<std::string> now = ClassesInState(DescribeGameState());
+            listed.insert(now.begin(), now.end());
+            ran = t;
         }
-        return frame < 2000;
+        return t < 600 && frame < 2000;
     });
     kit::headless::Use(1000);
     EXPECT_EQ(WinMain(), 1);
-    ASSERT_FALSE(state.empty()) << "the slot's scene never came";
-    SCOPED_TRACE(state);
-    const std::string scene = StateLine(state, "scene");
-    EXPECT_EQ(scene.rfind("EventMapD", 0), 0u);
-    // Still standing where she was loaded: nothing fell through or pushed her.
-    double x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(StateLine(state, "player").c_str(), "x %lf y %lf", &x, &y), 2);
-    EXPECT_EQ(y, startY);
+    ASSERT_TRUE(slot.Entered()) << "the slot's scene never came";
+    EXPECT_TRUE(scene.starts_with(u"EventMapD"));
+    EXPECT_GE(ran, 300) << "the slot's scene ran";
+    for (const std::string& name : expected) {
+        EXPECT_TRUE(listed.count(name)) << name;
+    }
     const std::string log = TempDir::Read("gamelog.txt");
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }

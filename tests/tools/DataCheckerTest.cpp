@@ -55,7 +55,18 @@ protected:
                                      std::move(animations),
                                      {u"EventTitle", u"Brigitte", u"EffectSavepoint",
                                       u"TreasureBox", u"TrapTreasureBox", u"FacilityWoodDoor",
-                                      u"FacilityWoodDoor2", u"FacilityWoodBrunch"}};
+                                      u"FacilityWoodDoor2", u"FacilityWoodBrunch"},
+                                     {},
+                                     {},
+                                     {}};
+        // The enemies the game's code registers, with what they ask of the data.
+        for (const BattleActionUse& use : BattleActions::All()) {
+            input.classes.insert(use.enemyClass);
+        }
+        input.classes.insert(u"FacilitySteelDoor");
+        input.battleActions = BattleActions::All();
+        input.frameFlags = FrameFlagNeeds::All();
+        input.scripts = ScriptUses::All();
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;
@@ -78,6 +89,9 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
         const char* file;
         const char* text;
         const char* report;
+        // A second file changed with the first, where a mistake needs two.
+        const char* file2 = nullptr;
+        const char* text2 = nullptr;
     };
     const Case cases[] = {
         {"scripts/テスト", "*開始\\\\\n\n#wait 3\\\\\n#exit\\:",
@@ -274,15 +288,53 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "Gallery_Shop\\,generate_party_member\\=Brigitte\\,description\\=d\\,"
          "chip_def_name\\=どこ",
          "content/tables/回想情報:1: the map \"memory\" has no chip named \"どこ\""},
+        // The enemies: a placed enemy needs its row; its tables name only its actions and
+        // leave what it never leaves; the flags and scripts the code waits for exist.
+        {"tables/各マップのスプライトジェネレータ登録情報",
+         "#define\\:event_class_name\\=EventOpening\\,chip_name_def\\=start\\,"
+         "sprite_class_name\\=EnemyZombie\\,generate_rnd\\=0\\,generate_span\\=0\\,"
+         "generate_type\\=InArea\\,generate_only_one_time\\=1",
+         "content/tables/各マップのスプライトジェネレータ登録情報:1: the enemy \"EnemyZombie\" has "
+         "no \"敵情報\" row",
+         "tables/敵情報", "#define\\:id\\=TrapTreasure"},
+        {"battle/スライム_行動表",
+         "#define\\:now_action\\=Wait\\,distance\\=0-40\\,hp\\=0-100\\,next_action\\=Move eq "
+         "1\\\\\n#define\\:now_action\\=Wait\\,distance\\=0-40\\,hp\\=0-100\\,"
+         "next_action\\=Fly eq 4",
+         "content/battle/スライム_行動表:2: \"Fly\" is not an action of EnemySlime"},
+        {"battle/コウモリ_行動表",
+         "#define\\:now_action\\=Wait\\,distance\\=0-200\\,hp\\=0-100\\,next_action\\="
+         "LeaveCeiling eq 100",
+         "content/battle/コウモリ_行動表:0: no row leaves \"StartFly\", which EnemyBat never "
+         "leaves by itself"},
+        {"chara/slime.chara",
+         "anim 飛び攻撃\nframe picture=box size=8x8 body1=-4,-4,8,8 attack1=-4,-4,8,8 flags=11 "
+         "frameflag=1\nframe picture=box size=8x8 body1=-4,-4,8,8 attack1=-4,-4,8,8 flags=11\n",
+         "content/chara/slime.chara:1: \"飛び攻撃\" needs frame flag 1 on its last image",
+         "tables/スプライトキャラクタ情報定義",
+         "#define\\:def_name\\=slime\\,file_path\\=data\\chara\\slime.flci"},
+        {"scripts/ボス_スライム", "*勝った\\\\\n#exit\\:",
+         "content/scripts/ボス_スライム:0: no label \"*スライムを倒した\" in \"ボス_スライム\""},
+        {"scripts/ボス_スライム",
+         "*スライムを倒した\\\\\n#set_flag\\:flag_name\\=D01_BossSlime\\,value\\=1",
+         "content/scripts/ボス_スライム:1: \"*スライムを倒した\" runs on the player and never "
+         "reaches \"#exit\""},
     };
     for (const Case& c : cases) {
         const std::string before = Read(c.file);
+        const std::string before2 = c.file2 ? Read(c.file2) : "";
         Write(c.file, c.text);
+        if (c.file2) {
+            Write(c.file2, c.text2);
+        }
         const std::string report = Check();
         EXPECT_NE(report.find(c.report), std::string::npos)
             << c.file << ": expected " << c.report << "\ngot:\n"
             << report;
         Write(c.file, before);
+        if (c.file2) {
+            Write(c.file2, before2);
+        }
     }
     EXPECT_EQ(Check(), "");
 }

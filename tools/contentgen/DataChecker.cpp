@@ -168,6 +168,8 @@ public:
             }
         }
         CodeAnimations();
+        FrameFlags();
+        CodeScripts();
         MenuScenes();
         return problems_;
     }
@@ -656,6 +658,10 @@ private:
         if (!input_.classes.count(className)) {
             Report(e, s, "unknown class \"" + U8(className) + "\"");
         }
+        // An enemy without its row never enters the stage.
+        if (EnemyActions(className) && !Column(u"敵情報", u"id").count(className)) {
+            Report(e, s, "the enemy \"" + U8(className) + "\" has no \"敵情報\" row");
+        }
         const std::u16string conditions = Arg(s.args, u"generate_flag_case").value_or(u"");
         if (conditions.empty()) {
             return;
@@ -738,7 +744,7 @@ private:
             }
             const std::u16string commands = Arg(s.args, u"battle_cmd_key_name").value_or(u"");
             if (!commands.empty()) {
-                BattleCommands(e, s, commands, info.hp);
+                BattleCommands(e, s, commands, info);
             }
         });
         if (const Entry* table = Find(u"敵情報"); table && !ids.count(u"TrapTreasure")) {
@@ -746,13 +752,25 @@ private:
         }
     }
 
-    void BattleCommands(const Entry& e, const Statement& s, const std::u16string& name, double hp) {
+    const BattleActionUse* EnemyActions(const std::u16string& className) const {
+        const auto found = std::find_if(
+            input_.battleActions.begin(), input_.battleActions.end(),
+            [&className](const BattleActionUse& use) { return use.enemyClass == className; });
+        return found == input_.battleActions.end() ? nullptr : &*found;
+    }
+
+    // A table of the enemy's: its rows are valid, name only actions the class knows, and leave
+    // every action the class never leaves by itself.
+    void BattleCommands(const Entry& e, const Statement& s, const std::u16string& name,
+                        const EnemyInfo& info) {
         const auto table = std::find_if(battle_.begin(), battle_.end(),
                                         [&name](const Entry& b) { return b.name == name; });
         if (table == battle_.end()) {
             Report(e, s, "battle_cmd_key_name names no table \"" + U8(name) + "\"");
             return;
         }
+        const BattleActionUse* known = EnemyActions(info.id);
+        std::set<std::u16string> left;
         for (const Statement& row : table->statements) {
             if (!row.converted || row.command != u"#define") {
                 continue;
@@ -760,8 +778,92 @@ private:
             ParamMap args = row.args;
             BattleCommand command;
             std::u16string error;
-            if (!ReadBattleCommand(args, hp, command, error)) {
+            if (!ReadBattleCommand(args, info.hp, command, error)) {
                 Report(*table, row, U8(error));
+                continue;
+            }
+            left.insert(command.nowAction);
+            if (!known) {
+                continue;
+            }
+            std::vector<std::u16string> named = command.nextActions;
+            named.insert(named.begin(), command.nowAction);
+            for (const std::u16string& action : named) {
+                if (std::find(known->actions.begin(), known->actions.end(), action) ==
+                    known->actions.end()) {
+                    Report(*table, row,
+                           "\"" + U8(action) + "\" is not an action of " + U8(info.id));
+                }
+            }
+        }
+        if (!known) {
+            return;
+        }
+        for (const std::u16string& action : known->needExit) {
+            if (!left.count(action)) {
+                Report(table->file, 0,
+                       "no row leaves \"" + U8(action) + "\", which " + U8(info.id) +
+                           " never leaves by itself");
+            }
+        }
+    }
+
+    // The frame flags the code waits for: on the last image, or on some image.
+    void FrameFlags() {
+        for (const FrameFlagNeed& need : input_.frameFlags) {
+            auto it = characters_.find(need.character);
+            if (it == characters_.end()) {
+                continue; // reported with the animations
+            }
+            const AnimationModel* anim = it->second->Find(need.animation);
+            if (!anim || anim->flags.empty()) {
+                continue;
+            }
+            const bool found = need.image == FrameFlagNeed::kAnyImage
+                                   ? std::find(anim->flags.begin(), anim->flags.end(), need.flag) !=
+                                         anim->flags.end()
+                                   : anim->flags.back() == need.flag;
+            if (!found) {
+                Report(CharaFile(*it->second), anim->line,
+                       "\"" + U8(need.animation) + "\" needs frame flag " +
+                           std::to_string(need.flag) +
+                           (need.image == FrameFlagNeed::kAnyImage ? " on some image"
+                                                                   : " on its last image"));
+            }
+        }
+    }
+
+    // The scripts the code starts: their key and label exist; a script run on the player ends
+    // her event with "#exit", one an enemy runs on itself holds none.
+    void CodeScripts() {
+        for (const ScriptUse& use : input_.scripts) {
+            const Entry* entry = Find(use.key);
+            if (!entry) {
+                Report((input_.content / "scripts").string(), 0,
+                       "no script entry \"" + U8(use.key) + "\" (started by the game's code)");
+                continue;
+            }
+            const auto start =
+                std::find_if(entry->statements.begin(), entry->statements.end(),
+                             [&use](const Statement& s) { return s.text == use.label; });
+            if (start == entry->statements.end()) {
+                Report(entry->file, 0,
+                       "no label \"" + U8(use.label) + "\" in \"" + U8(use.key) +
+                           "\" (started by the game's code)");
+                continue;
+            }
+            bool exits = false;
+            for (auto s = start + 1; s != entry->statements.end() && !s->text.starts_with(u"*");
+                 ++s) {
+                exits = exits || (s->converted && s->command == u"#exit");
+            }
+            if (use.runner == ScriptUse::kPlayer && !exits) {
+                Report(entry->file, start->line,
+                       "\"" + U8(use.label) + "\" runs on the player and never reaches \"#exit\"");
+            } else if (use.runner == ScriptUse::kSelf && exits) {
+                Report(entry->file, start->line,
+                       "\"" + U8(use.label) +
+                           "\" runs on the enemy itself; its \"#exit\" would restart it");
             }
         }
     }
@@ -1033,12 +1135,15 @@ std::vector<std::string> CheckContent(const fs::path& content, const ContentMode
     // registry), and with it every registration of the animations the code names.
     static int (*const volatile gameEntry)() = &WinMain;
     (void)gameEntry;
-    CheckInput input{content, &models, {}, {}};
+    CheckInput input{content, &models, {}, {}, {}, {}, {}};
     InstanceGenerator::Initialize();
     for (const auto& [name, entry] : InstanceGenerator::Registered()) {
         input.classes.insert(name);
     }
     input.animations = AnimationUses::All();
+    input.battleActions = BattleActions::All();
+    input.frameFlags = FrameFlagNeeds::All();
+    input.scripts = ScriptUses::All();
     return CheckContent(input);
 }
 

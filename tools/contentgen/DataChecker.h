@@ -10,12 +10,18 @@
 // every item row has its required columns, an id of its own and an icon in "item", and every item
 // that appraisal, the starting items and the scripts name has a row; every animation the code
 // names exists in its character, with a rectangle and its flag bit where the animation is used
-// for touching.
+// for touching. Every enemy class a generator row places has its row of "敵情報"; its battle
+// tables name only actions the class knows and leave every action it never leaves by itself;
+// the frame flags the code waits for are in their animations; the scripts the code starts exist,
+// and end the player's event with "#exit" or, run by an enemy on itself, hold none.
 #pragma once
 
 #include "CharacterGen.h"
 #include "MapGen.h"
 #include "data/AnimationUses.h"
+#include "data/BattleActions.h"
+#include "data/FrameFlagNeeds.h"
+#include "data/ScriptUses.h"
 
 #include <filesystem>
 #include <map>
@@ -42,8 +48,11 @@ std::string MapFileName(const std::string& name);       // data\NAME.mpda
 struct CheckInput {
     std::filesystem::path content;
     const ContentModels* models = nullptr;
-    std::vector<AnimationUse> animations; // what the code names
-    std::set<std::u16string> classes;     // the class names the factory registers
+    std::vector<AnimationUse> animations;       // what the code names
+    std::set<std::u16string> classes;           // the class names the factory registers
+    std::vector<BattleActionUse> battleActions; // the enemy classes and their actions
+    std::vector<FrameFlagNeed> frameFlags;      // flags the code waits for in animations
+    std::vector<ScriptUse> scripts;             // script keys and labels the code starts
 };
 std::vector<std::string> CheckContent(const CheckInput& input);
 

@@ -1,0 +1,75 @@
+#include "enemies/EnemyShot.h"
+
+#include "base/Log.h"
+#include "base/WideNumber.h"
+#include "data/SpriteCharacter.h"
+#include "enemies/EnemyInfo.h"
+#include "framework/Globals.h"
+#include "framework/HitChecker.h"
+#include "framework/MapBase.h"
+#include "world/EffectHitmark.h"
+
+namespace {
+
+constexpr int32_t kGroupHeroine = 1;
+constexpr double kFall = 0.75;
+
+} // namespace
+
+EnemyShot::EnemyShot(const char16_t* character, const std::u16string& ownerClass, double factor) {
+    SetCharacter(FindSpriteCharacter(character));
+    if (const EnemyInfo* info = FindEnemyInfo(ownerClass)) {
+        damage_ = ClampToInt32(info->attackPower * factor);
+    } else {
+        LogError(u"EnemyShot  \"敵情報\" has no row for \"%s\"; the shot deals 0",
+                 ownerClass.c_str());
+    }
+}
+
+void EnemyShot::Cancel() {
+    RemoveFromMap();
+}
+
+void EnemyShot::RemoveFromMap() {
+    if (MapBase* map = CurrentMap.Get()) {
+        map->RemoveSprite(this);
+    }
+}
+
+void EnemyShot::StartEnding() {
+    state_ = kEnding;
+    frameCounter_ = 0;
+}
+
+void EnemyShot::RequestHeroineHit() {
+    if (HitChecker* checker = CommonUse::GetHitChecker()) {
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
+                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
+    }
+}
+
+bool EnemyShot::HurtFirst(const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos) {
+    if (sprites.empty() || infos.empty()) {
+        return false;
+    }
+    auto* target = dynamic_cast<Mover*>(sprites.front());
+    if (!target || !target->OnDammaged(this, damage_)) {
+        return false;
+    }
+    CommonUse::SpawnHitmark(infos.front().x, infos.front().y, infos.front().z);
+    return true;
+}
+
+bool EnemyShot::BallisticStep() {
+    const double step = IsBlockedHorizontally(vx_, false) ? 0.0 : vx_;
+    double x = GetX(), y = GetY();
+    if (CastToSolid(step, vy_, x, y)) {
+        SetX(x);
+        SetY(y);
+        return true;
+    }
+    SetX(GetX() + step);
+    SetY(GetY() + vy_);
+    vy_ += kFall;
+    return false;
+}
