@@ -10,3 +10,7 @@ double HeroineAttackValue(const Heroine& heroine) {
 Sprite& HeroineSprite(Heroine& heroine) {
     return heroine;
 }
+
+double HeroineDefenceValue(const Heroine& heroine) {
+    return heroine.GetDefenceMultiplier();
+}

@@ -503,3 +503,22 @@ void EnemyBase::PlayEffectInView(const char16_t* name) {
         PlayEffect(name);
     }
 }
+
+void EnemyBase::SetDefeatedQuietly() {
+    mode_ = Dead;
+    defeated_ = true;
+}
+
+void EnemyBase::DetachHpMeter() {
+    if (hpMeter_) {
+        hpMeter_->SetEnding();
+        hpMeter_ = nullptr;
+    }
+}
+
+void EnemyBase::ShowHpMeter() {
+    if (hpMeter_) {
+        hpMeter_->SetVisible(true);
+        hpMeter_->ResetShowCounter();
+    }
+}

@@ -121,6 +121,14 @@ protected:
     bool BlinkingDeathStep(bool first, int32_t& counter, int32_t frames);
     // A sound effect by name, unless the enemy is out of view.
     void PlayEffectInView(const char16_t* name);
+    // ---- for the classes with damage rules of their own (walls, traps) ----
+    void SetHp(double hp) { hp_ = hp; }
+    // Dead and defeated, with no experience and no defeat sound.
+    void SetDefeatedQuietly();
+    // The meter drains away and is forgotten.
+    void DetachHpMeter();
+    // A remaining meter is shown from the start of its display time.
+    void ShowHpMeter();
 
 private:
     void StartDownFlight();

@@ -139,6 +139,8 @@ bool Mover::CastToSolid(double dx, double dy, double& outX, double& outY) const 
     const auto steps = static_cast<int64_t>(dy) - 1;
     const double sx = dx / std::fabs(dy), sy = dy / std::fabs(dy);
     if (steps < 0) {
+        // The current position: callers take the landing point from both outs.
+        outX = x;
         return ScanUpToFree(x, y, outY);
     }
     for (int64_t k = 1; k <= steps; ++k) {

@@ -33,3 +33,12 @@ bool IsMeleeWeaponEntity(const Sprite& sprite);
 
 // Her attack value, which adds to a weapon's power.
 double HeroineAttackValue(const Heroine& heroine);
+
+// ---- what the walls, blocks and traps ask of those who strike them ----
+// The hammers' entity (the steel hammer's derives from the wooden one's), the bomb's blast and
+// the water balloon's splash; the items define these.
+bool IsHammerEntity(const Sprite& sprite);
+bool IsBombBlast(const Sprite& sprite);
+bool IsWaterBalloonSplash(const Sprite& sprite);
+// Her defence value, which piercing attacks add to their power; the heroine defines it.
+double HeroineDefenceValue(const Heroine& heroine);

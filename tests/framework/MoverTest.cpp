@@ -286,3 +286,13 @@ TEST_F(MoverTest, BitmapRefusesInvalidAttributesAndEndsAtItsOwnSize) {
 }
 
 } // namespace
+
+// A short or rising cast tests only the current position; a mover found inside the ground there
+// lands where it stands (a knocked-back heroine once landed at x 0).
+TEST_F(MoverTest, AShortCastIntoTheGroundLandsWhereTheMoverStands) {
+    TestMover* mover = Put(20, 60.5);
+    double x = -1, y = -1;
+    EXPECT_TRUE(mover->CastToSolid(3, -4, x, y));
+    EXPECT_EQ(x, 20.0);
+    EXPECT_EQ(y, 47.0);
+}

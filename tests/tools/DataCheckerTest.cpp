@@ -67,6 +67,10 @@ protected:
         input.battleActions = BattleActions::All();
         input.frameFlags = FrameFlagNeeds::All();
         input.scripts = ScriptUses::All();
+        // The walls, traps and blocks of the dungeon.
+        input.classes.insert({u"BreakableBlock", u"BreakableSteelBlock", u"EnemyNeedle",
+                              u"EnemyFireJet", u"EnemyFallingBlock", u"EnemyFlyingBlock",
+                              u"ToiletFloorBlock"});
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;
@@ -319,6 +323,20 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "*スライムを倒した\\\\\n#set_flag\\:flag_name\\=D01_BossSlime\\,value\\=1",
          "content/scripts/ボス_スライム:1: \"*スライムを倒した\" runs on the player and never "
          "reaches \"#exit\""},
+        // A wall shows image floor - 1: on floor 0 it has none.
+        {"tables/各マップのスプライトジェネレータ登録情報",
+         "#define\\:event_class_name\\=EventMapGround\\,chip_name_def\\=start\\,"
+         "sprite_class_name\\=BreakableBlock\\,generate_rnd\\=0\\,generate_span\\=0\\,"
+         "generate_type\\=InArea\\,generate_only_one_time\\=1",
+         "content/tables/各マップのスプライトジェネレータ登録情報:1: BreakableBlock is placed on "
+         "floor 0, which has no picture of it"},
+        // A lift needs turn cells on its map.
+        {"tables/各マップのスプライトジェネレータ登録情報",
+         "#define\\:event_class_name\\=EventMapD06\\,chip_name_def\\=start\\,"
+         "sprite_class_name\\=EnemyFlyingBlock\\,generate_rnd\\=0\\,generate_span\\=0\\,"
+         "generate_type\\=InArea\\,generate_only_one_time\\=1",
+         "content/tables/各マップのスプライトジェネレータ登録情報:1: the map \"d06\" has no "
+         "\"ブロックターン位置\" cell to turn the lift"},
     };
     for (const Case& c : cases) {
         const std::string before = Read(c.file);
@@ -337,6 +355,42 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
         }
     }
     EXPECT_EQ(Check(), "");
+}
+
+TEST_F(BrokenCopy, WallsAndBlocksNeedThePictureOfEveryFloorThatPlacesThem) {
+    // Rows appended to a table, the last old row given its row end.
+    const auto append = [](const std::string& file, const std::string& rows) {
+        std::string text = Read(file);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+            text.pop_back();
+        }
+        Write(file, text + "\\\\\n" + rows + "\n");
+    };
+    append("tables/スプライトキャラクタ情報定義",
+           "#define\\:def_name\\=block\\,file_path\\=data\\chara\\block.flci");
+    append("tables/イベントクラス定義",
+           "#define\\:event_class_name\\=EventMapD10\\,floor_number\\=10\\,map_name\\=field"
+           "\\\\\n#define\\:event_class_name\\=EventMapD11\\,floor_number\\=11\\,"
+           "map_name\\=field");
+    const auto row = [](const char* scene, const char* cls) {
+        return std::string("#define\\:event_class_name\\=") + scene +
+               "\\,chip_name_def\\=start\\,sprite_class_name\\=" + cls +
+               "\\,generate_rnd\\=0\\,generate_span\\=0\\,generate_type\\=InArea"
+               "\\,generate_only_one_time\\=1";
+    };
+    Write("tables/各マップのスプライトジェネレータ登録情報",
+          row("EventMapD10", "BreakableBlock") + "\\\\\n" + row("EventMapD10", "EnemyFlyingBlock") +
+              "\\\\\n" + row("EventMapD11", "EnemyFallingBlock") + "\n");
+    const std::string report = Check();
+    const std::string table = "content/tables/各マップのスプライトジェネレータ登録情報:3: ";
+    for (const char* animation : {"ブロック", "破片"}) {
+        EXPECT_NE(
+            report.find(table + "\"" + animation + "\" of \"block\" has no image 10 for floor 11"),
+            std::string::npos)
+            << animation << "\n"
+            << report;
+    }
+    EXPECT_EQ(report.find("for floor 10"), std::string::npos) << "ten pictures serve floor 10";
 }
 
 TEST_F(BrokenCopy, AnimationsTheCodeNamesMustExistAndTouchingOnesNeedGeometry) {

@@ -157,6 +157,8 @@ public:
         NamedChips();
         Events();
         Generators();
+        FloorPictures();
+        LiftTurns();
         MapEvents();
         Transitions();
         Items();
@@ -674,6 +676,98 @@ private:
                 Report(e, s, "unknown flag \"" + U8(pair[0]) + "\"");
             }
         }
+    }
+
+    // The walls and blocks show image floor − 1 of their pictures: a floor needs that image, and
+    // floor 0 has none, so there the wall would neither show nor block.
+    void FloorPictures() {
+        static const std::map<std::u16string, std::vector<const char16_t*>> kPictures = {
+            {u"BreakableBlock", {u"壊せる壁", u"破片"}},
+            {u"EnemyFallingBlock", {u"ブロック", u"破片"}},
+            {u"EnemyFlyingBlock", {u"ブロック"}},
+        };
+        std::map<std::u16string, int> floors;
+        Rows(u"イベントクラス定義", {u"event_class_name"},
+             [&floors](const Entry&, const Statement& s) {
+                 const std::u16string floor = Arg(s.args, u"floor_number").value_or(u"0");
+                 floors[*Arg(s.args, u"event_class_name")] = std::atoi(U8(floor).c_str());
+             });
+        Rows(u"各マップのスプライトジェネレータ登録情報",
+             {u"event_class_name", u"chip_name_def", u"sprite_class_name"},
+             [&](const Entry& e, const Statement& s) {
+                 auto pictures = kPictures.find(*Arg(s.args, u"sprite_class_name"));
+                 auto floor = floors.find(*Arg(s.args, u"event_class_name"));
+                 if (pictures == kPictures.end() || floor == floors.end()) {
+                     return;
+                 }
+                 if (floor->second < 1) {
+                     Report(e, s,
+                            U8(pictures->first) + " is placed on floor " +
+                                std::to_string(floor->second) + ", which has no picture of it");
+                     return;
+                 }
+                 // A missing "block" is reported with the code's own animations.
+                 auto block = characters_.find(u"block");
+                 if (block == characters_.end()) {
+                     return;
+                 }
+                 for (const char16_t* animation : pictures->second) {
+                     const AnimationModel* anim = block->second->Find(animation);
+                     if (!anim || anim->frames.size() < static_cast<size_t>(floor->second)) {
+                         Report(e, s,
+                                "\"" + U8(animation) + "\" of \"block\" has no image " +
+                                    std::to_string(floor->second - 1) + " for floor " +
+                                    std::to_string(floor->second));
+                     }
+                 }
+             });
+    }
+
+    // A lift turns on the placement layer's "ブロックターン位置" cells: without one it leaves the
+    // shaft for good, and a turn cell right above another would turn it back at once.
+    void LiftTurns() {
+        const std::u16string turn = u"ブロックターン位置";
+        Rows(u"各マップのスプライトジェネレータ登録情報",
+             {u"event_class_name", u"chip_name_def", u"sprite_class_name"},
+             [&](const Entry& e, const Statement& s) {
+                 if (*Arg(s.args, u"sprite_class_name") != u"EnemyFlyingBlock") {
+                     return;
+                 }
+                 auto map = eventMaps_.find(*Arg(s.args, u"event_class_name"));
+                 if (map == eventMaps_.end()) {
+                     return;
+                 }
+                 const MapModel& m = *map->second;
+                 const auto named =
+                     std::find_if(m.namedChips.begin(), m.namedChips.end(),
+                                  [&turn](const NamedChipModel& n) { return n.name == turn; });
+                 const auto isTurn = [&](int column, int row) {
+                     const ChipRef& chip = m.Cell(4, column, row);
+                     return chip.column == named->column && chip.row == named->row;
+                 };
+                 int cells = 0;
+                 for (int row = 0; m.layers > 4 && named != m.namedChips.end() && row < m.height;
+                      ++row) {
+                     for (int column = 0; column < m.width; ++column) {
+                         if (!isTurn(column, row)) {
+                             continue;
+                         }
+                         ++cells;
+                         if (row + 1 < m.height && isTurn(column, row + 1)) {
+                             Report(e, s,
+                                    "the map \"" + m.name + "\" has \"" + U8(turn) +
+                                        "\" cells one above the other at column " +
+                                        std::to_string(column) + ", rows " + std::to_string(row) +
+                                        " and " + std::to_string(row + 1));
+                         }
+                     }
+                 }
+                 if (cells == 0) {
+                     Report(e, s,
+                            "the map \"" + m.name + "\" has no \"" + U8(turn) +
+                                "\" cell to turn the lift");
+                 }
+             });
     }
 
     // The game skips an item row without its required columns, ends on an unknown id and on an
