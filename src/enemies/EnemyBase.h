@@ -129,6 +129,8 @@ protected:
     void DetachHpMeter();
     // A remaining meter is shown from the start of its display time.
     void ShowHpMeter();
+    // Binds a row the enemy owns instead of the shared one (a spider changes its own values).
+    void UseOwnInfo(EnemyInfo* info) { info_ = info; }
 
 private:
     void StartDownFlight();

@@ -33,6 +33,11 @@ public:
     bool IsWaitMode() const { return waitMode_; }
     void SetBossMode(bool on) { bossMode_ = on; }
     void SetWaitMode(bool on) { waitMode_ = on; }
+    // A new action, from its first frame.
+    void SetAction(const std::u16string& action) {
+        action_ = action;
+        frameCounter_ = 0;
+    }
 
 private:
     // Faces the heroine (or away from her) and takes the speed in that direction.

@@ -9,6 +9,7 @@
 #include "SlotLoad.h"
 
 #include "base/WideFormat.h"
+#include "characters/Heroine.h"
 #include "data/GameFlagDef.h"
 #include "enemies/EnemyBase.h"
 #include "framework/EventController.h"
@@ -126,6 +127,7 @@ protected:
 // Idle, with whatever the scene places: no error line, and every enemy class whose chip lies in
 // the camera's window (where "InArea" makes them) comes on stage and is listed in the state.
 TEST_P(DungeonSlotPlay, RunsIdleAndItsEnemiesInViewComeOnStage) {
+    constexpr int32_t kUntouchable = 60;
     const std::string slotName = GetParam();
     ASSERT_TRUE(SlotLoad::CopySlot(slotName));
     SlotLoad slot;
@@ -134,6 +136,11 @@ TEST_P(DungeonSlotPlay, RunsIdleAndItsEnemiesInViewComeOnStage) {
     int ran = 0;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
+        // Untouchable, so no enemy near the entry knocks her onto the stairs before the scene
+        // has run.
+        if (t > 0 && PlayerHeroine) {
+            PlayerHeroine->SetInvincibleCount(kUntouchable);
+        }
         if (t == 1) {
             expected = ClassesInView();
             scene = SettledScene();

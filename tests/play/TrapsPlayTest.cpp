@@ -11,10 +11,12 @@
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
 #include "enemies/BreakableBlock.h"
+#include "enemies/EnemyDarkHand.h"
 #include "enemies/EnemyFallingBlock.h"
 #include "enemies/EnemyFireJet.h"
 #include "enemies/EnemyFlyingBlock.h"
 #include "enemies/EnemyNeedle.h"
+#include "enemies/EnemySpider.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
 #include "framework/WinMain.h"
@@ -103,6 +105,14 @@ TEST_F(TrapsPlay, OnFloorTwoAJetBurnsABlockShattersBeforeHerAndTheNeedlesHurtHer
         }
         if (t < 60) {
             return true;
+        }
+        // This run is about the traps: the floor's dark hands and spiders are taken off as they
+        // come, so they do not knock her back before the pit.
+        for (Sprite* dweller : AllOnMap<EnemyDarkHand>()) {
+            CurrentMap.Get()->RemoveSprite(dweller);
+        }
+        for (Sprite* dweller : AllOnMap<EnemySpider>()) {
+            CurrentMap.Get()->RemoveSprite(dweller);
         }
         kit::headless::SetKey(kScanRight, pitAt < 0);
         // In the pit she walks back left over the needles.

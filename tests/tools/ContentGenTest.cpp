@@ -239,6 +239,26 @@ TEST(ContentCharacter, APoseGivesItsPictureAndTheGeometryOfTheDrawnParts) {
     }
 }
 
+TEST(ContentCharacter, APartAngleInDegreesReachesTheWrittenCharacterInRadians) {
+    contentgen::CharacterModel model;
+    std::string error;
+    ASSERT_TRUE(contentgen::ParseCharacter(
+        "anim club\nframe picture=fill size=8x8 rhand=2,3@30 lhand=-2,0@-45 head=1,1\n", "c", model,
+        error))
+        << error;
+    const writers::CharacterSource source = contentgen::ToCharacterSource(model);
+    ASSERT_EQ(source.definitions.size(), 1u);
+    EXPECT_NEAR(source.definitions[0].partAngles[2], 0.5236, 1e-4);  // Rhand
+    EXPECT_NEAR(source.definitions[0].partAngles[3], -0.7854, 1e-4); // Lhand
+    EXPECT_EQ(source.definitions[0].partAngles[0], 0.0);
+    EXPECT_EQ(source.definitions[0].partPoints[2].x, 2);
+    for (const char* bad : {"anim a\nframe picture=fill size=8x8 rhand=1,2@\n",
+                            "anim a\nframe picture=fill size=8x8 rhand=1,2@x\n",
+                            "anim a\nframe picture=fill size=8x8 rhand=1@30\n"}) {
+        EXPECT_FALSE(contentgen::ParseCharacter(bad, "x", model, error)) << bad;
+    }
+}
+
 TEST(ContentMap, GridsGiveCellsAttributesChipsAndNamedChips) {
     const std::string head = "chip 8\nsize 3 2\nlayers 2\nlegend . empty\n"
                              "legend # solid code=1 colour=ff0000\nlegend / solid code=2 "

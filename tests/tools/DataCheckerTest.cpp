@@ -181,6 +181,21 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "generate_type\\=InArea\\,generate_only_one_time\\=1\\,"
          "generate_flag_case\\=Opening eq 1 and Nope eq 0",
          "content/tables/各マップのスプライトジェネレータ登録情報:1: unknown flag \"Nope\""},
+        {"tables/各マップのスプライトジェネレータ登録情報",
+         "#define\\:event_class_name\\=EventMapD08\\,chip_name_def\\=jam\\,"
+         "sprite_class_name\\=EnemyLivingJam\\,generate_rnd\\=0\\,generate_span\\=0\\,"
+         "generate_type\\=InArea\\,generate_only_one_time\\=1\\\\\n"
+         "#define\\:event_class_name\\=EventMapD08\\,chip_name_def\\=jam\\,"
+         "sprite_class_name\\=EnemyLivingJam\\,generate_rnd\\=60\\,generate_span\\=600\\,"
+         "generate_type\\=InArea\\,generate_only_one_time\\=0",
+         "content/tables/各マップのスプライトジェネレータ登録情報:2: a second EnemyLivingJam row "
+         "in \"EventMapD08\""},
+        {"tables/各マップのスプライトジェネレータ登録情報",
+         "#define\\:event_class_name\\=EventMapD08\\,chip_name_def\\=jam\\,"
+         "sprite_class_name\\=EnemyLivingJam\\,generate_rnd\\=60\\,generate_span\\=600\\,"
+         "generate_type\\=InArea\\,generate_only_one_time\\=0",
+         "content/tables/各マップのスプライトジェネレータ登録情報:1: the EnemyLivingJam row "
+         "regenerates: generate_only_one_time must be 1"},
         {"tables/アイテム一覧", kTwoItemRows,
          "content/tables/アイテム一覧:2: a second row of the item \"ItemA\""},
         {"tables/アイテム一覧",

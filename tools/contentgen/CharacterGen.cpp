@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 
 namespace contentgen {
@@ -23,6 +24,7 @@ struct Style {
 };
 
 using Pose = std::array<std::optional<Point>, kPartCount>;
+using Angles = std::array<double, kPartCount>;
 
 class Parser {
 public:
@@ -57,7 +59,8 @@ public:
                 return Fail(line, "a pose needs a name", error);
             }
             Pose pose;
-            if (!ReadParts(ParseOptions(line, 2), line, pose, error)) {
+            Angles unused{};
+            if (!ReadParts(ParseOptions(line, 2), line, pose, unused, error)) {
                 return false;
             }
             poses_[line.words[1]] = pose;
@@ -85,11 +88,22 @@ private:
         return false;
     }
 
+    // A part is X,Y, or X,Y@DEG with the part's angle in degrees.
     static bool ReadParts(const Options& options, const SourceLine& line, Pose& pose,
-                          std::string& error) {
+                          Angles& angles, std::string& error) {
         for (int i = 0; i < kPartCount; ++i) {
             if (options.Has(kPartKeys[i])) {
-                auto p = ParseInts(options.Text(kPartKeys[i]), ',', 2);
+                std::string text = options.Text(kPartKeys[i]);
+                const size_t at = text.find('@');
+                if (at != std::string::npos) {
+                    auto degrees = ParseInt(text.substr(at + 1));
+                    if (!degrees) {
+                        return Fail(line, std::string(kPartKeys[i]) + " takes X,Y@DEG", error);
+                    }
+                    angles[i] = *degrees * std::numbers::pi / 180.0;
+                    text.resize(at);
+                }
+                auto p = ParseInts(text, ',', 2);
                 if (!p) {
                     return Fail(line, std::string(kPartKeys[i]) + " takes X,Y", error);
                 }
@@ -112,7 +126,8 @@ private:
             }
             pose = it->second;
         }
-        if (!ReadParts(options, line, pose, error)) {
+        Angles angles{};
+        if (!ReadParts(options, line, pose, angles, error)) {
             return false;
         }
         // Part points with a picture only place the parts (where a facility's pieces start).
@@ -154,6 +169,7 @@ private:
         for (int i = 0; i < kPartCount; ++i) {
             const Point p = pose[i].value_or(Point{});
             def.parts[i] = {p.x - def.originX, p.y - def.originY};
+            def.partAngles[i] = angles[i];
         }
         for (int i = 0; i < 6; ++i) {
             const std::string key =
@@ -395,6 +411,7 @@ writers::CharacterSource ToCharacterSource(const CharacterModel& character) {
         }
         for (size_t i = 0; i < def.parts.size(); ++i) {
             out.partPoints[i] = {def.parts[i].x, def.parts[i].y};
+            out.partAngles[i] = def.partAngles[i];
         }
         out.flags = def.flags;
         out.name = def.name;

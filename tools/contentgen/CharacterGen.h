@@ -53,6 +53,7 @@ struct DefinitionModel {
     std::array<Rect, 2> body{};
     std::array<Rect, 4> attack{};
     std::array<Point, kPartCount> parts{};
+    std::array<double, kPartCount> partAngles{}; // radians
     uint8_t flags = 0;
     std::u16string name;
     int line = 0; // source line of the frame

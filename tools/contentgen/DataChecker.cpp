@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -630,6 +631,9 @@ private:
                  if (className != u"Heroine" && !galleryCursor) {
                      GeneratorRow(e, s, className);
                  }
+                 if (className == u"EnemyLivingJam") {
+                     LivingJamRow(e, s, event);
+                 }
                  if (!events_.count(event)) {
                      Report(e, s,
                             "the event \"" + U8(event) + "\" has no \"イベントクラス定義\" row");
@@ -649,6 +653,18 @@ private:
                  }
              });
     }
+
+    // Every living-jam creator starts the map's jam count at 1, so a scene holds one such row,
+    // and it must not come back while its split-offs live.
+    void LivingJamRow(const Entry& e, const Statement& s, const std::u16string& event) {
+        if (++livingJamRows_[event] == 2) {
+            Report(e, s, "a second EnemyLivingJam row in \"" + U8(event) + "\"");
+        }
+        if (Arg(s.args, u"generate_only_one_time").value_or(u"") != u"1") {
+            Report(e, s, "the EnemyLivingJam row regenerates: generate_only_one_time must be 1");
+        }
+    }
+    std::map<std::u16string, int> livingJamRows_;
 
     void GeneratorRow(const Entry& e, const Statement& s, const std::u16string& className) {
         for (const char16_t* column :

@@ -1,0 +1,135 @@
+// The dungeon's dwellers on the sample data, each run loaded from its floor's entry slot: Zivoz
+// goes up to the nearest dweller of a class and throws her knife until it is hit. On floor 3 a
+// skeleton and a black slime are hit; on floor 8 the living jam wakes as she comes near. She is
+// kept untouchable, so the runs are about the dwellers, not her hit points. No run writes an error
+// line. With QM_PLAY_SHOTS set the screenshots are kept for review.
+#include "FieldScene.h"
+#include "SlotLoad.h"
+
+#include "base/WideFormat.h"
+#include "characters/Zivoz.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemyLivingJam.h"
+#include "framework/EventController.h"
+#include "framework/Globals.h"
+#include "framework/InstanceGenerator.h"
+#include "framework/WinMain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<EnemyBase*> Enemies(const std::u16string& className) {
+    std::vector<EnemyBase*> out;
+    MapBase* map = CurrentMap.Get();
+    if (!map) {
+        return out;
+    }
+    std::vector<Sprite*> found;
+    map->CollectSpritesByGroup(found, 0x88 | 0x108, false);
+    for (Sprite* sprite : found) {
+        auto* enemy = dynamic_cast<EnemyBase*>(sprite);
+        if (enemy && InstanceGenerator::GetClassName(*enemy) == className) {
+            out.push_back(enemy);
+        }
+    }
+    return out;
+}
+
+struct Case {
+    const char* slot;
+    const char16_t* className;
+    const char* shot;
+};
+
+class DwellersPlay : public FieldPlay, public ::testing::WithParamInterface<Case> {
+protected:
+    void TearDown() override {
+        std::filesystem::remove("save00.dat");
+        FieldPlay::TearDown();
+    }
+};
+
+TEST_P(DwellersPlay, ZivozWalksUpToADwellerAndHerKnifeHitsIt) {
+    const Case c = GetParam();
+    ASSERT_TRUE(SlotLoad::CopySlot(c.slot));
+    SlotLoad slot;
+    bool hit = false, splitSeen = false;
+    int hitAt = -1;
+    EventController::SetFrameHook([&](int frame) {
+        const int t = slot.Step(frame);
+        auto* zivoz = dynamic_cast<Zivoz*>(PlayerHeroine);
+        if (t > 0 && zivoz) {
+            // From her first frame: a slime beside floor 8's entry would knock her onto the stairs.
+            zivoz->SetInvincibleCount(60);
+        }
+        if (t < 60 || !zivoz) {
+            return frame < 3000;
+        }
+        EnemyBase* nearest = nullptr;
+        for (EnemyBase* enemy : Enemies(c.className)) {
+            if (enemy->IsStageReady() && !enemy->IsDefeated() &&
+                (!nearest || std::fabs(enemy->GetX() - zivoz->GetX()) <
+                                 std::fabs(nearest->GetX() - zivoz->GetX()))) {
+                nearest = enemy;
+            }
+            if (!hit &&
+                (enemy->GetMode() == EnemyBase::Dammage || enemy->GetMode() == EnemyBase::Down ||
+                 enemy->GetMode() == EnemyBase::Dead)) {
+                hit = true;
+                hitAt = t;
+                Shot(std::string(c.shot) + "_hit.png");
+            }
+        }
+        if (hit && LivingJamCount > 1) {
+            splitSeen = true;
+        }
+        if (hit && t == hitAt + 20) {
+            Shot(std::string(c.shot) + "_after.png");
+            return false;
+        }
+        if (!nearest && !hit) {
+            // Every floor's dwellers lie to the right of its entry; they appear in view.
+            zivoz->SetX(zivoz->GetX() + 3.0);
+        }
+        if (nearest && !hit) {
+            const double dx = nearest->GetX() - zivoz->GetX();
+            if (std::fabs(dx) > 120.0) {
+                zivoz->SetX(zivoz->GetX() + (dx > 0 ? 3.0 : -3.0));
+            } else if (t % 10 == 0 && zivoz->GetActionMode() == Heroine::kStand) {
+                zivoz->SetDirection(dx <= 0 ? 1 : 0);
+                zivoz->SetActionMode(Heroine::kStandAttack);
+                zivoz->SetFirstFrame(true);
+            }
+        }
+        return t < 1500;
+    });
+    EXPECT_EQ(WinMain(), 1);
+    ASSERT_TRUE(slot.Entered());
+    EXPECT_TRUE(hit) << "no " << ToUtf8(c.className) << " was hit";
+    if (std::u16string(c.className) == u"EnemyLivingJam") {
+        // Her knife at level 10 outmatches the jam's hit points on floor 8: either the hit
+        // split it or it fell at once, the last jam, and the count is back to none.
+        EXPECT_TRUE(splitSeen || LivingJamCount == 0) << LivingJamCount;
+    }
+    const std::string log = TempDir::Read("gamelog.txt");
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.shot;
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, DwellersPlay,
+                         ::testing::Values(Case{"d03_entry", u"EnemySkeletonFighter",
+                                                "d03_skeleton"},
+                                           Case{"d03_entry", u"EnemyBlackSlime", "d03_black_slime"},
+                                           Case{"d08_entry", u"EnemyLivingJam", "d08_jam"}),
+                         CaseName);
+
+} // namespace
