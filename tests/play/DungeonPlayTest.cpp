@@ -41,7 +41,8 @@ void ClearTheWay() {
     }
     const GameFlagDef* flags = CommonUse::GetGameFlagDef();
     if (flags && CurrentScenarioScene) {
-        for (const char16_t* boss : {u"D01_BossSlime"}) {
+        for (const char16_t* boss : {u"D01_BossSlime", u"D03_BossBrigitte", u"D04_DogGuard",
+                                     u"D09_BossMachine", u"D10_BossDefeated"}) {
             GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
         }
     }

@@ -71,6 +71,8 @@ protected:
         input.classes.insert({u"BreakableBlock", u"BreakableSteelBlock", u"EnemyNeedle",
                               u"EnemyFireJet", u"EnemyFallingBlock", u"EnemyFlyingBlock",
                               u"ToiletFloorBlock"});
+        // The exits of the machine's and Frea's rooms.
+        input.classes.insert({u"FacilityJail", u"InvisibleBlock"});
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

@@ -1,0 +1,168 @@
+// The battle machine: waking a still machine, the walk's four cycles, the punch's body contact,
+// the missiles' speeds and damage, and its explosive death.
+#include "BossWorld.h"
+
+#include "enemies/EnemyBattleMachine.h"
+#include "enemies/EnemyBattleMachineShots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+const std::u16string kMachineRow =
+    u"#define\\:id\\=EnemyBattleMachine\\,hp\\=320\\,attack_power\\=22\\,down_count\\=99"
+    u"\\,battle_cmd_key_name\\=バトルマシン_行動表";
+
+std::u16string Rule(const std::u16string& now, const std::u16string& next) {
+    return u"#define\\:now_action\\=" + now +
+           u"\\,distance\\=0-9999\\,hp\\=0-100\\,next_action\\=" + next + u" eq 100";
+}
+
+// A floor on row 20 under a tall open room, 80 cells wide.
+std::vector<std::string> Room() {
+    std::vector<std::string> rows(22, std::string(80, '.'));
+    rows[20] = rows[21] = std::string(80, '#');
+    return rows;
+}
+
+class EnemyBattleMachineTest : public EnemyWorld {
+protected:
+    EnemyBattleMachine* Put(const std::vector<std::u16string>& table, double x,
+                            ParamMap params = {}) {
+        StageEnemies(Room(), {kMachineRow}, {{u"バトルマシン_行動表", table}});
+        RegisterBossCharacters();
+        return PutEnemy<EnemyBattleMachine>(u"EnemyBattleMachine", x, Floor(20), std::move(params));
+    }
+    // Steps frames times, calling record once for each new shot of type T when first seen
+    // (shots may be gone by the end).
+    template <class T, class F> void Watch(int frames, F record) {
+        std::set<uint64_t> seen;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            for (T* shot : AllOnMap<T>()) {
+                if (seen.insert(shot->GetSerial()).second) {
+                    record(*shot);
+                }
+            }
+        }
+    }
+};
+
+TEST_F(EnemyBattleMachineTest, StartUpWakesAStillMachineIntoAnIdleWithoutAttacks) {
+    ParamMap params;
+    params[u"wait_mode"] = ThreeTypesHolder(u"1");
+    EnemyBattleMachine* machine = Put({Rule(u"Wait", u"RocketPunch")}, 300, params);
+    Target(280, Floor(20));
+    Step(3);
+    EXPECT_EQ(machine->GetAction(), u"StopMode");
+    EXPECT_FALSE(machine->IsHittable());
+    machine->ReceiveShortCommand(u"start_up", ThreeTypesHolder());
+    Step(40);
+    EXPECT_EQ(machine->GetAction(), u"Wait");
+    EXPECT_FALSE(machine->IsHittable()) << "the flag cleared in Opening stays cleared";
+    EXPECT_NE(machine->GetCurrentDefinition(), nullptr);
+}
+
+TEST_F(EnemyBattleMachineTest, AWalkEndsAfterExactlyFourCycles) {
+    struct Case {
+        const char16_t* action;
+        double herX;
+        double sign; // of its steps
+    };
+    const Case cases[] = {{u"Approach", 1200, 1}, {u"Leave", 1200, -1}, {u"Approach", 50, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.action) + " " + std::to_string(c.herX));
+        EnemyBattleMachine* machine = Put({Rule(u"Wait", c.action)}, 640);
+        Target(c.herX, Floor(20));
+        UntilMoving(*machine);
+        Step();
+        ASSERT_EQ(machine->GetAction(), c.action);
+        const double x = machine->GetX();
+        // Its row starts the next walk in the frame this one ends, with the cycles at 0.
+        int frames = 0;
+        do {
+            Step();
+            ++frames;
+        } while (frames < 100 && machine->GetWalkCycles() != 0);
+        // Four cycles of "移動", four images at two frames each.
+        EXPECT_EQ(frames, 32);
+        EXPECT_EQ(machine->GetX() - x, c.sign * 6.0 * 32);
+    }
+}
+
+TEST_F(EnemyBattleMachineTest, ThePunchHurtsByContactOnEveryFrameAndItsBlastNever) {
+    EnemyBattleMachine* machine = Put({Rule(u"Wait", u"RocketPunch")}, 300);
+    EnemyTarget* her = Target(290, Floor(20));
+    UntilMoving(*machine);
+    Step();
+    ASSERT_EQ(machine->GetAction(), u"RocketPunch");
+    her->attackers.clear();
+    her->damage.clear();
+    // One punch: six images at two frames each; every frame but the one that ends it.
+    Step(12);
+    EXPECT_EQ(std::count(her->attackers.begin(), her->attackers.end(), machine), 11);
+    EXPECT_EQ(her->attackers.size(), 11u) << "the blast at the fist hurts nobody";
+    EXPECT_EQ(her->damage.front(), 22);
+}
+
+TEST_F(EnemyBattleMachineTest, MissileFlagsOneToFourLaunchAtTheirSpeeds) {
+    EnemyBattleMachine* machine = Put({Rule(u"Wait", u"MissileAttack")}, 300);
+    Target(1000, Floor(20));
+    UntilMoving(*machine);
+    std::vector<double> speeds;
+    Watch<EnemyBattleMachine::MissileEntity>(
+        12,
+        [&speeds](EnemyBattleMachine::MissileEntity& missile) { speeds.push_back(missile.vx); });
+    // Flags 0 and 5 launch nothing.
+    EXPECT_EQ(speeds, (std::vector<double>{11, 13, 15, 17}));
+}
+
+TEST_F(EnemyBattleMachineTest, AMissileDealsHalfAndEachBlastOfItsChainTheFullPower) {
+    EnemyBattleMachine* machine = Put({}, 1000);
+    EnemyTarget* her = Target(300, Floor(20));
+    UntilMoving(*machine);
+    RefObj<EnemyBattleMachine::MissileEntity> made(new EnemyBattleMachine::MissileEntity);
+    made.Get()->SetX(280);
+    made.Get()->SetY(Floor(20) - 20);
+    made.Get()->vx = 4;
+    map_->AddSprite(made.CopyAsBase<Sprite>());
+    her->damage.clear();
+    Step(30);
+    ASSERT_FALSE(her->damage.empty());
+    EXPECT_EQ(her->damage.front(), 11);
+    EXPECT_GT(her->damage.size(), 1u) << "the chain's blasts follow the direct hit";
+    for (size_t i = 1; i < her->damage.size(); ++i) {
+        EXPECT_EQ(her->damage[i], 22);
+    }
+}
+
+TEST_F(EnemyBattleMachineTest, ItsDeathMakesTwentyBlastsThenRunsItsScriptAtFrame120) {
+    EnemyBattleMachine* machine = Put({}, 300);
+    Target(1000, Floor(20));
+    UntilMoving(*machine);
+    const double x = machine->GetX(), y = machine->GetY();
+    machine->OnDammaged(nullptr, 9999);
+    ASSERT_EQ(machine->GetMode(), EnemyBase::Dead);
+    int blasts = 0;
+    Watch<EnemyBattleMachine::FireBlast>(21, [&](EnemyBattleMachine::FireBlast& blast) {
+        ++blasts;
+        EXPECT_TRUE(blast.hurts);
+        EXPECT_LE(std::fabs(blast.GetX() - x), 30.0);
+        EXPECT_LE(std::fabs(blast.GetY() - (y - 32)), 30.0);
+    });
+    EXPECT_EQ(blasts, 20);
+    Step();
+    EXPECT_TRUE(AllOnMap<EnemyBattleMachine::BombBlastGenerator>().empty());
+    Step(7);
+    EXPECT_EQ(machine->GetMode(), EnemyBase::Dead);
+    Step();
+    EXPECT_EQ(machine->GetMode(), EnemyBase::AfterDead) << "after 30 frames of Dead";
+    Step(119);
+    EXPECT_EQ(machine->GetMode(), EnemyBase::AfterDead);
+    Step();
+    EXPECT_EQ(machine->GetMode(), EnemyBase::Script);
+}
+
+} // namespace

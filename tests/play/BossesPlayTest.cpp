@@ -1,0 +1,171 @@
+// Boss Brigitte and the black dog that guards floor 4 on the sample data, each run loaded from
+// its level-30 test slot as a player loads it: the boss reaches Move, Brigitte's fire balls
+// lower Zivoz's hit points, and once the boss falls (its hit points taken to 0 in-process) its
+// defeat script runs 120 frames after the blinking or falling death, shows its message, sets its
+// flag and opens its steel door. No run writes an error line. With QM_PLAY_SHOTS set the
+// screenshots are kept for review.
+#include "FieldScene.h"
+#include "SlotLoad.h"
+
+#include "characters/BrigitteFireBall.h"
+#include "characters/Zivoz.h"
+#include "data/GameFlagDef.h"
+#include "enemies/BossBrigitte.h"
+#include "enemies/EnemyBlackDog.h"
+#include "framework/Globals.h"
+#include "framework/WinMain.h"
+#include "world/FacilitySteelDoor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kScanRight = 0xCD;
+
+bool FlagSet(const char16_t* name) {
+    const GameFlagDef* flags = CommonUse::GetGameFlagDef();
+    return flags && IsFlagOn(GameFlags, flags->GetFlagID(name));
+}
+
+// Whether a message window on the map shows text holding part (any text for an empty part):
+// an item's name may stand in a window of its own beside the story's.
+bool AnyMessageHas(const std::u16string& part) {
+    std::vector<Sprite*> windows;
+    CurrentMap.Get()->CollectSpritesByType(windows, typeid(MessageWindow), true, false);
+    for (Sprite* window : windows) {
+        const std::u16string& text = static_cast<MessageWindow*>(window)->GetText();
+        if (!text.empty() && text.find(part) != std::u16string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class BossesPlay : public FieldPlay {
+protected:
+    void TearDown() override {
+        std::filesystem::remove("save00.dat");
+        FieldPlay::TearDown();
+    }
+    void ExpectNoErrorLine() {
+        const std::string log = TempDir::Read("gamelog.txt");
+        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    }
+    // After the boss's fall: the message is closed with Z (held two frames) as it shows.
+    static void CloseMessages(int frame) {
+        const bool shown = AnyMessageHas(u"");
+        kit::headless::SetKey(SlotLoad::kScanZ, shown && frame % 8 < 2);
+    }
+
+    // Plays the slot: fight(t) runs every frame once the player is on stage and says when the
+    // boss is to fall; the run ends once the flag is set and the door has risen.
+    template <class Boss>
+    void FightAndFell(const std::string& slotName, const char16_t* flag,
+                      const std::u16string& message, const std::string& tag, Boss* (*find)(),
+                      bool (*ready)(Boss&, int)) {
+        ASSERT_TRUE(SlotLoad::CopySlot(slotName));
+        SlotLoad slot;
+        int movingAt = -1, felledAt = -1, flagAt = -1, messageAt = -1;
+        double doorY = 0.0;
+        bool doorRose = false;
+        EventController::SetFrameHook([&](int frame) {
+            const int t = slot.Step(frame);
+            if (t < 0 || !PlayerHeroine) {
+                return frame < 3000;
+            }
+            auto* door = FirstOnMap<FacilitySteelDoor>();
+            if (door && t == 30) {
+                doorY = door->GetY();
+            }
+            Boss* boss = find();
+            if (boss && movingAt < 0 && boss->GetMode() == EnemyBase::Move) {
+                movingAt = t;
+                Shot(tag + "_moves.png");
+            }
+            if (boss && felledAt < 0 && t >= 60 && ready(*boss, t)) {
+                Shot(tag + "_before_fall.png");
+                boss->OnDammaged(nullptr, 99999);
+                felledAt = t;
+            }
+            if (felledAt >= 0) {
+                // The window types its text out, and a Z press completes it: its start is enough.
+                if (messageAt < 0 && AnyMessageHas(message.substr(0, 3))) {
+                    messageAt = t;
+                    Shot(tag + "_message.png");
+                }
+                CloseMessages(frame);
+            }
+            if (flagAt < 0 && FlagSet(flag)) {
+                flagAt = t;
+            }
+            if (flagAt >= 0 && door && !doorRose &&
+                door->GetY() <= doorY - FacilitySteelDoor::kRise + 1) {
+                doorRose = true;
+                Shot(tag + "_door_open.png");
+            }
+            return !doorRose && t < 2400;
+        });
+        EXPECT_EQ(WinMain(), 1);
+        ASSERT_TRUE(slot.Entered());
+        EXPECT_GE(movingAt, 0) << "the boss never moved";
+        ASSERT_GE(felledAt, 0);
+        ASSERT_GE(messageAt, 0) << "no defeat message";
+        EXPECT_GE(messageAt - felledAt, 120);
+        EXPECT_GE(flagAt, 0);
+        EXPECT_TRUE(doorRose) << "the steel door stayed shut";
+        ExpectNoErrorLine();
+    }
+};
+
+TEST_F(BossesPlay, BossBrigitteThrowsFireBallsThatHurtAndHerFallOpensTheDoor) {
+    static double startHp = 0.0;
+    static bool hurt = false;
+    startHp = 0.0;
+    hurt = false;
+    FightAndFell<BossBrigitte>(
+        "d03boss_fight", u"D03_BossBrigitte", u"ブリジットを倒した！", "d03boss",
+        [] { return FirstOnMap<BossBrigitte>(); },
+        [](BossBrigitte&, int t) {
+            auto* zivoz = dynamic_cast<Zivoz*>(PlayerHeroine);
+            if (!zivoz) {
+                return false;
+            }
+            if (t == 60) {
+                startHp = zivoz->GetHitPoints();
+            }
+            // She walks at the boss for a while, as a player would, so a knock-back cannot carry
+            // her onto the stairs behind her; she stops well short of the far door and stairs.
+            kit::headless::SetKey(kScanRight, zivoz->GetX() < 200.0);
+            if (t > 60 && zivoz->GetHitPoints() < startHp && !hurt) {
+                hurt = true;
+            }
+            // She falls once a ball has hurt Zivoz and none flies, so that none knocks Zivoz
+            // back onto the stairs while the script waits.
+            return hurt && FirstOnMap<BrigitteFireBall>() == nullptr;
+        });
+    EXPECT_TRUE(hurt) << "no fire ball lowered Zivoz's hit points";
+}
+
+TEST_F(BossesPlay, TheGuardingBlackDogMovesAndItsFallOpensTheWayDown) {
+    FightAndFell<EnemyBlackDog>(
+        "d04_dogguard", u"D04_DogGuard", u"ブラックドッグを倒した！", "d04_dog",
+        [] {
+            std::vector<Sprite*> found;
+            if (MapBase* map = CurrentMap.Get()) {
+                map->CollectSpritesByType(found, typeid(EnemyBlackDog), true, false);
+            }
+            for (Sprite* sprite : found) {
+                if (auto* dog = static_cast<EnemyBlackDog*>(sprite); dog->IsBossMode()) {
+                    return dog;
+                }
+            }
+            return static_cast<EnemyBlackDog*>(nullptr);
+        },
+        [](EnemyBlackDog& dog, int) { return dog.GetMode() == EnemyBase::Move; });
+}
+
+} // namespace
