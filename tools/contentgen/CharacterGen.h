@@ -11,7 +11,8 @@
 //   anim NAME
 //   frame OPTIONS           a frame of the last anim; OPTIONS are:
 //     pose=NAME and/or part points (head= body= hip= rhand= lhand= rfoot= lfoot=): a figure;
-//                           with picture=, the part points only place the parts
+//                           with picture=, the part points only place the parts; a frame's
+//                           part point may carry its angle in degrees (rhand=X,Y@DEG)
 //     picture=KIND          fill | window | gauge | frame | digit | text | cursor | ring |
 //                           spark | glyph | box
 //                           with size=WxH colour=RRGGBB border=RRGGBB text=... scale=N
