@@ -1,9 +1,11 @@
 // The dungeon's dwellers on the sample data, each run loaded from its floor's entry slot: Zivoz
 // goes up to the nearest dweller of a class and throws her knife until it is hit. On floor 3 a
-// skeleton and a black slime are hit; on floor 8 the living jam wakes as she comes near. She is
+// skeleton and a black slime are hit; on floor 8 the living jam wakes as she comes near, and her
+// first hit splits it (the state file lists the split-offs). She is
 // kept untouchable, so the runs are about the dwellers, not her hit points. No run writes an error
 // line. With QM_PLAY_SHOTS set the screenshots are kept for review.
 #include "FieldScene.h"
+#include "GameState.h"
 #include "SlotLoad.h"
 
 #include "base/WideFormat.h"
@@ -59,6 +61,7 @@ TEST_P(DwellersPlay, ZivozWalksUpToADwellerAndHerKnifeHitsIt) {
     const Case c = GetParam();
     ASSERT_TRUE(SlotLoad::CopySlot(c.slot));
     SlotLoad slot;
+    const bool jam = std::u16string(c.className) == u"EnemyLivingJam";
     bool hit = false, splitSeen = false;
     int hitAt = -1;
     EventController::SetFrameHook([&](int frame) {
@@ -67,6 +70,10 @@ TEST_P(DwellersPlay, ZivozWalksUpToADwellerAndHerKnifeHitsIt) {
         if (t > 0 && zivoz) {
             // From her first frame: a slime beside floor 8's entry would knock her onto the stairs.
             zivoz->SetInvincibleCount(60);
+            // A first-level arm, so her knife does not fell the jam at its first hit.
+            if (jam) {
+                zivoz->SetAttackMultiplier(1.0);
+            }
         }
         if (t < 60 || !zivoz) {
             return frame < 3000;
@@ -86,8 +93,15 @@ TEST_P(DwellersPlay, ZivozWalksUpToADwellerAndHerKnifeHitsIt) {
                 Shot(std::string(c.shot) + "_hit.png");
             }
         }
-        if (hit && LivingJamCount > 1) {
-            splitSeen = true;
+        if (hit && jam) {
+            // The split-offs as the play-test driver's state file lists them.
+            const std::string state = DescribeGameState();
+            size_t jams = 0;
+            for (size_t at = state.find("enemy EnemyLivingJam "); at != std::string::npos;
+                 at = state.find("enemy EnemyLivingJam ", at + 1)) {
+                ++jams;
+            }
+            splitSeen = splitSeen || jams > 1;
         }
         if (hit && t == hitAt + 20) {
             Shot(std::string(c.shot) + "_after.png");
@@ -112,10 +126,8 @@ TEST_P(DwellersPlay, ZivozWalksUpToADwellerAndHerKnifeHitsIt) {
     EXPECT_EQ(WinMain(), 1);
     ASSERT_TRUE(slot.Entered());
     EXPECT_TRUE(hit) << "no " << ToUtf8(c.className) << " was hit";
-    if (std::u16string(c.className) == u"EnemyLivingJam") {
-        // Her knife at level 10 outmatches the jam's hit points on floor 8: either the hit
-        // split it or it fell at once, the last jam, and the count is back to none.
-        EXPECT_TRUE(splitSeen || LivingJamCount == 0) << LivingJamCount;
+    if (jam) {
+        EXPECT_TRUE(splitSeen) << "the first hit split the jam";
     }
     const std::string log = TempDir::Read("gamelog.txt");
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
