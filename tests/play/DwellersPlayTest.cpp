@@ -1,9 +1,9 @@
 // The dungeon's dwellers on the sample data, each run loaded from its floor's entry slot: Zivoz
 // goes up to the nearest dweller of a class and throws her knife until it is hit. On floor 3 a
 // skeleton and a black slime are hit; on floor 8 the living jam wakes as she comes near, and her
-// first hit splits it (the state file lists the split-offs). She is
-// kept untouchable, so the runs are about the dwellers, not her hit points. No run writes an error
-// line. With QM_PLAY_SHOTS set the screenshots are kept for review.
+// first hit splits it (the state file lists the split-offs). She is kept untouchable, so the runs
+// are about the dwellers, not her hit points. No run writes an error line. With QM_PLAY_SHOTS set
+// the screenshots are kept for review.
 #include "FieldScene.h"
 #include "GameState.h"
 #include "SlotLoad.h"
