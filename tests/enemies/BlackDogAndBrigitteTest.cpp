@@ -14,11 +14,6 @@ const std::u16string kDogRow = u"#define\\:id\\=EnemyBlackDog\\,hp\\=80\\,attack
 const std::u16string kBrigitteRow = u"#define\\:id\\=BossBrigitte\\,hp\\=150\\,attack_power\\=12"
                                     u"\\,down_count\\=99\\,battle_cmd_key_name\\=ブリジット_行動表";
 
-std::u16string Rule(const std::u16string& now, const std::u16string& next) {
-    return u"#define\\:now_action\\=" + now +
-           u"\\,distance\\=0-9999\\,hp\\=0-100\\,next_action\\=" + next + u" eq 100";
-}
-
 // A floor on row `floor` under an open room 40 cells wide.
 std::vector<std::string> Room(int floor = 8) {
     std::vector<std::string> rows(static_cast<size_t>(floor + 2), std::string(40, '.'));
@@ -115,7 +110,7 @@ TEST_F(BlackDogAndBrigitteTest, DogLeapsLeaveAtTheirSpeedsAndFallOnlyOnFlightIma
                           {u"HighJumpAttack", 100, -12.0, -16.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.action) + " " + std::to_string(c.herX));
-        Stage({Rule(u"Wait", c.action)}, {});
+        Stage({BattleRule(u"Wait", c.action)}, {});
         EnemyBlackDog* dog = Dog(300, Floor(8));
         Target(c.herX, Floor(8));
         UntilMoving(*dog);
@@ -135,7 +130,7 @@ TEST_F(BlackDogAndBrigitteTest, DogLeapsLeaveAtTheirSpeedsAndFallOnlyOnFlightIma
 }
 
 TEST_F(BlackDogAndBrigitteTest, DogOnTheHeldLastImageKeepsFallingUntilItLands) {
-    Stage({Rule(u"Wait", u"JumpAttack")}, {}, Room(30));
+    Stage({BattleRule(u"Wait", u"JumpAttack")}, {}, Room(30));
     EnemyBlackDog* dog = Dog(300, Floor(5));
     Target(320, Floor(30));
     UntilMoving(*dog);
@@ -212,7 +207,7 @@ TEST_F(BlackDogAndBrigitteTest, DogDeathBlinksThenGoesOrRunsItsScriptOnItself) {
 }
 
 TEST_F(BlackDogAndBrigitteTest, BrigitteWithoutModeWaitsUnhittableInOpening) {
-    Stage({}, {Rule(u"Stand", u"Attack")});
+    Stage({}, {BattleRule(u"Stand", u"Attack")});
     BossBrigitte* waiting = Brigitte(300, Floor(8), false);
     BossBrigitte* fighting = Brigitte(400, Floor(8), true);
     Target(100, Floor(8));
@@ -234,7 +229,7 @@ TEST_F(BlackDogAndBrigitteTest, BrigitteJumpsTakeTheirSpeedsAndJumpAttackKeepsTh
                           {u"Jump_Attack", 500, 2.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.action) + " " + std::to_string(c.herX));
-        Stage({}, {Rule(u"Stand", c.action)});
+        Stage({}, {BattleRule(u"Stand", c.action)});
         BossBrigitte* boss = Brigitte(300, Floor(8));
         Target(c.herX, Floor(8));
         UntilMoving(*boss);

@@ -14,25 +14,13 @@ const std::u16string kFreaRow =
     u"#define\\:id\\=BossFrea\\,hp\\=400\\,attack_power\\=24\\,down_"
     u"count\\=99\\,move_style\\=Air\\,battle_cmd_key_name\\=フレア_行動表";
 
-std::u16string Rule(const std::u16string& now, const std::u16string& next) {
-    return u"#define\\:now_action\\=" + now +
-           u"\\,distance\\=0-9999\\,hp\\=0-100\\,next_action\\=" + next + u" eq 100";
-}
-
-// A floor on row 20 under a tall open room, 40 cells wide.
-std::vector<std::string> Room() {
-    std::vector<std::string> rows(22, std::string(40, '.'));
-    rows[20] = rows[21] = std::string(40, '#');
-    return rows;
-}
-
 constexpr double kPi = 3.14159265358979323846;
 
 class BossFreaTest : public EnemyWorld {
 protected:
     BossFrea* Put(const std::vector<std::u16string>& table, double x, double y,
                   ParamMap params = {}) {
-        StageEnemies(Room(), {kFreaRow}, {{u"フレア_行動表", table}});
+        StageEnemies(OpenRoom(40), {kFreaRow}, {{u"フレア_行動表", table}});
         RegisterBossCharacters();
         return PutEnemy<BossFrea>(u"BossFrea", x, y, std::move(params));
     }
@@ -55,7 +43,7 @@ protected:
 TEST_F(BossFreaTest, AStillFigureHoversUnhittableAndNeverAttacks) {
     ParamMap params;
     params[u"wait_mode"] = ThreeTypesHolder(u"1");
-    BossFrea* frea = Put({Rule(u"Stand", u"FireStorm")}, 300, 200, params);
+    BossFrea* frea = Put({BattleRule(u"Stand", u"FireStorm")}, 300, 200, params);
     Target(200, Floor(20));
     ASSERT_TRUE(frea->IsWaitMode());
     Step();
@@ -90,7 +78,7 @@ TEST_F(BossFreaTest, EachAttackEmitsItsFlamesOnItsFlaggedImages) {
                           {u"FireBreath", 18, 0, 0, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.action));
-        BossFrea* frea = Put({Rule(u"Stand", c.action)}, 300, 200);
+        BossFrea* frea = Put({BattleRule(u"Stand", c.action)}, 300, 200);
         Target(200, Floor(20));
         UntilMoving(*frea);
         Step();
@@ -123,7 +111,7 @@ TEST_F(BossFreaTest, TheBreathAimsDownAndForwardByItsImageFlags) {
     const Case cases[] = {{500, {60, 45, 30}}, {100, {120, 135, 150}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.herX);
-        BossFrea* frea = Put({Rule(u"Stand", u"FireBreath")}, 300, 200);
+        BossFrea* frea = Put({BattleRule(u"Stand", u"FireBreath")}, 300, 200);
         Target(c.herX, Floor(20));
         UntilMoving(*frea);
         std::vector<double> degrees;
@@ -151,7 +139,7 @@ TEST_F(BossFreaTest, TheClawTiltsOnlyBeyondSixtyFourPixelsOfHeight) {
                           {-80, -30, 1.75, u"StrongFireClaw"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.herBelow);
-        BossFrea* frea = Put({Rule(u"Stand", c.action)}, 300, 200);
+        BossFrea* frea = Put({BattleRule(u"Stand", c.action)}, 300, 200);
         Target(200, 200 + c.herBelow);
         UntilMoving(*frea);
         int claws = 0;

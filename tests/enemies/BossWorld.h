@@ -4,7 +4,15 @@
 
 #include "EnemyWorld.h"
 
+#include <string>
 #include <vector>
+
+// A floor on rows 20 and 21 under a tall open room, width cells wide.
+inline std::vector<std::string> OpenRoom(int width) {
+    std::vector<std::string> rows(22, std::string(static_cast<size_t>(width), '.'));
+    rows[20] = rows[21] = std::string(static_cast<size_t>(width), '#');
+    return rows;
+}
 
 inline void RegisterBossCharacters() {
     struct Anim {

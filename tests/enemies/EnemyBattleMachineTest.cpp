@@ -15,23 +15,11 @@ const std::u16string kMachineRow =
     u"#define\\:id\\=EnemyBattleMachine\\,hp\\=320\\,attack_power\\=22\\,down_count\\=99"
     u"\\,battle_cmd_key_name\\=バトルマシン_行動表";
 
-std::u16string Rule(const std::u16string& now, const std::u16string& next) {
-    return u"#define\\:now_action\\=" + now +
-           u"\\,distance\\=0-9999\\,hp\\=0-100\\,next_action\\=" + next + u" eq 100";
-}
-
-// A floor on row 20 under a tall open room, 80 cells wide.
-std::vector<std::string> Room() {
-    std::vector<std::string> rows(22, std::string(80, '.'));
-    rows[20] = rows[21] = std::string(80, '#');
-    return rows;
-}
-
 class EnemyBattleMachineTest : public EnemyWorld {
 protected:
     EnemyBattleMachine* Put(const std::vector<std::u16string>& table, double x,
                             ParamMap params = {}) {
-        StageEnemies(Room(), {kMachineRow}, {{u"バトルマシン_行動表", table}});
+        StageEnemies(OpenRoom(80), {kMachineRow}, {{u"バトルマシン_行動表", table}});
         RegisterBossCharacters();
         return PutEnemy<EnemyBattleMachine>(u"EnemyBattleMachine", x, Floor(20), std::move(params));
     }
@@ -53,7 +41,7 @@ protected:
 TEST_F(EnemyBattleMachineTest, StartUpWakesAStillMachineIntoAnIdleWithoutAttacks) {
     ParamMap params;
     params[u"wait_mode"] = ThreeTypesHolder(u"1");
-    EnemyBattleMachine* machine = Put({Rule(u"Wait", u"RocketPunch")}, 300, params);
+    EnemyBattleMachine* machine = Put({BattleRule(u"Wait", u"RocketPunch")}, 300, params);
     Target(280, Floor(20));
     Step(3);
     EXPECT_EQ(machine->GetAction(), u"StopMode");
@@ -74,7 +62,7 @@ TEST_F(EnemyBattleMachineTest, AWalkEndsAfterExactlyFourCycles) {
     const Case cases[] = {{u"Approach", 1200, 1}, {u"Leave", 1200, -1}, {u"Approach", 50, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.action) + " " + std::to_string(c.herX));
-        EnemyBattleMachine* machine = Put({Rule(u"Wait", c.action)}, 640);
+        EnemyBattleMachine* machine = Put({BattleRule(u"Wait", c.action)}, 640);
         Target(c.herX, Floor(20));
         UntilMoving(*machine);
         Step();
@@ -93,7 +81,7 @@ TEST_F(EnemyBattleMachineTest, AWalkEndsAfterExactlyFourCycles) {
 }
 
 TEST_F(EnemyBattleMachineTest, ThePunchHurtsByContactOnEveryFrameAndItsBlastNever) {
-    EnemyBattleMachine* machine = Put({Rule(u"Wait", u"RocketPunch")}, 300);
+    EnemyBattleMachine* machine = Put({BattleRule(u"Wait", u"RocketPunch")}, 300);
     EnemyTarget* her = Target(290, Floor(20));
     UntilMoving(*machine);
     Step();
@@ -108,7 +96,7 @@ TEST_F(EnemyBattleMachineTest, ThePunchHurtsByContactOnEveryFrameAndItsBlastNeve
 }
 
 TEST_F(EnemyBattleMachineTest, MissileFlagsOneToFourLaunchAtTheirSpeeds) {
-    EnemyBattleMachine* machine = Put({Rule(u"Wait", u"MissileAttack")}, 300);
+    EnemyBattleMachine* machine = Put({BattleRule(u"Wait", u"MissileAttack")}, 300);
     Target(1000, Floor(20));
     UntilMoving(*machine);
     std::vector<double> speeds;

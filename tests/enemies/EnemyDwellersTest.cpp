@@ -25,11 +25,6 @@ std::u16string Row(const std::u16string& id, int hp, int attack, int down,
     return table.empty() ? row : row + u"\\,battle_cmd_key_name\\=" + table;
 }
 
-std::u16string Rule(const std::u16string& now, const std::u16string& next) {
-    return u"#define\\:now_action\\=" + now +
-           u"\\,distance\\=0-9999\\,hp\\=0-100\\,next_action\\=" + next + u" eq 100";
-}
-
 // A floor on row 8 (foot y 127) under an open room, 60 cells wide.
 std::vector<std::string> Room() {
     std::vector<std::string> rows(10, std::string(60, '.'));
@@ -131,7 +126,7 @@ TEST_F(EnemyDwellersTest, AHangingSpiderBitesAtHalfAndTheCutGivesFullStrengthAnd
 }
 
 TEST_F(EnemyDwellersTest, TheDarkHandComesUpBesideHerFacingHerAndHurtsOnlyOnFlaggedImages) {
-    Stage({Row(u"EnemyDarkHand", 30, 9, 9, u"t")}, {{u"t", {Rule(u"Wait", u"Warp")}}});
+    Stage({Row(u"EnemyDarkHand", 30, 9, 9, u"t")}, {{u"t", {BattleRule(u"Wait", u"Warp")}}});
     EnemyDarkHand* hand = PutEnemy<EnemyDarkHand>(u"EnemyDarkHand", 500, Floor(8));
     EnemyTarget* her = Target(200, Floor(8));
     UntilMoving(*hand);
@@ -152,7 +147,8 @@ TEST_F(EnemyDwellersTest, TheDarkHandComesUpBesideHerFacingHerAndHurtsOnlyOnFlag
 }
 
 TEST_F(EnemyDwellersTest, TheLungeSlowsByAFifthOfATenthAndOnlyItsImagesArmTheClub) {
-    Stage({Row(u"EnemySkeletonFighter", 90, 10, 9, u"t")}, {{u"t", {Rule(u"Stand", u"Attack")}}});
+    Stage({Row(u"EnemySkeletonFighter", 90, 10, 9, u"t")},
+          {{u"t", {BattleRule(u"Stand", u"Attack")}}});
     auto* skeleton = PutEnemy<EnemySkeletonFighter>(u"EnemySkeletonFighter", 500, Floor(8));
     Target(100, Floor(8));
     UntilMoving(*skeleton);
@@ -182,7 +178,7 @@ TEST_F(EnemyDwellersTest, TheLungeSlowsByAFifthOfATenthAndOnlyItsImagesArmTheClu
 
 TEST_F(EnemyDwellersTest, TheGladiatorsThreeWavesLeaveItsLeftHandAtZeroAndFortyFiveDegrees) {
     Stage({Row(u"EnemySkeletonGladiator", 90, 12, 9, u"t")},
-          {{u"t", {Rule(u"Stand", u"ShockWaveAttack")}}});
+          {{u"t", {BattleRule(u"Stand", u"ShockWaveAttack")}}});
     auto* gladiator =
         PutEnemy<EnemySkeletonGladiator>(u"EnemySkeletonGladiator", 500, Floor(8) - 40);
     Target(100, Floor(8));
@@ -207,7 +203,7 @@ TEST_F(EnemyDwellersTest, TheGladiatorsThreeWavesLeaveItsLeftHandAtZeroAndFortyF
 }
 
 TEST_F(EnemyDwellersTest, ABlackSlimeLeftWithOneOfTenGrowsToNineTenthsMoreAndSpraysThree) {
-    Stage({Row(u"EnemyBlackSlime", 10, 7, 9, u"t")}, {{u"t", {Rule(u"Wait", u"Wait")}}});
+    Stage({Row(u"EnemyBlackSlime", 10, 7, 9, u"t")}, {{u"t", {BattleRule(u"Wait", u"Wait")}}});
     auto* slime = PutEnemy<EnemyBlackSlime>(u"EnemyBlackSlime", 300, Floor(8));
     Target(100, Floor(8));
     UntilMoving(*slime);
@@ -237,7 +233,7 @@ TEST_F(EnemyDwellersTest, AHitFreeSlimeFragmentHurtsOnlyLyingOnTheGround) {
 }
 
 TEST_F(EnemyDwellersTest, TheJamsFirstHitSplitsFourAndItsSecondAFifthThenTheLastDeathLeavesLiquid) {
-    Stage({Row(u"EnemyLivingJam", 90, 4, 9, u"t")}, {{u"t", {Rule(u"Wait", u"Wait")}}});
+    Stage({Row(u"EnemyLivingJam", 90, 4, 9, u"t")}, {{u"t", {BattleRule(u"Wait", u"Wait")}}});
     auto* jam = PutEnemy<EnemyLivingJam>(u"EnemyLivingJam", 600, Floor(8));
     EXPECT_EQ(LivingJamCount, 1);
     Target(100, Floor(8));

@@ -12,11 +12,6 @@ const std::u16string kSlimeRow =
     u"#define\\:id\\=EnemySlime\\,hp\\=80\\,attack_power\\=5\\,down_count\\=9"
     u"\\,battle_cmd_key_name\\=スライム_行動表";
 
-std::u16string Rule(const std::u16string& now, const std::u16string& next) {
-    return u"#define\\:now_action\\=" + now +
-           u"\\,distance\\=0-9999\\,hp\\=0-100\\,next_action\\=" + next + u" eq 100";
-}
-
 // A floor on row 8 (foot y 127) under an open room, 40 cells wide.
 std::vector<std::string> Room() {
     std::vector<std::string> rows(10, std::string(40, '.'));
@@ -46,7 +41,7 @@ TEST_F(EnemySlimeTest, TheJumpsLeaveAtTheirSpeedsTowardHer) {
                           {u"JumpAttackLow", 500, 7.0, -5.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.action) + " " + std::to_string(c.herX));
-        EnemySlime* slime = Put({Rule(u"Wait", c.action)}, 300);
+        EnemySlime* slime = Put({BattleRule(u"Wait", c.action)}, 300);
         Target(c.herX, Floor(8));
         UntilMoving(*slime);
         Step(); // Wait chooses the jump
@@ -69,7 +64,7 @@ TEST_F(EnemySlimeTest, TheJumpsLeaveAtTheirSpeedsTowardHer) {
 }
 
 TEST_F(EnemySlimeTest, ARowAnsweringTheRunningActionRestartsItWithANewFacing) {
-    EnemySlime* slime = Put({Rule(u"Wait", u"Move"), Rule(u"Move", u"Move")}, 300);
+    EnemySlime* slime = Put({BattleRule(u"Wait", u"Move"), BattleRule(u"Move", u"Move")}, 300);
     EnemyTarget* her = Target(100, Floor(8));
     UntilMoving(*slime);
     Step(3);
@@ -85,7 +80,7 @@ TEST_F(EnemySlimeTest, ARowAnsweringTheRunningActionRestartsItWithANewFacing) {
 TEST_F(EnemySlimeTest, InWaitModeItCannotBeHitAndChoosesNothing) {
     ParamMap params;
     params[u"wait_mode"] = ThreeTypesHolder(u"1");
-    EnemySlime* slime = Put({Rule(u"Wait", u"Move")}, 300, Room(), params);
+    EnemySlime* slime = Put({BattleRule(u"Wait", u"Move")}, 300, Room(), params);
     Target(100, Floor(8));
     ASSERT_TRUE(slime->IsWaitMode());
     EXPECT_FALSE(slime->IsBossMode());
@@ -100,7 +95,7 @@ TEST_F(EnemySlimeTest, RisingIntoACeilingItStepsBackAlongItsPath) {
     // A ceiling on row 6 (y 96 to 111), two cells above the floor.
     std::vector<std::string> rows = Room();
     rows[6] = std::string(40, '#');
-    EnemySlime* slime = Put({Rule(u"Wait", u"JumpAttackHigh")}, 300, rows);
+    EnemySlime* slime = Put({BattleRule(u"Wait", u"JumpAttackHigh")}, 300, rows);
     Target(100, Floor(8));
     UntilMoving(*slime);
     Step(5); // the choice, then four crouching frames
@@ -119,7 +114,7 @@ TEST_F(EnemySlimeTest, RisingIntoACeilingItStepsBackAlongItsPath) {
 }
 
 TEST_F(EnemySlimeTest, TheSpikeHurtsOnlyOnFlagOneImagesAndSoundsOnceOnFlagTwoInView) {
-    EnemySlime* slime = Put({Rule(u"Wait", u"NeedleAttack")}, 300);
+    EnemySlime* slime = Put({BattleRule(u"Wait", u"NeedleAttack")}, 300);
     LoadSounds({u"slime1"});
     UntilMoving(*slime);
     EnemyTarget* her = Target(300, Floor(8));
@@ -165,7 +160,7 @@ TEST_F(EnemySlimeTest, ACrawlStopsAtALedgeAndKeepsPushingAtAWall) {
                 rows[8][col] = rows[9][col] = '.';
             }
         }
-        EnemySlime* slime = Put({Rule(u"Wait", u"Move")}, c.column * 16 - 6, rows);
+        EnemySlime* slime = Put({BattleRule(u"Wait", u"Move")}, c.column * 16 - 6, rows);
         Target(600, Floor(8));
         UntilMoving(*slime);
         double maxX = 0.0;

@@ -18,6 +18,12 @@
 #include <string>
 #include <vector>
 
+// A battle-table row that always answers now with next, whatever the distance and hit points.
+inline std::u16string BattleRule(const std::u16string& now, const std::u16string& next) {
+    return u"#define\\:now_action\\=" + now +
+           u"\\,distance\\=0-9999\\,hp\\=0-100\\,next_action\\=" + next + u" eq 100";
+}
+
 // The player as the enemies see her: she notes each hit and takes it unless she refuses.
 class EnemyTarget : public PlayerForItems {
 public:
