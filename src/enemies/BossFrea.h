@@ -33,6 +33,11 @@ public:
     std::u16string GetDisplayName() const override { return u"フレア"; }
 
     const std::u16string& GetAction() const { return action_; }
+    // Starts an action from its first frame, as the battle commands would.
+    void StartAction(const std::u16string& action) {
+        action_ = action;
+        counter_ = 0;
+    }
     int32_t GetCounter() const { return counter_; }
     double GetHoverPhase() const { return hoverPhase_; }
     double GetFlightVx() const { return flightVx_; }

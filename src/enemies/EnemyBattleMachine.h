@@ -47,6 +47,12 @@ public:
     void LaunchMissile(double speed);
 
     const std::u16string& GetAction() const { return action_; }
+    // Starts an action from its first frame, as the battle commands would.
+    void StartAction(const std::u16string& action) {
+        action_ = action;
+        counter_ = 0;
+        walkCycles_ = 0;
+    }
     int32_t GetCounter() const { return counter_; }
     int32_t GetWalkCycles() const { return walkCycles_; }
     bool IsWaitMode() const { return waitMode_; }

@@ -1,5 +1,5 @@
 // Frea: the still figure, her hover, how many flames each attack emits, the breath's aims, the
-// claw's tilt and her defeat script.
+// claw's tilt, where her breath and rain burn, and her defeat script.
 #include "BossWorld.h"
 
 #include "enemies/BossFrea.h"
@@ -176,6 +176,61 @@ TEST_F(BossFreaTest, TheClawBurnsHerOnlyOnItsFlaggedImages) {
     EXPECT_TRUE(claw->IsRemoved());
     for (int32_t power : her->damage) {
         EXPECT_EQ(power, 24);
+    }
+}
+
+// Her flames dropped straight onto the heroine from above: the breath passes through her
+// harmlessly and only its burst on the ground burns; the rain burns on every frame it overlaps
+// her, taken or not, falls on through her and leaves a harmless flame on the ground.
+TEST_F(BossFreaTest, TheBreathBurnsOnlyByItsBurstAndTheRainOnEveryFrameItTouchesHer) {
+    struct Case {
+        bool rain;
+        bool refuse;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.rain ? "rain" : "breath") + (c.refuse ? ", refused" : ""));
+        BossFrea* frea = Put({}, 600, 100);
+        EnemyTarget* her = Target(200, Floor(20));
+        her->refuse = c.refuse;
+        UntilMoving(*frea);
+        her->damage.clear();
+        RefObj<Mover> made;
+        if (c.rain) {
+            RefObj<BossFrea::FireRain> rain(new BossFrea::FireRain);
+            rain.Get()->vy = 2;
+            made = rain.CopyAsBase<Mover>();
+        } else {
+            RefObj<BossFrea::FireBreath> breath(new BossFrea::FireBreath);
+            breath.Get()->vy = 4;
+            made = breath.CopyAsBase<Mover>();
+        }
+        Mover* flame = made.Get();
+        flame->SetX(200);
+        flame->SetY(Floor(20) - 80);
+        map_->AddSprite(made.CopyAsBase<Sprite>());
+        size_t whileFlying = 0;
+        for (int i = 0; i < 60 && !flame->IsRemoved(); ++i) {
+            Step();
+            if (!flame->IsRemoved()) {
+                whileFlying = her->damage.size();
+            }
+        }
+        ASSERT_TRUE(flame->IsRemoved()) << "it flies on until it meets the floor";
+        EXPECT_EQ(c.rain ? AllOnMap<BossFrea::FireRainGround>().size()
+                         : AllOnMap<BossFrea::FireBreathGround>().size(),
+                  1u);
+        const size_t atGround = her->damage.size();
+        Step(12);
+        if (c.rain) {
+            EXPECT_GT(whileFlying, 1u) << "a hit on each frame it overlaps her";
+            EXPECT_EQ(her->damage.size(), atGround) << "the flame on the ground is harmless";
+        } else {
+            EXPECT_EQ(whileFlying, 0u) << "the breath itself never burns";
+            EXPECT_GT(her->damage.size(), atGround) << "its burst on the ground does";
+        }
+        for (int32_t power : her->damage) {
+            EXPECT_EQ(power, 24);
+        }
     }
 }
 

@@ -1,15 +1,18 @@
 // The battle machine: waking a still machine, the walk's four cycles, the punch's body contact,
-// the missiles' speeds and damage, and its explosive death.
+// the missiles' speeds, launch angle and damage, the laser's hit areas, and its explosive death.
 #include "BossWorld.h"
 
 #include "enemies/EnemyBattleMachine.h"
 #include "enemies/EnemyBattleMachineShots.h"
+#include "framework/IndependenceHitarea.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 const std::u16string kMachineRow =
     u"#define\\:id\\=EnemyBattleMachine\\,hp\\=320\\,attack_power\\=22\\,down_count\\=99"
@@ -105,6 +108,88 @@ TEST_F(EnemyBattleMachineTest, MissileFlagsOneToFourLaunchAtTheirSpeeds) {
         [&speeds](EnemyBattleMachine::MissileEntity& missile) { speeds.push_back(missile.vx); });
     // Flags 0 and 5 launch nothing.
     EXPECT_EQ(speeds, (std::vector<double>{11, 13, 15, 17}));
+}
+
+TEST_F(EnemyBattleMachineTest, AMissileLeavesAlongTheLaunchersAngleMirroredFacingLeft) {
+    // The launcher points 60 degrees up from the machine's facing: cos 60 of each speed forward.
+    for (const double herX : {1000.0, -400.0}) {
+        SCOPED_TRACE(herX);
+        EnemyBattleMachine* machine = Put({BattleRule(u"Wait", u"MissileAttack")}, 300);
+        const SpriteCharacter* character = FindSpriteCharacter(u"battle_machine");
+        ASSERT_NE(character, nullptr);
+        const AnimationInformation& launch = character->GetAnimation(u"ミサイル発射");
+        for (size_t i = 0; i < launch.FrameCount(); ++i) {
+            character->GetDefinition(launch.definitionNumbers[i])->partAngles[0] = -kPi / 3;
+        }
+        Target(herX, Floor(20));
+        UntilMoving(*machine);
+        std::vector<double> vx;
+        Watch<EnemyBattleMachine::MissileEntity>(
+            12, [&vx](EnemyBattleMachine::MissileEntity& missile) {
+                vx.push_back(missile.vx);
+                EXPECT_LT(missile.vy, -5.0) << "it leaves rising";
+            });
+        const double sign = herX > 300 ? 1.0 : -1.0;
+        ASSERT_EQ(vx.size(), 4u);
+        const double speeds[] = {11, 13, 15, 17};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(vx[i], sign * speeds[i] / 2, 1e-9);
+        }
+    }
+}
+
+TEST_F(EnemyBattleMachineTest, TheLasersFourAreasRideTheBeamAndEachHurtsWhereItReachesHer) {
+    EnemyBattleMachine* machine = Put({}, 1200);
+    // The beam's parts 2 to 5 along its length.
+    const SpriteCharacter* character = FindSpriteCharacter(u"battle_machine");
+    ASSERT_NE(character, nullptr);
+    SpriteDefinition* body =
+        character->GetDefinition(character->GetAnimation(u"レーザー本体").definitionNumbers[0]);
+    const int16_t along[] = {8, 24, 40, 56};
+    for (int part = 2; part <= 5; ++part) {
+        body->partPoints[static_cast<size_t>(part)] = {along[part - 2], 0};
+    }
+    EnemyTarget* her = Target(400, Floor(20));
+    her->refuse = true; // a refused hit still leaves its spark
+    UntilMoving(*machine);
+    RefObj<EnemyBattleMachine::LaserEntity> made(new EnemyBattleMachine::LaserEntity);
+    EnemyBattleMachine::LaserEntity* beam = made.Get();
+    beam->SetX(100);
+    beam->SetY(Floor(20) - 20);
+    map_->AddSprite(made.CopyAsBase<Sprite>());
+    her->damage.clear();
+    // On its first frame an area runs before the beam has an image; from the second it follows.
+    Step(2);
+    std::vector<double> offsets;
+    for (IndependenceHitarea* area : AllOnMap<IndependenceHitarea>()) {
+        offsets.push_back(area->GetX() - beam->GetX());
+        EXPECT_EQ(area->GetScale(), 0.5);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_EQ(offsets, (std::vector<double>{8, 24, 40, 56}));
+    // It flies on through her: hits come only once an area reaches her, at most one an area
+    // and frame, each with the machine's full power, each with a spark where it landed.
+    size_t most = 0, sparks = 0;
+    int firstHitX = -1;
+    for (int i = 0; i < 40 && !beam->IsRemoved(); ++i) {
+        const size_t before = her->damage.size();
+        Step();
+        const size_t hits = her->damage.size() - before;
+        most = std::max(most, hits);
+        sparks = std::max(sparks, AllOnMap<EnemyBattleMachine::LaserHit>().size());
+        if (hits > 0 && firstHitX < 0) {
+            firstHitX = static_cast<int>(beam->GetX());
+        }
+    }
+    ASSERT_FALSE(her->damage.empty());
+    EXPECT_GT(firstHitX, 400 - 56 - 24) << "no hit before the front area reaches her";
+    EXPECT_GT(most, 1u) << "several areas on her at once hurt her each";
+    EXPECT_LE(most, 4u);
+    for (int32_t power : her->damage) {
+        EXPECT_EQ(power, 22);
+    }
+    EXPECT_GT(beam->GetX(), 500) << "the beam goes on past her";
+    EXPECT_GE(sparks, most) << "a spark where each hit landed, taken or not";
 }
 
 TEST_F(EnemyBattleMachineTest, AMissileDealsHalfAndEachBlastOfItsChainTheFullPower) {

@@ -8,8 +8,10 @@
 #include "archive/ArchiveFileSystem.h"
 #include "archive/ArchiveKey.h"
 #include "base/StringUtility.h"
+#include "data/SpriteCharacter.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "writers/CharacterWriter.h"
 #include "writers/Encoding.h"
 
 #include <vorbis/vorbisfile.h>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -252,6 +255,20 @@ TEST(ContentCharacter, APartAngleInDegreesReachesTheWrittenCharacterInRadians) {
     EXPECT_NEAR(source.definitions[0].partAngles[3], -0.7854, 1e-4); // Lhand
     EXPECT_EQ(source.definitions[0].partAngles[0], 0.0);
     EXPECT_EQ(source.definitions[0].partPoints[2].x, 2);
+    // The written character, read back as the game reads it.
+    std::string writeError;
+    const std::optional<Bytes> image = writers::BuildCharacterImage(source, &writeError);
+    ASSERT_TRUE(image) << writeError;
+    SpriteCharacter character;
+    int32_t pictures = 0;
+    DataHangar<unsigned char> archive;
+    ASSERT_TRUE(
+        character.ReadSections(SectionFile(image->data(), image->size()), pictures, archive));
+    const SpriteDefinition* read = character.GetDefinition(0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_NEAR(read->GetPartAngle(2), 0.5236, 1e-4);
+    EXPECT_NEAR(read->GetPartAngle(3), -0.7854, 1e-4);
+    EXPECT_EQ(read->GetPartAngle(0), 0.0);
     for (const char* bad : {"anim a\nframe picture=fill size=8x8 rhand=1,2@\n",
                             "anim a\nframe picture=fill size=8x8 rhand=1,2@x\n",
                             "anim a\nframe picture=fill size=8x8 rhand=1@30\n"}) {

@@ -83,6 +83,17 @@ TEST_F(GeneratedData, CharactersLoadWithTheirPicturesAndGeometry) {
     SpriteCharacter* title = FindSpriteCharacter(u"title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetAnimation(u"カーソル").FrameCount(), 8u);
+
+    // The battle machine's launcher (its head) points 60 degrees up on every missile image.
+    SpriteCharacter* machine = FindSpriteCharacter(u"battle_machine");
+    ASSERT_NE(machine, nullptr);
+    const AnimationInformation& launch = machine->GetAnimation(u"ミサイル発射");
+    ASSERT_EQ(launch.FrameCount(), 6u);
+    for (size_t i = 0; i < launch.FrameCount(); ++i) {
+        const SpriteDefinition* image = machine->GetDefinition(launch.definitionNumbers[i]);
+        ASSERT_NE(image, nullptr);
+        EXPECT_NEAR(image->GetPartAngle(0), -1.0472, 1e-4) << i;
+    }
 }
 
 TEST_F(GeneratedData, TheTitleMapLoadsWithItsChips) {
