@@ -41,8 +41,9 @@ void ClearTheWay() {
     }
     const GameFlagDef* flags = CommonUse::GetGameFlagDef();
     if (flags && CurrentScenarioScene) {
-        for (const char16_t* boss : {u"D01_BossSlime", u"D03_BossBrigitte", u"D04_DogGuard",
-                                     u"D09_BossMachine", u"D10_BossDefeated"}) {
+        for (const char16_t* boss :
+             {u"D01_BossSlime", u"D03_BossBrigitte", u"D04_DogGuard", u"D09_BossMachine",
+              u"D10_BossDefeated", u"D04_BossGargoyle", u"D05_BossMimic"}) {
             GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
         }
     }

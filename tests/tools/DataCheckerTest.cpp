@@ -73,6 +73,8 @@ protected:
                               u"ToiletFloorBlock"});
         // The exits of the machine's and Frea's rooms.
         input.classes.insert({u"FacilityJail", u"InvisibleBlock"});
+        // The exit of the mimic's treasure room.
+        input.classes.insert(u"FacilityGoldDoor");
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;
@@ -354,6 +356,16 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "generate_type\\=InArea\\,generate_only_one_time\\=1",
          "content/tables/各マップのスプライトジェネレータ登録情報:1: the map \"d06\" has no "
          "\"ブロックターン位置\" cell to turn the lift"},
+        // A dying mimic puts out the map's first fire, which may be another mimic's.
+        {"tables/各マップのスプライトジェネレータ登録情報",
+         "#define\\:event_class_name\\=EventMapD05Boss\\,chip_name_def\\=boss_ground\\,"
+         "sprite_class_name\\=EnemyMimic\\,generate_rnd\\=0\\,generate_span\\=0\\,"
+         "generate_type\\=InArea\\,generate_only_one_time\\=1\\\\\n"
+         "#define\\:event_class_name\\=EventMapD05Boss\\,chip_name_def\\=g1\\,"
+         "sprite_class_name\\=EnemyMimic\\,generate_rnd\\=0\\,generate_span\\=0\\,"
+         "generate_type\\=InArea\\,generate_only_one_time\\=1",
+         "content/tables/各マップのスプライトジェネレータ登録情報:2: a second EnemyMimic row in "
+         "\"EventMapD05Boss\""},
     };
     for (const Case& c : cases) {
         const std::string before = Read(c.file);

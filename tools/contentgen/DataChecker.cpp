@@ -634,6 +634,9 @@ private:
                  if (className == u"EnemyLivingJam") {
                      LivingJamRow(e, s, event);
                  }
+                 if (className == u"EnemyMimic") {
+                     MimicRow(e, s, event);
+                 }
                  if (!events_.count(event)) {
                      Report(e, s,
                             "the event \"" + U8(event) + "\" has no \"イベントクラス定義\" row");
@@ -665,6 +668,15 @@ private:
         }
     }
     std::map<std::u16string, int> livingJamRows_;
+
+    // A dying mimic puts out the first burning aura of the map, whoever lit it, so a scene
+    // holds one mimic row.
+    void MimicRow(const Entry& e, const Statement& s, const std::u16string& event) {
+        if (++mimicRows_[event] == 2) {
+            Report(e, s, "a second EnemyMimic row in \"" + U8(event) + "\"");
+        }
+    }
+    std::map<std::u16string, int> mimicRows_;
 
     void GeneratorRow(const Entry& e, const Statement& s, const std::u16string& className) {
         for (const char16_t* column :
