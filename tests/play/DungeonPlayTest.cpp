@@ -46,6 +46,10 @@ void ClearTheWay() {
               u"D10_BossDefeated", u"D04_BossGargoyle", u"D05_BossMimic"}) {
             GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
         }
+        // The water girl's room and the berserker guard.
+        for (const char16_t* boss : {u"D07_BossKrista", u"D09_BerserkerGuard"}) {
+            GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
+        }
     }
 }
 

@@ -75,6 +75,8 @@ protected:
         input.classes.insert({u"FacilityJail", u"InvisibleBlock"});
         // The exit of the mimic's treasure room.
         input.classes.insert(u"FacilityGoldDoor");
+        // The exit of the water girl's room.
+        input.classes.insert(u"MagicBarrier");
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

@@ -1,0 +1,219 @@
+// The water girl in floor 7's boss room and the berserker guarding floor 9's way down, on the
+// sample data, each loaded from its level-30 slot: the girl fights once her first stand loop
+// ends and throws her bubbles, the guard reaches Move; once each falls (its hit points taken to 0
+// in-process) its defeat script runs 120 frames after its death, shows its message, sets its
+// flag and opens the way on: the barrier clears, the steel door rises. No run writes an error
+// line. With QM_PLAY_SHOTS set the screenshots are kept for review.
+#include "FieldScene.h"
+#include "SlotLoad.h"
+
+#include "characters/Zivoz.h"
+#include "data/GameFlagDef.h"
+#include "enemies/EnemyBerserker.h"
+#include "enemies/EnemyWaterGirl.h"
+#include "enemies/EnemyWaterGirlAttackBubble.h"
+#include "framework/Globals.h"
+#include "framework/WinMain.h"
+#include "world/FacilitySteelDoor.h"
+#include "world/MagicBarrier.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kScanRight = 0xCD;
+// The girl's death animation (two images of five frames) before her 120 frames after death.
+constexpr int kGirlDeathFrames = 10;
+// Zivoz's foot on the floor of floor 9's exit hall, one step above the vent hall.
+constexpr double kHallFloorY = 543.5;
+
+bool FlagSet(const char16_t* name) {
+    const GameFlagDef* flags = CommonUse::GetGameFlagDef();
+    return flags && IsFlagOn(GameFlags, flags->GetFlagID(name));
+}
+
+bool AnyMessageHas(const std::u16string& part) {
+    std::vector<Sprite*> windows;
+    CurrentMap.Get()->CollectSpritesByType(windows, typeid(MessageWindow), true, false);
+    for (Sprite* window : windows) {
+        const std::u16string& text = static_cast<MessageWindow*>(window)->GetText();
+        if (!text.empty() && text.find(part) != std::u16string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+EnemyBerserker* GuardBerserker() {
+    std::vector<Sprite*> found;
+    if (MapBase* map = CurrentMap.Get()) {
+        map->CollectSpritesByType(found, typeid(EnemyBerserker), true, false);
+    }
+    for (Sprite* sprite : found) {
+        if (auto* berserker = static_cast<EnemyBerserker*>(sprite); berserker->IsBossMode()) {
+            return berserker;
+        }
+    }
+    return nullptr;
+}
+
+class WaterGirlBerserkerPlay : public FieldPlay {
+protected:
+    void TearDown() override {
+        std::filesystem::remove("save00.dat");
+        FieldPlay::TearDown();
+    }
+    void ExpectNoErrorLine() {
+        const std::string log = TempDir::Read("gamelog.txt");
+        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    }
+    // After the fall: the message is closed with Z (held two frames) as it shows.
+    static void CloseMessages(int frame) {
+        kit::headless::SetKey(SlotLoad::kScanZ, AnyMessageHas(u"") && frame % 8 < 2);
+    }
+};
+
+TEST_F(WaterGirlBerserkerPlay, TheWaterGirlFightsAfterOneStandLoopAndHerFallClearsTheBarrier) {
+    ASSERT_TRUE(SlotLoad::CopySlot("d07boss_reach"));
+    SlotLoad slot;
+    int seenAt = -1, movingAt = -1, felledAt = -1, messageAt = -1, flagAt = -1, clearedAt = -1;
+    bool barrierBefore = false, bubbleShot = false;
+    double groundY = 0.0, highestY = 1e9;
+    EventController::SetFrameHook([&](int frame) {
+        const int t = slot.Step(frame);
+        auto* zivoz = dynamic_cast<Zivoz*>(PlayerHeroine);
+        if (t < 0 || !zivoz) {
+            return frame < 3000;
+        }
+        auto* girl = FirstOnMap<EnemyWaterGirl>();
+        auto* barrier = FirstOnMap<MagicBarrier>();
+        if (t == 30) {
+            barrierBefore = barrier != nullptr && !barrier->IsClearing();
+            Shot("d07boss_room.png");
+        }
+        if (girl && seenAt < 0) {
+            seenAt = t;
+            groundY = girl->GetY();
+        }
+        if (girl && felledAt < 0) {
+            highestY = std::min(highestY, girl->GetY());
+        }
+        if (girl && movingAt < 0 && girl->GetMode() == EnemyBase::Move) {
+            movingAt = t;
+            Shot("d07boss_girl_fights.png");
+        }
+        if (felledAt < 0 && t > 60) {
+            kit::headless::SetKey(kScanRight, girl && girl->GetX() - zivoz->GetX() > 200.0);
+        }
+        if (!bubbleShot && girl && !girl->IsOutOfView() &&
+            (FirstOnMap<EnemyWaterGirlAttackBubble1>() ||
+             FirstOnMap<EnemyWaterGirlAttackBubble2>())) {
+            bubbleShot = true;
+            Shot("d07boss_bubbles.png");
+        }
+        // She falls once she has fought a while, on a frame she takes hits.
+        if (girl && felledAt < 0 && movingAt >= 0 && t >= movingAt + 150 &&
+            girl->GetMode() == EnemyBase::Move && !girl->IsGuarded()) {
+            Shot("d07boss_before_fall.png");
+            if (girl->OnDammaged(nullptr, 99999)) {
+                felledAt = t;
+            }
+        }
+        if (felledAt >= 0) {
+            if (messageAt < 0 && AnyMessageHas(u"クリスタ")) {
+                messageAt = t;
+                Shot("d07boss_message.png");
+            }
+            CloseMessages(frame);
+        }
+        if (flagAt < 0 && FlagSet(u"D07_BossKrista")) {
+            flagAt = t;
+        }
+        if (flagAt >= 0 && clearedAt < 0 && (!barrier || barrier->IsClearing())) {
+            clearedAt = t;
+        }
+        if (clearedAt >= 0 && t == clearedAt + 30) {
+            Shot("d07boss_barrier_cleared.png");
+        }
+        return (clearedAt < 0 || t < clearedAt + 31) && t < 2400;
+    });
+    EXPECT_EQ(WinMain(), 1);
+    ASSERT_TRUE(slot.Entered());
+    EXPECT_TRUE(barrierBefore) << "the blue barrier closes the room";
+    ASSERT_GE(movingAt, 0) << "the water girl never left her opening";
+    EXPECT_GE(movingAt - seenAt, 32) << "one 32-frame stand loop first";
+    EXPECT_LE(movingAt - seenAt, 34);
+    EXPECT_TRUE(bubbleShot) << "no bubble of hers";
+    // Her leaps come down again: she never climbs the air leap by leap.
+    EXPECT_GE(highestY, groundY - 64.0);
+    ASSERT_GE(felledAt, 0);
+    ASSERT_GE(messageAt, 0) << "no defeat message";
+    EXPECT_GE(messageAt - felledAt, kGirlDeathFrames + 120);
+    EXPECT_GE(flagAt, 0);
+    EXPECT_GE(clearedAt, 0) << "the barrier stayed";
+    ExpectNoErrorLine();
+}
+
+TEST_F(WaterGirlBerserkerPlay, TheGuardingBerserkerMovesAndItsFallOpensTheWayDown) {
+    ASSERT_TRUE(SlotLoad::CopySlot("d09_berserker"));
+    SlotLoad slot;
+    int movingAt = -1, felledAt = -1, messageAt = -1, flagAt = -1;
+    double doorY = 0.0;
+    bool doorRose = false;
+    EventController::SetFrameHook([&](int frame) {
+        const int t = slot.Step(frame);
+        if (t < 0 || !PlayerHeroine) {
+            return frame < 3000;
+        }
+        auto* door = FirstOnMap<FacilitySteelDoor>();
+        if (door && t == 30) {
+            doorY = door->GetY();
+        }
+        EnemyBerserker* guard = GuardBerserker();
+        if (guard && movingAt < 0 && guard->GetMode() == EnemyBase::Move) {
+            movingAt = t;
+            Shot("d09_berserker_moves.png");
+        }
+        // It falls while she still stands in the exit hall, so the door shows as it rises; a
+        // rush may have thrown her down the step into the vent hall first.
+        const bool inHall = PlayerHeroine && FirstOnMap<Zivoz>()->GetY() <= kHallFloorY;
+        if (guard && felledAt < 0 && guard->GetMode() == EnemyBase::Move &&
+            ((t >= 10 && inHall && guard->GetAction() != u"Attack") || t >= 150)) {
+            Shot("d09_berserker_before_fall.png");
+            guard->OnDammaged(nullptr, 99999);
+            felledAt = t;
+        }
+        if (felledAt >= 0) {
+            if (messageAt < 0 && AnyMessageHas(u"バーサーカー")) {
+                messageAt = t;
+                Shot("d09_berserker_message.png");
+            }
+            CloseMessages(frame);
+        }
+        if (flagAt < 0 && FlagSet(u"D09_BerserkerGuard")) {
+            flagAt = t;
+        }
+        if (flagAt >= 0 && door && !doorRose &&
+            door->GetY() <= doorY - FacilitySteelDoor::kRise + 1) {
+            doorRose = true;
+            Shot("d09_berserker_door_open.png");
+        }
+        return !doorRose && t < 2400;
+    });
+    EXPECT_EQ(WinMain(), 1);
+    ASSERT_TRUE(slot.Entered());
+    EXPECT_GE(movingAt, 0) << "the guard never moved";
+    ASSERT_GE(felledAt, 0);
+    ASSERT_GE(messageAt, 0) << "no defeat message";
+    EXPECT_GE(messageAt - felledAt, EnemyBerserker::kBossDeathFrames + 120);
+    EXPECT_GE(flagAt, 0);
+    EXPECT_TRUE(doorRose) << "the steel door stayed shut";
+    ExpectNoErrorLine();
+}
+
+} // namespace
