@@ -50,6 +50,8 @@ void ClearTheWay() {
         for (const char16_t* boss : {u"D07_BossKrista", u"D09_BerserkerGuard"}) {
             GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
         }
+        // The armour that guards floor 10's way down.
+        GameFlags[static_cast<size_t>(flags->GetFlagID(u"D10_ArmorGuard"))] = 1;
     }
 }
 
