@@ -222,3 +222,7 @@ void Heroine::LevelUp() {
         PlaySoundOnce(SETable.Get(u"level_up"));
     }
 }
+
+void HeroineAddHitPoints(Heroine& heroine, double value) {
+    heroine.AddHp(value);
+}

@@ -11,7 +11,13 @@
 // event with "#exit"; one an enemy runs on itself holds none, since "#exit" would send it back
 // to its opening.
 struct ScriptUse {
-    enum Runner : int32_t { kPlayer = 0, kSelf = 1 };
+    enum Runner : int32_t {
+        kPlayer = 0,
+        kSelf = 1,
+        // An enemy's action script from the battle store: it returns the enemy to a mode with
+        // "#exit", so it must reach one.
+        kSelfAction = 2,
+    };
     std::u16string key;
     std::u16string label;
     Runner runner = kPlayer;

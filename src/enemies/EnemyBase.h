@@ -99,6 +99,7 @@ public:
     int32_t GetInvincibleCount() const { return invincibleCount_; }
     EnemyHpMeter* GetHpMeter() const { return hpMeter_; }
     void SetIgnoreMovableArea(bool on) { ignoreMovableArea_ = on; }
+    bool IsIgnoringMovableArea() const { return ignoreMovableArea_; }
 
 protected:
     // ---- the steps that the enemies share ----

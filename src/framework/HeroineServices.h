@@ -125,3 +125,7 @@ void DropNewItemAt(const Mover& mover, const std::u16string& id, double speedX);
 void StartPlayerEvent(const std::u16string& key, const std::u16string& label);
 // Her sprite part: her body as the hit checker tests it, and the attacker the hooks name.
 Sprite& HeroineSprite(Heroine& heroine);
+
+// ---- poisoning ----
+// Her hit points change by value, kept within 0 and her maximum: no reaction, no invincibility.
+void HeroineAddHitPoints(Heroine& heroine, double value);

@@ -43,15 +43,10 @@ void ClearTheWay() {
     if (flags && CurrentScenarioScene) {
         for (const char16_t* boss :
              {u"D01_BossSlime", u"D03_BossBrigitte", u"D04_DogGuard", u"D09_BossMachine",
-              u"D10_BossDefeated", u"D04_BossGargoyle", u"D05_BossMimic"}) {
+              u"D10_BossDefeated", u"D04_BossGargoyle", u"D05_BossMimic", u"D06_BossGolem",
+              u"D08_BossEvilSpirit", u"D07_BossKrista", u"D09_BerserkerGuard", u"D10_ArmorGuard"}) {
             GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
         }
-        // The water girl's room and the berserker guard.
-        for (const char16_t* boss : {u"D07_BossKrista", u"D09_BerserkerGuard"}) {
-            GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
-        }
-        // The armour that guards floor 10's way down.
-        GameFlags[static_cast<size_t>(flags->GetFlagID(u"D10_ArmorGuard"))] = 1;
     }
 }
 

@@ -77,6 +77,8 @@ protected:
         input.classes.insert(u"FacilityGoldDoor");
         // The exit of the water girl's room.
         input.classes.insert(u"MagicBarrier");
+        // The poison vents (no battle table) and the purple door of the spirit's room.
+        input.classes.insert({u"EnemyPoisonWall", u"FacilitySteelDoor2"});
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

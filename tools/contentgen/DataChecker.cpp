@@ -193,6 +193,15 @@ private:
         }
         return nullptr;
     }
+    // An entry of the battle store (its tables and the enemies' action scripts).
+    const Entry* FindBattle(const std::u16string& name) const {
+        for (const Entry& entry : battle_) {
+            if (entry.name == name) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
 
     // Each "#define" (or other command's) row of a table, with a check that the required
     // columns are there.
@@ -959,7 +968,8 @@ private:
     // her event with "#exit", one an enemy runs on itself holds none.
     void CodeScripts() {
         for (const ScriptUse& use : input_.scripts) {
-            const Entry* entry = Find(use.key);
+            const Entry* entry =
+                use.runner == ScriptUse::kSelfAction ? FindBattle(use.key) : Find(use.key);
             if (!entry) {
                 Report((input_.content / "scripts").string(), 0,
                        "no script entry \"" + U8(use.key) + "\" (started by the game's code)");
@@ -986,6 +996,10 @@ private:
                 Report(entry->file, start->line,
                        "\"" + U8(use.label) +
                            "\" runs on the enemy itself; its \"#exit\" would restart it");
+            }
+            if (use.runner == ScriptUse::kSelfAction && !exits) {
+                Report(entry->file, start->line,
+                       "\"" + U8(use.label) + "\" never returns the enemy with \"#exit\"");
             }
         }
     }

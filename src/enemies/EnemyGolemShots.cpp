@@ -1,0 +1,216 @@
+#include "enemies/EnemyGolemShots.h"
+
+#include "base/Log.h"
+#include "base/WideNumber.h"
+#include "data/Sound.h"
+#include "data/SpriteCharacter.h"
+#include "enemies/EnemyInfo.h"
+#include "framework/Globals.h"
+#include "framework/HitChecker.h"
+#include "framework/MapBase.h"
+#include "kit/kit.h"
+#include "world/EffectHitmark.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kGroupHeroine = 1;
+constexpr int32_t kHead = 0;
+constexpr double kWallScale = 2.0;
+constexpr int32_t kFragments = 4;
+constexpr double kFall = 0.75;
+
+void AddToMap(const RefObj<Sprite>& sprite) {
+    if (MapBase* map = CurrentMap.Get()) {
+        map->AddSprite(sprite);
+    }
+}
+
+void RemoveFromMap(Sprite* sprite) {
+    if (MapBase* map = CurrentMap.Get(); map && !sprite->IsRemoved()) {
+        map->RemoveSprite(sprite);
+    }
+}
+
+void RequestHeroineHit(Sprite* shot) {
+    if (HitChecker* checker = CommonUse::GetHitChecker()) {
+        checker->RequestHitCheck(shot, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
+                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
+    }
+}
+
+// The attack power of the golem's row, read now.
+int32_t GolemPower() {
+    if (const EnemyInfo* info = FindEnemyInfo(u"EnemyGolem")) {
+        return ClampToInt32(info->attackPower);
+    }
+    LogError(u"EnemyGolem  \"敵情報\" has no row for \"EnemyGolem\"; its shots deal 0");
+    return 0;
+}
+
+// The first sprite hit takes power; marked where it landed whether or not it was taken.
+void Strike(Sprite* shot, const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos,
+            int32_t power) {
+    if (auto* target = dynamic_cast<Mover*>(sprites.front())) {
+        target->OnDammaged(shot, power);
+    }
+    CommonUse::SpawnHitmark(infos.front().x, infos.front().y, infos.front().z);
+}
+
+} // namespace
+
+void EnemyGolem::RockFragment::Burst(const Sprite& sprite) {
+    double x = 0.0, y = 0.0;
+    sprite.GetPartPosition(kHead, x, y);
+    for (int32_t i = 0; i < kFragments; ++i) {
+        RefObj<RockFragment> made(new RockFragment);
+        RockFragment* fragment = made.Get();
+        fragment->vx = (GetRandomUpTo(400) - 200) / 100.0;
+        fragment->vy = -GetRandomUpTo(700) / 100.0;
+        fragment->SetX(x);
+        fragment->SetY(y);
+        fragment->SetZ(sprite.GetZ());
+        fragment->SetDirection(sprite.GetDirection());
+        AddToMap(made.CopyAsBase<Sprite>());
+    }
+}
+
+// ---- the rock wall ----
+
+EnemyGolem::RockWall::RockWall() : power_(GolemPower()) {
+    SetCharacter(FindSpriteCharacter(u"golem"));
+    SetScale(kWallScale);
+    PlaySoundOnce(SETable.Get(u"rock"));
+}
+
+void EnemyGolem::RockWall::Update() {
+    if (Animate(u"壁", counter_, 1, true)) {
+        RemoveFromMap(this);
+        return;
+    }
+    // The flag of the image the next frame shows: it bursts and hurts just before it.
+    const int32_t next =
+        GetCharacter() ? GetCharacter()->GetFrameFlag(u"壁", static_cast<uint32_t>(counter_)) : 255;
+    if (next == 1 || next == 2) {
+        RockFragment::Burst(*this);
+    }
+    if (next == 2) {
+        RequestHeroineHit(this);
+    }
+}
+
+void EnemyGolem::RockWall::OnHit(const std::vector<Sprite*>& sprites,
+                                 const std::vector<HitInfo>& infos, RefObj<SendValue>) {
+    if (!sprites.empty() && !infos.empty()) {
+        Strike(this, sprites, infos, power_);
+    }
+}
+
+// ---- the thrown rock ----
+
+EnemyGolem::RockShot::RockShot() : power_(GolemPower()) {
+    SetCharacter(FindSpriteCharacter(u"golem"));
+}
+
+void EnemyGolem::RockShot::InitOnStage() {
+    startY_ = GetY();
+}
+
+void EnemyGolem::RockShot::Update() {
+    AnimateHold(u"岩石", counter_, 2);
+    double x = GetX(), y = GetY();
+    if (IsBlockedHorizontally(vx, true) || CastToSolid(vx, vy, x, y)) {
+        RockFragment::Burst(*this);
+        RemoveFromMap(this);
+        return;
+    }
+    SetX(GetX() + vx);
+    SetY(GetY() + vy);
+    vy += kFall;
+    if (GetY() > startY_ && IsOutOfView()) {
+        RockFragment::Burst(*this);
+        RemoveFromMap(this);
+        return;
+    }
+    RequestHeroineHit(this);
+}
+
+void EnemyGolem::RockShot::OnHit(const std::vector<Sprite*>& sprites,
+                                 const std::vector<HitInfo>& infos, RefObj<SendValue>) {
+    if (sprites.empty() || infos.empty() || IsRemoved()) {
+        return;
+    }
+    Strike(this, sprites, infos, power_);
+    RemoveFromMap(this);
+}
+
+bool EnemyGolem::RockShot::OnDammaged(Sprite*, int32_t) {
+    // A second weapon in the same frame finds it already smashed.
+    if (!IsRemoved()) {
+        RockFragment::Burst(*this);
+        RemoveFromMap(this);
+    }
+    return true;
+}
+
+// ---- the fragments ----
+
+EnemyGolem::RockFragment::RockFragment() {
+    SetCharacter(FindSpriteCharacter(u"golem"));
+}
+
+void EnemyGolem::RockFragment::Update() {
+    SetImage(u"破片", 0);
+    SetVisible(!IsVisible());
+    if (IsBlockedHorizontally(vx, true)) {
+        vx = 0.0;
+    }
+    double x = GetX(), y = GetY();
+    if (vy > 0.0 && CastToSolid(vx, vy, x, y)) {
+        RemoveFromMap(this);
+        return;
+    }
+    if (started_) {
+        SetX(GetX() + vx);
+        SetY(GetY() + vy);
+        vy += kFall;
+        if (IsOutOfView()) {
+            RemoveFromMap(this);
+            return;
+        }
+    }
+    started_ = 1;
+}
+
+// ---- the stone needle ----
+
+EnemyGolem::RockNeedle::RockNeedle() {
+    SetCharacter(FindSpriteCharacter(u"golem"));
+}
+
+void EnemyGolem::RockNeedle::Update() {
+    SetImage(u"石針", 0);
+    const double ux = std::cos(GetAngle()), uy = std::sin(GetAngle());
+    SetX(GetX() + ux * kSpeed);
+    SetY(GetY() + uy * kSpeed);
+    double pushedX = GetX(), x = GetX(), y = GetY();
+    ++alive_;
+    if (PushBackIfBlocked(ux, pushedX, true) || CastToSolid(ux, uy, x, y) ||
+        alive_ >= kLifeFrames) {
+        RemoveFromMap(this);
+        return;
+    }
+    RequestHeroineHit(this);
+}
+
+void EnemyGolem::RockNeedle::OnHit(const std::vector<Sprite*>& sprites,
+                                   const std::vector<HitInfo>& infos, RefObj<SendValue>) {
+    if (!sprites.empty() && !infos.empty()) {
+        Strike(this, sprites, infos, GolemPower());
+    }
+}
+
+void EnemyGolem::RockNeedle::Cancel() {
+    RemoveFromMap(this);
+}
