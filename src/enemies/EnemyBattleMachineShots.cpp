@@ -5,6 +5,7 @@
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyInfo.h"
+#include "enemies/EnemyShot.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/IndependenceHitarea.h"
@@ -12,6 +13,7 @@
 #include "framework/MemPoolFactory.h"
 #include "kit/kit.h"
 #include "world/EffectHitmark.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -25,19 +27,13 @@ constexpr double kBlastRise = 32.0;
 // The beam's hit areas, on its parts along the beam.
 constexpr int32_t kBeamParts[] = {2, 3, 4, 5};
 
-void AddToMap(const RefObj<Sprite>& sprite) {
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(sprite);
-    }
-}
-
 template <class T> T* Put(RefObj<T> made, double x, double y, double z, Sprite* owner) {
     T* raw = made.Get();
     raw->SetX(x);
     raw->SetY(y);
     raw->SetZ(z);
     raw->SetOwner(owner);
-    AddToMap(made.template CopyAsBase<Sprite>());
+    Effects::AddToMap(made.template CopyAsBase<Sprite>());
     return raw;
 }
 
@@ -54,21 +50,12 @@ MachineShot::MachineShot(const char16_t* character) {
 }
 
 void MachineShot::RequestHeroineHit() {
-    if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
-                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
-    }
+    EnemyShot::RequestHeroineHitBy(*this);
 }
 
 void MachineShot::Strike(const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos,
                          int32_t power) {
-    if (sprites.empty() || infos.empty()) {
-        return;
-    }
-    if (auto* target = dynamic_cast<Mover*>(sprites.front())) {
-        target->OnDammaged(this, power);
-    }
-    CommonUse::SpawnHitmark(infos.front().x, infos.front().y, infos.front().z);
+    EnemyShot::StrikeFirst(*this, sprites, infos, power);
 }
 
 void MachineShot::RemoveFromMap() {

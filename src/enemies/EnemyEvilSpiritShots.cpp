@@ -5,6 +5,7 @@
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyInfo.h"
 #include "enemies/EnemyPoisonWall.h"
+#include "enemies/EnemyShot.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -12,13 +13,13 @@
 #include "framework/MemPoolFactory.h"
 #include "kit/kit.h"
 #include "world/EffectHitmark.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int32_t kGroupHeroine = 1;
 constexpr double kAimAbove = 32.0;
 constexpr double kWaveStep = 0.5235987756;
 constexpr double kWaveHeight = 4.0;
@@ -26,34 +27,13 @@ constexpr double kLightStep = 0.3490658504;
 constexpr double kSpin = 0.1745329252;
 constexpr double kSegmentDepth = 0.0001;
 
-void AddToMap(const RefObj<Sprite>& sprite) {
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(sprite);
-    }
-}
-
 void RemoveFromMap(Sprite* sprite) {
     if (MapBase* map = CurrentMap.Get(); map && !sprite->IsRemoved()) {
         map->RemoveSprite(sprite);
     }
 }
 
-void RequestHeroineHit(Sprite* shot) {
-    if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(shot, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
-                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
-    }
-}
-
 // The first sprite hit takes power; marked where it landed whether or not it was taken.
-void Strike(Sprite* shot, const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos,
-            int32_t power) {
-    if (auto* target = dynamic_cast<Mover*>(sprites.front())) {
-        target->OnDammaged(shot, power);
-    }
-    CommonUse::SpawnHitmark(infos.front().x, infos.front().y, infos.front().z);
-}
-
 int32_t SpiritPower() {
     if (const EnemyInfo* info = FindEnemyInfo(u"EnemyEvilSpirit")) {
         return ClampToInt32(info->attackPower);
@@ -116,7 +96,7 @@ void EnemyEvilSpirit::Curse::Update() {
         RemoveFromMap(this);
         return;
     }
-    RequestHeroineHit(this);
+    EnemyShot::RequestHeroineHitBy(*this);
 }
 
 void EnemyEvilSpirit::Curse::OnHit(const std::vector<Sprite*>& sprites,
@@ -168,7 +148,7 @@ void EnemyEvilSpirit::GenerateThunder::Update() {
             segment->SetY(GetY());
             segment->AttachTo(this);
             segment->SetUpdateLayer(0);
-            AddToMap(made.CopyAsBase<Sprite>());
+            Effects::AddToMap(made.CopyAsBase<Sprite>());
         }
     }
     ++counter_;
@@ -195,7 +175,7 @@ void EnemyEvilSpirit::Thunder::Update() {
         flash.Get()->SetX(GetX());
         flash.Get()->SetY(GetY());
         flash.Get()->SetZ(GetZ());
-        AddToMap(flash.CopyAsBase<Sprite>());
+        Effects::AddToMap(flash.CopyAsBase<Sprite>());
         state_ = kGrounded;
         return;
     }
@@ -215,7 +195,7 @@ void EnemyEvilSpirit::Thunder::Update() {
         RemoveFromMap(this);
         return;
     }
-    RequestHeroineHit(this);
+    EnemyShot::RequestHeroineHitBy(*this);
     if (state_ == kGrowing && grow_) {
         Grow();
     }
@@ -232,7 +212,7 @@ void EnemyEvilSpirit::Thunder::Grow() {
     below->SetY(counter_ * ImageWidth(*this) + GetY() - 1.0);
     below->AttachTo(this);
     below->SetUpdateLayer(0);
-    AddToMap(made.CopyAsBase<Sprite>());
+    Effects::AddToMap(made.CopyAsBase<Sprite>());
     next_ = below;
     grow_ = false;
 }
@@ -242,7 +222,7 @@ void EnemyEvilSpirit::Thunder::OnHit(const std::vector<Sprite*>& sprites,
     if (sprites.empty() || infos.empty()) {
         return;
     }
-    Strike(this, sprites, infos, power_);
+    EnemyShot::StrikeFirst(*this, sprites, infos, power_);
 }
 
 void EnemyEvilSpirit::Thunder::Cancel() {

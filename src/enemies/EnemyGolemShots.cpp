@@ -5,38 +5,26 @@
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyInfo.h"
+#include "enemies/EnemyShot.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/MapBase.h"
 #include "kit/kit.h"
 #include "world/EffectHitmark.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kHead = 0;
 constexpr double kWallScale = 2.0;
 constexpr int32_t kFragments = 4;
 constexpr double kFall = 0.75;
 
-void AddToMap(const RefObj<Sprite>& sprite) {
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(sprite);
-    }
-}
-
 void RemoveFromMap(Sprite* sprite) {
     if (MapBase* map = CurrentMap.Get(); map && !sprite->IsRemoved()) {
         map->RemoveSprite(sprite);
-    }
-}
-
-void RequestHeroineHit(Sprite* shot) {
-    if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(shot, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
-                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }
 
@@ -50,14 +38,6 @@ int32_t GolemPower() {
 }
 
 // The first sprite hit takes power; marked where it landed whether or not it was taken.
-void Strike(Sprite* shot, const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos,
-            int32_t power) {
-    if (auto* target = dynamic_cast<Mover*>(sprites.front())) {
-        target->OnDammaged(shot, power);
-    }
-    CommonUse::SpawnHitmark(infos.front().x, infos.front().y, infos.front().z);
-}
-
 } // namespace
 
 void EnemyGolem::RockFragment::Burst(const Sprite& sprite) {
@@ -72,7 +52,7 @@ void EnemyGolem::RockFragment::Burst(const Sprite& sprite) {
         fragment->SetY(y);
         fragment->SetZ(sprite.GetZ());
         fragment->SetDirection(sprite.GetDirection());
-        AddToMap(made.CopyAsBase<Sprite>());
+        Effects::AddToMap(made.CopyAsBase<Sprite>());
     }
 }
 
@@ -96,14 +76,14 @@ void EnemyGolem::RockWall::Update() {
         RockFragment::Burst(*this);
     }
     if (next == 2) {
-        RequestHeroineHit(this);
+        EnemyShot::RequestHeroineHitBy(*this);
     }
 }
 
 void EnemyGolem::RockWall::OnHit(const std::vector<Sprite*>& sprites,
                                  const std::vector<HitInfo>& infos, RefObj<SendValue>) {
     if (!sprites.empty() && !infos.empty()) {
-        Strike(this, sprites, infos, power_);
+        EnemyShot::StrikeFirst(*this, sprites, infos, power_);
     }
 }
 
@@ -133,7 +113,7 @@ void EnemyGolem::RockShot::Update() {
         RemoveFromMap(this);
         return;
     }
-    RequestHeroineHit(this);
+    EnemyShot::RequestHeroineHitBy(*this);
 }
 
 void EnemyGolem::RockShot::OnHit(const std::vector<Sprite*>& sprites,
@@ -141,7 +121,7 @@ void EnemyGolem::RockShot::OnHit(const std::vector<Sprite*>& sprites,
     if (sprites.empty() || infos.empty() || IsRemoved()) {
         return;
     }
-    Strike(this, sprites, infos, power_);
+    EnemyShot::StrikeFirst(*this, sprites, infos, power_);
     RemoveFromMap(this);
 }
 
@@ -201,13 +181,13 @@ void EnemyGolem::RockNeedle::Update() {
         RemoveFromMap(this);
         return;
     }
-    RequestHeroineHit(this);
+    EnemyShot::RequestHeroineHitBy(*this);
 }
 
 void EnemyGolem::RockNeedle::OnHit(const std::vector<Sprite*>& sprites,
                                    const std::vector<HitInfo>& infos, RefObj<SendValue>) {
     if (!sprites.empty() && !infos.empty()) {
-        Strike(this, sprites, infos, GolemPower());
+        EnemyShot::StrikeFirst(*this, sprites, infos, GolemPower());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "data/SpriteCharacter.h"
 #include "framework/HitChecker.h"
 #include "kit/kit.h"
+#include "world/SimpleEffect.h"
 
 #include <algorithm>
 
@@ -15,12 +16,6 @@ constexpr double kInFront = 0.0001;
 
 void PlayEffect(const char16_t* name) {
     PlaySoundOnce(SETable.Get(name));
-}
-
-void RemoveFromMap(Sprite* sprite) {
-    if (MapBase* map = CurrentMap.Get()) {
-        map->RemoveSprite(sprite);
-    }
 }
 
 } // namespace
@@ -37,7 +32,7 @@ void EnemyGurgoyle::CrawAttackEffect::Update() {
         SetDirection(owner->GetDirection());
     }
     if (Animate(u"爪攻撃エフェクト", counter_, 2, true)) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMap(*this);
     }
 }
 
@@ -64,7 +59,7 @@ void EnemyGurgoyle::RockBreath::Update() {
     if (flag == 3) {
         if (GetAlpha() <= kFade) {
             SetAlpha(0);
-            RemoveFromMap(this);
+            Effects::RemoveFromMap(*this);
             return;
         }
         SetAlpha(static_cast<uint8_t>(GetAlpha() - kFade));
@@ -89,7 +84,7 @@ void EnemyGurgoyle::RockEffect::SetTarget(Sprite* target) {
 void EnemyGurgoyle::RockEffect::Update() {
     const bool end = Animate(u"石化エフェクト", counter_, 6, true);
     if (end) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMap(*this);
         for (int32_t i = 0; i < kChips; ++i) {
             GurgoyleShots::Place<RockBreak>(GetX(), GetY(), GetZ());
             PlayEffect(u"bomb1");
@@ -130,6 +125,6 @@ void EnemyGurgoyle::RockBreak::Update() {
     SetY(GetY() + speedY_);
     speedY_ += kGravity;
     if (IsOutOfView()) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMap(*this);
     }
 }

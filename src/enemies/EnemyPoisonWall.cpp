@@ -6,6 +6,7 @@
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyInfo.h"
+#include "enemies/EnemyShot.h"
 #include "framework/FrequencyMoverGenerator.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
@@ -15,6 +16,7 @@
 #include "framework/SpriteGeneratorInfo.h"
 #include "kit/kit.h"
 #include "world/EffectHitmark.h"
+#include "world/SimpleEffect.h"
 
 namespace {
 
@@ -28,30 +30,10 @@ const AnimationUses kVents(u"poison_wall", {u"毒噴出孔(右向き)", u"毒噴
                            AnimationUses::kTouching);
 const AnimationUses kBubbles(u"poison_wall", {u"毒効果"});
 
-constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kHead = 0;
 constexpr int32_t kMistRate = 2;
 constexpr int32_t kBubbleRate = 3;
 constexpr double kBubbleRise = 1.0;
-
-void AddToMap(const RefObj<Sprite>& sprite) {
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(sprite);
-    }
-}
-
-void RemoveFromMap(Sprite* sprite) {
-    if (MapBase* map = CurrentMap.Get()) {
-        map->RemoveSprite(sprite);
-    }
-}
-
-void RequestHeroineHit(Sprite* sprite) {
-    if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(sprite, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
-                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
-    }
-}
 
 // One tick of a poisoning: a bubble somewhere on the upper half of her picture, and half a hit
 // point.
@@ -71,7 +53,7 @@ void PoisonTick(RefObj<SendValue>) {
         bubble.Get()->SetX(body.GetX() + GetRandomUpTo(w) - w / 2);
         bubble.Get()->SetY(body.GetY() - h / 2 - GetRandomUpTo(h / 2));
         bubble.Get()->SetZ(body.GetZ());
-        AddToMap(bubble.CopyAsBase<Sprite>());
+        Effects::AddToMap(bubble.CopyAsBase<Sprite>());
     }
     HeroineAddHitPoints(*her, -EnemyPoisonWall::kPoisonPerTick);
 }
@@ -95,8 +77,8 @@ void EnemyPoisonWall::PoisonPlayer() {
     if (!PlayerHeroine) {
         return;
     }
-    AddToMap(RefObj<Sprite>(new FrequencyMoverGenerator(kPoisonPeriod, kPoisonDuration, &PoisonTick,
-                                                        RefObj<SendValue>())));
+    Effects::AddToMap(RefObj<Sprite>(new FrequencyMoverGenerator(
+        kPoisonPeriod, kPoisonDuration, &PoisonTick, RefObj<SendValue>())));
     PlaySoundOnce(SETable.Get(u"poison"));
 }
 
@@ -120,7 +102,7 @@ void EnemyPoisonWall::MoveStep(bool) {
     }
     if (action_ == u"Wait") {
         if (cooldown_ == 0) {
-            RequestHeroineHit(this);
+            EnemyShot::RequestHeroineHitBy(*this);
         } else {
             --cooldown_;
         }
@@ -132,7 +114,7 @@ void EnemyPoisonWall::MoveStep(bool) {
         mist.Get()->SetY(y);
         mist.Get()->SetZ(GetZ());
         mist.Get()->SetDirection(facesLeft_);
-        AddToMap(mist.CopyAsBase<Sprite>());
+        Effects::AddToMap(mist.CopyAsBase<Sprite>());
         action_ = u"Wait";
         cooldown_ = kRestFrames;
     }
@@ -150,10 +132,10 @@ EnemyPoisonWall::PoisonMist::PoisonMist() {
 
 void EnemyPoisonWall::PoisonMist::Update() {
     if (Animate(u"毒霧", counter_, kMistRate, true)) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMap(*this);
         return;
     }
-    RequestHeroineHit(this);
+    EnemyShot::RequestHeroineHitBy(*this);
 }
 
 void EnemyPoisonWall::PoisonMist::OnHit(const std::vector<Sprite*>& sprites,
@@ -175,7 +157,7 @@ EnemyPoisonWall::PoisonEffect::PoisonEffect() {
 
 void EnemyPoisonWall::PoisonEffect::Update() {
     if (Animate(u"毒効果", counter_, kBubbleRate, true)) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMap(*this);
         return;
     }
     SetY(GetY() - kBubbleRise);

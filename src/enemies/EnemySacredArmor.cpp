@@ -81,12 +81,7 @@ void EnemySacredArmor::Shockwave::OnHit(const std::vector<Sprite*>& sprites,
     if (sprites.empty()) {
         return;
     }
-    if (auto* target = dynamic_cast<Mover*>(sprites.front())) {
-        target->OnDammaged(this, damage_);
-    }
-    if (!infos.empty()) {
-        CommonUse::SpawnHitmark(infos.front().x, infos.front().y, infos.front().z);
-    }
+    StrikeFirst(*this, sprites, infos, damage_);
 }
 
 EnemySacredArmor::EnemySacredArmor() {

@@ -41,11 +41,26 @@ void EnemyShot::StartEnding() {
     frameCounter_ = 0;
 }
 
-void EnemyShot::RequestHeroineHit() {
+void EnemyShot::RequestHeroineHitBy(Sprite& shot) {
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
+        checker->RequestHitCheck(&shot, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
                                  std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
+}
+
+void EnemyShot::StrikeFirst(Sprite& shot, const std::vector<Sprite*>& sprites,
+                            const std::vector<HitInfo>& infos, int32_t power) {
+    if (sprites.empty() || infos.empty()) {
+        return;
+    }
+    if (auto* target = dynamic_cast<Mover*>(sprites.front())) {
+        target->OnDammaged(&shot, power);
+    }
+    CommonUse::SpawnHitmark(infos.front().x, infos.front().y, infos.front().z);
+}
+
+void EnemyShot::RequestHeroineHit() {
+    RequestHeroineHitBy(*this);
 }
 
 bool EnemyShot::HurtFirst(const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos) {

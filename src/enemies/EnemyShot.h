@@ -21,6 +21,14 @@ public:
     EnemyShot(const char16_t* character, const std::u16string& ownerClass, double factor);
 
     int32_t GetSpriteGroup() const override { return kGroupShot; }
+
+    // For any sprite that hurts the heroine as a shot does: files this frame's request of its
+    // attack rectangles against her, first hit only.
+    static void RequestHeroineHitBy(Sprite& shot);
+    // Hurts the first sprite hit, when it is a mover, by power from shot, and marks the first
+    // hit's point whether or not the damage was taken.
+    static void StrikeFirst(Sprite& shot, const std::vector<Sprite*>& sprites,
+                            const std::vector<HitInfo>& infos, int32_t power);
     void Cancel() override;
 
     int32_t GetDamage() const { return damage_; }
