@@ -4,6 +4,7 @@
 // script runs 120 frames after its blinking death, shows its message, sets D10_ArmorGuard and
 // opens the steel door. On floor 7 the mage casts a wind blade. No run writes an error line.
 // With QM_PLAY_SHOTS set the screenshots are kept for review.
+#include "BossPlay.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
 
@@ -26,33 +27,7 @@
 
 namespace {
 
-bool FlagSet(const char16_t* name) {
-    const GameFlagDef* flags = CommonUse::GetGameFlagDef();
-    return flags && IsFlagOn(GameFlags, flags->GetFlagID(name));
-}
-
-bool AnyMessageShown() {
-    std::vector<Sprite*> windows;
-    CurrentMap.Get()->CollectSpritesByType(windows, typeid(MessageWindow), true, false);
-    for (Sprite* window : windows) {
-        if (!static_cast<MessageWindow*>(window)->GetText().empty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-class ArmouryPlay : public FieldPlay {
-protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-    void ExpectNoErrorLine() {
-        const std::string log = TempDir::Read("gamelog.txt");
-        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
-    }
-};
+class ArmouryPlay : public BossPlay {};
 
 TEST_F(ArmouryPlay, TheArmourGuardFightsAndItsFallOpensTheWayDown) {
     ASSERT_TRUE(SlotLoad::CopySlot("d10_armorguard"));
@@ -105,13 +80,13 @@ TEST_F(ArmouryPlay, TheArmourGuardFightsAndItsFallOpensTheWayDown) {
             scriptAt = t;
         }
         if (fellAt >= 0) {
-            if (messageAt < 0 && AnyMessageShown()) {
+            if (messageAt < 0 && AnyMessageHas(u"")) {
                 messageAt = t;
             }
             if (messageAt >= 0 && t == messageAt + 20) {
                 Shot("d10_armorguard_message.png");
             }
-            kit::headless::SetKey(SlotLoad::kScanZ, AnyMessageShown() && frame % 8 < 2);
+            kit::headless::SetKey(SlotLoad::kScanZ, AnyMessageHas(u"") && frame % 8 < 2);
         }
         if (flagAt < 0 && FlagSet(u"D10_ArmorGuard")) {
             flagAt = t;

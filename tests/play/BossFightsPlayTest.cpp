@@ -4,6 +4,7 @@
 // boss is in Move, then falls; its message shows; its flag is set and its exit open; and the
 // heroine walks through it into the next scene where the room has one. No run writes an error
 // line. With QM_PLAY_SHOTS set the screenshots are kept for review.
+#include "BossPlay.h"
 #include "FieldScene.h"
 #include "ScriptPlay.h"
 #include "SlotLoad.h"
@@ -26,11 +27,6 @@
 #include <vector>
 
 namespace {
-
-bool FlagSet(const char16_t* name) {
-    const GameFlagDef* flags = CommonUse::GetGameFlagDef();
-    return flags && IsFlagOn(GameFlags, flags->GetFlagID(name));
-}
 
 class BossFightsPlay : public ScriptPlay {
 protected:

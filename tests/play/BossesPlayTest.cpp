@@ -4,6 +4,7 @@
 // defeat script runs 120 frames after the blinking or falling death, shows its message, sets its
 // flag and opens its steel door. No run writes an error line. With QM_PLAY_SHOTS set the
 // screenshots are kept for review.
+#include "BossPlay.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
 
@@ -26,41 +27,8 @@ namespace {
 
 constexpr int kScanRight = 0xCD;
 
-bool FlagSet(const char16_t* name) {
-    const GameFlagDef* flags = CommonUse::GetGameFlagDef();
-    return flags && IsFlagOn(GameFlags, flags->GetFlagID(name));
-}
-
-// Whether a message window on the map shows text holding part (any text for an empty part):
-// an item's name may stand in a window of its own beside the story's.
-bool AnyMessageHas(const std::u16string& part) {
-    std::vector<Sprite*> windows;
-    CurrentMap.Get()->CollectSpritesByType(windows, typeid(MessageWindow), true, false);
-    for (Sprite* window : windows) {
-        const std::u16string& text = static_cast<MessageWindow*>(window)->GetText();
-        if (!text.empty() && text.find(part) != std::u16string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
-class BossesPlay : public FieldPlay {
+class BossesPlay : public BossPlay {
 protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-    void ExpectNoErrorLine() {
-        const std::string log = TempDir::Read("gamelog.txt");
-        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
-    }
-    // After the boss's fall: the message is closed with Z (held two frames) as it shows.
-    static void CloseMessages(int frame) {
-        const bool shown = AnyMessageHas(u"");
-        kit::headless::SetKey(SlotLoad::kScanZ, shown && frame % 8 < 2);
-    }
-
     // Plays the slot: fight(t) runs every frame once the player is on stage and says when the
     // boss is to fall; the run ends once the flag is set and the door has risen.
     template <class Boss>

@@ -3,6 +3,7 @@
 // her knife throws fell the machine, and 120 frames after its blasts its own script sets
 // D09_BossMachine and opens the cage. No run writes an error line. With QM_PLAY_SHOTS set the
 // screenshots are kept for review.
+#include "BossPlay.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
 
@@ -24,18 +25,10 @@
 
 namespace {
 
-class DeepBossesPlay : public FieldPlay {
+class DeepBossesPlay : public BossPlay {
 protected:
     static constexpr int kScanRight = 0xCD;
     static constexpr double kRange = 150.0;
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-    void ExpectNoErrorLine() {
-        const std::string log = TempDir::Read("gamelog.txt");
-        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
-    }
     // Walks (the right key held) until within range of the boss, then throws whenever she
     // stands, facing it.
     static void ThrowAt(Zivoz& zivoz, const Sprite& boss, int t) {

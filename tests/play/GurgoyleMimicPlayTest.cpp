@@ -4,6 +4,7 @@
 // gold door. The gargoyle girl fights inside the room; knives thrown up at her fell her, and her
 // script sets D04_BossGargoyle and opens the steel door. No run writes an error line. With
 // QM_PLAY_SHOTS set the screenshots are kept for review.
+#include "BossPlay.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-class GurgoyleMimicPlay : public FieldPlay {
+class GurgoyleMimicPlay : public BossPlay {
 protected:
     static constexpr int kScanRight = 0xCD, kScanLeft = 0xCB;
     // The arena's room between its walls (columns 3 to 48, rows 20 to 33).
@@ -35,18 +36,6 @@ protected:
     static constexpr double kBeforeDoorX = 600;
     static constexpr double kRoomLeft = 48, kRoomRight = 784, kRoomTop = 320, kRoomBottom = 544;
 
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-    void ExpectNoErrorLine() {
-        const std::string log = TempDir::Read("gamelog.txt");
-        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
-    }
-    static bool FlagOn(const char16_t* name) {
-        const int32_t id = CommonUse::GetGameFlagDef()->GetFlagID(name);
-        return IsFlagOn(GameFlags, id);
-    }
     // Walks toward x until within reach of it; true once there.
     static bool WalkTo(const Zivoz& zivoz, double x, double reach) {
         const bool far = std::fabs(x - zivoz.GetX()) > reach;
@@ -101,7 +90,7 @@ TEST_F(GurgoyleMimicPlay, TheMimicOpensAfterThirtyClosedFramesAndFallsToTheKnife
         if (mimic && fellAt < 0 && mimic->IsDefeated()) {
             fellAt = t;
         }
-        if (flagAt < 0 && FlagOn(u"D05_BossMimic")) {
+        if (flagAt < 0 && FlagSet(u"D05_BossMimic")) {
             flagAt = t;
         }
         if (flagAt >= 0 && t == flagAt + 60) {
@@ -181,7 +170,7 @@ TEST_F(GurgoyleMimicPlay, TheGargoyleFightsInsideTheRoomAndFallsToKnivesThrownUp
             fellAt = t;
             Shot("d04boss_gargoyle_falls.png");
         }
-        if (flagAt < 0 && FlagOn(u"D04_BossGargoyle")) {
+        if (flagAt < 0 && FlagSet(u"D04_BossGargoyle")) {
             flagAt = t;
         }
         if (flagAt >= 0 && t == flagAt + 90) {

@@ -5,6 +5,7 @@
 // taken to 0 in-process) its defeat script runs 120 frames after its death, shows its message,
 // sets its flag and opens its door. No run writes an error line. With QM_PLAY_SHOTS set the
 // screenshots are kept for review.
+#include "BossPlay.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
 
@@ -31,32 +32,8 @@ namespace {
 
 constexpr int kScanRight = 0xCD;
 
-bool FlagSet(const char16_t* name) {
-    const GameFlagDef* flags = CommonUse::GetGameFlagDef();
-    return flags && IsFlagOn(GameFlags, flags->GetFlagID(name));
-}
-
-bool AnyMessageShown() {
-    std::vector<Sprite*> windows;
-    CurrentMap.Get()->CollectSpritesByType(windows, typeid(MessageWindow), true, false);
-    for (Sprite* window : windows) {
-        if (!static_cast<MessageWindow*>(window)->GetText().empty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-class SpiritGolemPlay : public FieldPlay {
+class SpiritGolemPlay : public BossPlay {
 protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-    void ExpectNoErrorLine() {
-        const std::string log = TempDir::Read("gamelog.txt");
-        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
-    }
     // On toward the boss (the right key held) until within range.
     static void Approach(const Sprite& boss, double range) {
         kit::headless::SetKey(kScanRight,
@@ -64,7 +41,7 @@ protected:
     }
     // After the fall: the defeat message is closed with Z (held two frames) as it shows.
     static void CloseMessages(int t) {
-        kit::headless::SetKey(SlotLoad::kScanZ, AnyMessageShown() && t % 8 < 2);
+        kit::headless::SetKey(SlotLoad::kScanZ, AnyMessageHas(u"") && t % 8 < 2);
     }
 };
 
@@ -152,7 +129,7 @@ TEST_F(SpiritGolemPlay, TheGolemRaisesARockWallAndItsFallOpensTheDoor) {
             felledAt = t;
         }
         if (felledAt >= 0) {
-            if (messageAt < 0 && AnyMessageShown()) {
+            if (messageAt < 0 && AnyMessageHas(u"")) {
                 messageAt = t;
                 Shot("d06boss_golem_message.png");
             }
@@ -218,7 +195,7 @@ TEST_F(SpiritGolemPlay, TheSpiritWarpsAndItsFallOpensThePurpleDoor) {
             felledAt = t;
         }
         if (felledAt >= 0) {
-            if (messageAt < 0 && AnyMessageShown()) {
+            if (messageAt < 0 && AnyMessageHas(u"")) {
                 messageAt = t;
                 Shot("d08boss_spirit_message.png");
             }

@@ -4,6 +4,7 @@
 // in-process) its defeat script runs 120 frames after its death, shows its message, sets its
 // flag and opens the way on: the barrier clears, the steel door rises. No run writes an error
 // line. With QM_PLAY_SHOTS set the screenshots are kept for review.
+#include "BossPlay.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
 
@@ -32,23 +33,6 @@ constexpr int kGirlDeathFrames = 10;
 // Zivoz's foot on the floor of floor 9's exit hall, one step above the vent hall.
 constexpr double kHallFloorY = 543.5;
 
-bool FlagSet(const char16_t* name) {
-    const GameFlagDef* flags = CommonUse::GetGameFlagDef();
-    return flags && IsFlagOn(GameFlags, flags->GetFlagID(name));
-}
-
-bool AnyMessageHas(const std::u16string& part) {
-    std::vector<Sprite*> windows;
-    CurrentMap.Get()->CollectSpritesByType(windows, typeid(MessageWindow), true, false);
-    for (Sprite* window : windows) {
-        const std::u16string& text = static_cast<MessageWindow*>(window)->GetText();
-        if (!text.empty() && text.find(part) != std::u16string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 EnemyBerserker* GuardBerserker() {
     std::vector<Sprite*> found;
     if (MapBase* map = CurrentMap.Get()) {
@@ -62,21 +46,7 @@ EnemyBerserker* GuardBerserker() {
     return nullptr;
 }
 
-class WaterGirlBerserkerPlay : public FieldPlay {
-protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-    void ExpectNoErrorLine() {
-        const std::string log = TempDir::Read("gamelog.txt");
-        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
-    }
-    // After the fall: the message is closed with Z (held two frames) as it shows.
-    static void CloseMessages(int frame) {
-        kit::headless::SetKey(SlotLoad::kScanZ, AnyMessageHas(u"") && frame % 8 < 2);
-    }
-};
+class WaterGirlBerserkerPlay : public BossPlay {};
 
 TEST_F(WaterGirlBerserkerPlay, TheWaterGirlFightsAfterOneStandLoopAndHerFallClearsTheBarrier) {
     ASSERT_TRUE(SlotLoad::CopySlot("d07boss_reach"));
