@@ -2,6 +2,7 @@
 
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "enemies/EnemyShot.h"
 #include "framework/HitChecker.h"
 #include "kit/kit.h"
 #include "world/SimpleEffect.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kGroupHeroine = 1;
 // Just in front of the sprite the shell holds.
 constexpr double kInFront = 0.0001;
 
@@ -47,10 +47,7 @@ void EnemyGurgoyle::RockBreath::Update() {
     AnimateHold(u"吐息", counter_, 2);
     const int32_t flag = ShownFrameFlag(u"吐息", counter_, 2);
     if ((flag == 1 || flag == 2) && hitsLeft_ > 0) {
-        if (HitChecker* checker = CommonUse::GetHitChecker()) {
-            checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
-                                     std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
-        }
+        EnemyShot::RequestHeroineHitBy(*this);
     }
     if (flag == 2 || flag == 3) {
         SetY(GetY() - kRise);

@@ -8,6 +8,7 @@
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyInfo.h"
+#include "enemies/EnemyShot.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -72,17 +73,6 @@ int32_t MimicAttackPower() {
     return info ? ClampToInt32(info->attackPower) : 0;
 }
 
-// The first sprite hit takes power from attacker; the hit is marked either way.
-void Strike(Sprite* attacker, int32_t power, const std::vector<Sprite*>& sprites,
-            const std::vector<HitInfo>& infos) {
-    if (auto* target = dynamic_cast<Mover*>(sprites.front())) {
-        target->OnDammaged(attacker, power);
-    }
-    if (!infos.empty()) {
-        CommonUse::SpawnHitmark(infos.front().x, infos.front().y, infos.front().z);
-    }
-}
-
 } // namespace
 
 EnemyMimic::EnemyMimic() {
@@ -115,7 +105,7 @@ void EnemyMimic::OnHit(const std::vector<Sprite*>& sprites, const std::vector<Hi
     if (sprites.empty()) {
         return;
     }
-    Strike(this, MimicAttackPower(), sprites, infos);
+    EnemyShot::StrikeFirst(*this, sprites, infos, MimicAttackPower());
     landed_ = true;
     counter_ = 0;
 }
@@ -356,10 +346,7 @@ void EnemyMimic::DammageFire::Update() {
     SetY(GetOwner()->GetY());
     SetDirection(GetOwner()->GetDirection());
     SetAlpha(kFireAlpha);
-    if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
-                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
-    }
+    EnemyShot::RequestHeroineHitBy(*this);
 }
 
 void EnemyMimic::DammageFire::OnHit(const std::vector<Sprite*>& sprites,
@@ -367,6 +354,6 @@ void EnemyMimic::DammageFire::OnHit(const std::vector<Sprite*>& sprites,
     if (sprites.empty()) {
         return;
     }
-    Strike(this, MimicAttackPower(), sprites, infos);
+    EnemyShot::StrikeFirst(*this, sprites, infos, MimicAttackPower());
     counter_ = 0;
 }

@@ -78,9 +78,6 @@ void EnemySacredArmor::Shockwave::OnHit(const std::vector<Sprite*>& sprites,
                                         const std::vector<HitInfo>& infos,
                                         RefObj<SendValue> payload) {
     payload.Release();
-    if (sprites.empty()) {
-        return;
-    }
     StrikeFirst(*this, sprites, infos, damage_);
 }
 
