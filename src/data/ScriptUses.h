@@ -17,6 +17,8 @@ struct ScriptUse {
         // An enemy's action script from the battle store: it returns the enemy to a mode with
         // "#exit", so it must reach one.
         kSelfAction = 2,
+        // A message window's script: it ends with the window, whatever its statements.
+        kWindow = 3,
     };
     std::u16string key;
     std::u16string label;

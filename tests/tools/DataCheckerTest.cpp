@@ -79,6 +79,8 @@ protected:
         input.classes.insert(u"MagicBarrier");
         // The poison vents (no battle table) and the purple door of the spirit's room.
         input.classes.insert({u"EnemyPoisonWall", u"FacilitySteelDoor2"});
+        // The ending's sprites on the field.
+        input.classes.insert({u"ZivozEnding", u"EndingCastIntroduction", u"EndingSpaceSprite"});
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;
@@ -489,3 +491,40 @@ TEST_F(BrokenCopy, SourceErrorsStopTheLoadWithTheirLine) {
 }
 
 } // namespace
+
+TEST_F(BrokenCopy, TheSaveQuestionNeedsReturnsAndEndingCaptionsNeitherSlashNorEq) {
+    const std::string script = "scripts/エンディング_イベント実行表";
+    const std::string messages = "scripts/エンディング_イベント_メッセージ一覧";
+    const std::string original = Read(script);
+    const std::string originalMessages = Read(messages);
+    struct Case {
+        const std::string* file;
+        std::string text;
+        const char* report;
+    };
+    const auto caption = [](const std::string& params) {
+        return "*キャスト紹介\\\\\n#generate_sprite\\:class_name\\=EndingMessage\\,params\\=" +
+               params + "\\\\\n#next_event\\:event_name\\=EventEndingSaveCheck";
+    };
+    const Case cases[] = {
+        {&messages,
+         "*セーブチェック\\\\\n#msg\\:value\\=する？\\,type\\=yes/no\\,select_yes\\=*する\\,"
+         "select_no\\=*しない\\\\\n*する\\\\\n#exit\\:return\\=セーブする\\\\\n*しない\\\\\n#"
+         "exit\\:",
+         ":6: an \"#exit\" without \"return\": the save question waits for ever"},
+        {&script, caption("message eq 朝/昼/trace_sprite eq ZivozEnding"),
+         ":2: an EndingMessage caption or parameter holds \"/\" or \"eq\": \"昼\""},
+        {&script, caption("message eq equal"),
+         ":2: an EndingMessage caption or parameter holds \"/\" or \"eq\": \"message eq equal\""},
+    };
+    for (const Case& c : cases) {
+        Write(*c.file, c.text);
+        EXPECT_NE(Check().find(*c.file + std::string(c.report)), std::string::npos)
+            << c.text << "\n"
+            << Check();
+        Write(script, original);
+        Write(messages, originalMessages);
+    }
+    // The sample's caption, with its line feed and ideographic space, passes.
+    EXPECT_EQ(Check(), "");
+}

@@ -174,6 +174,7 @@ public:
         FrameFlags();
         CodeScripts();
         MenuScenes();
+        Ending();
         return problems_;
     }
 
@@ -1195,6 +1196,44 @@ private:
                            "the chart line \"" + U8(line.animation) + "\" has " +
                                std::to_string(anim->frames.size()) + " images for " +
                                std::to_string(line.codes.size()) + " keys");
+                }
+            }
+        }
+    }
+
+    // The save question's callback gets no exit code from an "#exit" without "return", and the
+    // scene would wait for ever; an ending caption's parameters are split at "/" and "eq".
+    void Ending() {
+        if (const Entry* entry = Find(u"エンディング_イベント_メッセージ一覧")) {
+            for (const Statement& s : entry->statements) {
+                if (s.converted && s.command == u"#exit" && !Arg(s.args, u"return")) {
+                    Report(*entry, s,
+                           "an \"#exit\" without \"return\": the save question waits for ever");
+                }
+            }
+        }
+        static const std::set<std::u16string> kCaptionParams = {u"message", u"trace_sprite",
+                                                                u"adjust_x", u"adjust_y"};
+        for (const Entry& entry : common_) {
+            if (!entry.script) {
+                continue;
+            }
+            for (const Statement& s : entry.statements) {
+                if (!s.converted || s.command != u"#generate_sprite" ||
+                    Arg(s.args, u"class_name").value_or(u"") != u"EndingMessage") {
+                    continue;
+                }
+                for (const std::u16string& item :
+                     SplitString(Arg(s.args, u"params").value_or(u""), u"/")) {
+                    const size_t eq = item.find(u"eq");
+                    const bool one = eq != std::u16string::npos &&
+                                     item.find(u"eq", eq + 2) == std::u16string::npos;
+                    if (!one || !kCaptionParams.count(TrimChars(item.substr(0, eq), u" \t"))) {
+                        Report(entry, s,
+                               "an EndingMessage caption or parameter holds \"/\" or "
+                               "\"eq\": \"" +
+                                   U8(item) + "\"");
+                    }
                 }
             }
         }
