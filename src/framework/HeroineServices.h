@@ -129,3 +129,14 @@ Sprite& HeroineSprite(Heroine& heroine);
 // ---- poisoning ----
 // Her hit points change by value, kept within 0 and her maximum: no reaction, no invincibility.
 void HeroineAddHitPoints(Heroine& heroine, double value);
+
+// ---- held, worn and usable items ----
+// Her item capacity (56 plain, 112 with the bag).
+void HeroineSetItemCapacity(Heroine& heroine, int32_t capacity);
+// More frames of invincibility on top of those she has.
+void HeroineAddInvincibleFrames(Heroine& heroine, int32_t frames);
+// Experience added as it is; HeroineLevelUp then raises her level while it suffices.
+void HeroineAddExperience(Heroine& heroine, int32_t experience);
+void HeroineLevelUp(Heroine& heroine);
+// Her bowel meter changes by value, kept within 0 and her maximum.
+void HeroineAddBowel(Heroine& heroine, double value);

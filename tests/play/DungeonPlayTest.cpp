@@ -44,7 +44,9 @@ void ClearTheWay() {
         for (const char16_t* boss :
              {u"D01_BossSlime", u"D03_BossBrigitte", u"D04_DogGuard", u"D09_BossMachine",
               u"D10_BossDefeated", u"D04_BossGargoyle", u"D05_BossMimic", u"D06_BossGolem",
-              u"D08_BossEvilSpirit", u"D07_BossKrista", u"D09_BerserkerGuard", u"D10_ArmorGuard"}) {
+              u"D08_BossEvilSpirit", u"D07_BossKrista", u"D09_BerserkerGuard", u"D10_ArmorGuard",
+              // Floor 8's switch, so its shield lies sunk.
+              u"Map08_SwitchPushed"}) {
             GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
         }
     }

@@ -81,6 +81,8 @@ protected:
         input.classes.insert({u"EnemyPoisonWall", u"FacilitySteelDoor2"});
         // The ending's sprites on the field.
         input.classes.insert({u"ZivozEnding", u"EndingCastIntroduction", u"EndingSpaceSprite"});
+        // Floor 8's switch and the shield it sinks.
+        input.classes.insert({u"FacilitySwitchFloor08", u"ShieldingBlockFloor8"});
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

@@ -1,0 +1,41 @@
+#include "items/ItemCrystalMizuame.h"
+
+#include "framework/Globals.h"
+#include "framework/HeroineServices.h"
+#include "items/ItemEffects.h"
+
+namespace {
+
+// ItemWindowCommandDefClass: Eat.
+constexpr int32_t kEat = 4;
+constexpr int32_t kExperiencePerLevel = 10;
+
+void RegisterMizuame() {
+    InstanceGenerator::Register<ItemCrystalMizuame>(u"ItemCrystalMizuame");
+}
+
+const InstanceGenerator::Registrar registrar(&RegisterMizuame);
+
+} // namespace
+
+void ItemCrystalMizuame::OnCommand(Heroine* /*heroine*/, int32_t command, bool* closeWindow,
+                                   AfterCloseAction* /*afterClose*/) {
+    if (command != kEat) {
+        return;
+    }
+    if (closeWindow) {
+        *closeWindow = true;
+    }
+    Heroine* player = PlayerHeroine;
+    if (!player) {
+        return;
+    }
+    HeroineAddExperience(*player, kExperiencePerLevel * HeroineLevel(*player));
+    HeroineLevelUp(*player);
+}
+
+void ItemCrystalMizuame::OnObtained() {
+    if (ItemEffects::PartyHasMember(u"Krista")) {
+        ItemEffects::StartPlayerEvent(u"クリスタのイベント実行表", u"*クリスタル水飴イベント");
+    }
+}

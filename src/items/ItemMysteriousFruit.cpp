@@ -1,0 +1,30 @@
+#include "items/ItemMysteriousFruit.h"
+
+#include "items/ItemEffects.h"
+
+namespace {
+
+constexpr int32_t kEat = 4;
+// SpecificGameFlagDefClass values.
+constexpr int32_t kWaterHungryPermanentCount = 5;
+constexpr int32_t kFoodHungryPermanentCount = 6;
+
+void RegisterFruit() {
+    InstanceGenerator::Register<ItemMysteriousFruit>(u"ItemMysteriousFruit");
+}
+
+const InstanceGenerator::Registrar registrar(&RegisterFruit);
+
+} // namespace
+
+void ItemMysteriousFruit::OnCommand(Heroine* /*heroine*/, int32_t command, bool* /*closeWindow*/,
+                                    AfterCloseAction* /*afterClose*/) {
+    if (command == kEat) {
+        HoldMeters();
+    }
+}
+
+void ItemMysteriousFruit::HoldMeters() {
+    ItemEffects::SetSpecificFlag(kWaterHungryPermanentCount, kHoldFrames);
+    ItemEffects::SetSpecificFlag(kFoodHungryPermanentCount, kHoldFrames);
+}
