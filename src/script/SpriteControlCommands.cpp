@@ -256,10 +256,41 @@ bool TFCommandMoverCommon::AddItemCommand(ParamMap& arguments) {
     return false;
 }
 
-bool TFCommandMoverCommon::GenerateExcreteScene(ParamMap& /*arguments*/) {
-    LogError(u"#generate_excrete_scene %s %s: the relief scene is not in the game yet; the script "
-             u"goes on",
-             cmdInfo_.scriptKey.c_str(), cmdInfo_.label.c_str());
+bool TFCommandMoverCommon::GenerateExcreteScene(ParamMap& arguments) {
+    Sprite* target = owner_;
+    if (const std::u16string& name = Text(arguments, u"target_class_name"); !name.empty()) {
+        target = FindMoverSpriteByClassName(name);
+        if (!target) {
+            LogError(u"#generate_excrete_scene %s %s: no sprite %s; the scene shows no one",
+                     cmdInfo_.scriptKey.c_str(), cmdInfo_.label.c_str(), name.c_str());
+        }
+    }
+    // The scene's class takes the target from the generating sprite of its value.
+    auto* info = new CommonUse::SpriteGeneratorInfo;
+    info->className = u"ExcreteScene";
+    info->generatingSprite = target;
+    RefObj<Sprite> scene =
+        InstanceGenerator::Create(u"ExcreteScene", RefObj<SendValue>(info)).CastToSprite();
+    TFCommandMoverCommon* script = AsScripted(scene.Get());
+    MapBase* map = CurrentMap.Get();
+    if (!script || !map) {
+        LogError(u"#generate_excrete_scene %s %s: no relief scene can be made here; the script "
+                 u"goes on",
+                 cmdInfo_.scriptKey.c_str(), cmdInfo_.label.c_str());
+        FetchNextCommand();
+        return false;
+    }
+    const MapPoint camera = map->GetCamera();
+    Sprite* sprite = scene.Get();
+    sprite->SetX(camera.x + GetParamOrDefault(arguments, u"show_x", u"0.0").GetDouble());
+    sprite->SetY(camera.y + GetParamOrDefault(arguments, u"show_y", u"0.0").GetDouble());
+    sprite->SetZ(camera.z + GetParamOrDefault(arguments, u"show_z", u"0.5").GetDouble());
+    script->StartEvent(Text(arguments, u"command_key_name"),
+                       Text(arguments, u"command_label_name"));
+    if (target) {
+        sprite->SetCharacter(target->GetCharacter());
+    }
+    map->AddSprite(scene);
     FetchNextCommand();
     return false;
 }

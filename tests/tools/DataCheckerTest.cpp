@@ -83,6 +83,8 @@ protected:
         input.classes.insert({u"ZivozEnding", u"EndingCastIntroduction", u"EndingSpaceSprite"});
         // Floor 8's switch and the shield it sinks.
         input.classes.insert({u"FacilitySwitchFloor08", u"ShieldingBlockFloor8"});
+        // The townsfolk the field places.
+        input.classes.insert({u"Mob", u"Milene"});
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;
@@ -490,6 +492,24 @@ TEST_F(BrokenCopy, SourceErrorsStopTheLoadWithTheirLine) {
     EXPECT_NE(Joined(errors).find("content/sound/se/bad.effect:2: unknown wave: organ"),
               std::string::npos)
         << Joined(errors);
+}
+
+// The relief scene's commands skip a statement that lacks a required argument, so the data may
+// hold none.
+TEST_F(BrokenCopy, ReliefSceneStatementsNeedTheirRequiredArguments) {
+    Write("scripts/テスト", "*休む\\\\\n"
+                            "#set_face\\:face_name\\=顔_ほっ\\\\\n"
+                            "#generate_excrete_object\\:animation_name\\=しずく\\,"
+                            "animation_wait\\=3\\,fit_parts\\=Hip\\\\\n"
+                            "#exit\\:");
+    const std::string report = Check();
+    EXPECT_NE(report.find("content/scripts/テスト:2: \"#set_face\" without \"fit_parts\""),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("content/scripts/テスト:3: \"#generate_excrete_object\" without "
+                          "\"auto_delete\""),
+              std::string::npos)
+        << report;
 }
 
 } // namespace

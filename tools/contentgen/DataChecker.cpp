@@ -3,6 +3,7 @@
 #include "TextSource.h"
 #include "base/StringUtility.h"
 #include "base/WideFormat.h"
+#include "data/ScriptArguments.h"
 #include "data/StringEnum.h"
 #include "data/TaskListFactory.h"
 #include "enemies/EnemyInfo.h"
@@ -175,6 +176,7 @@ public:
         CodeScripts();
         MenuScenes();
         Ending();
+        RequiredArguments();
         return problems_;
     }
 
@@ -1174,6 +1176,25 @@ private:
     void CodeAnimations() {
         for (const AnimationUse& use : input_.animations) {
             Animation("the game's code", 0, use.character, use.animation, use.touching);
+        }
+    }
+
+    // A statement without an argument its command cannot go without is skipped by the game
+    // (ScriptArguments), so the data may not hold one.
+    void RequiredArguments() {
+        for (const Entry& entry : common_) {
+            if (!entry.script) {
+                continue;
+            }
+            for (const Statement& s : entry.statements) {
+                if (!s.converted) {
+                    continue;
+                }
+                if (const std::u16string missing = ScriptArguments::FirstMissing(s.command, s.args);
+                    !missing.empty()) {
+                    Report(entry, s, "\"" + U8(s.command) + "\" without \"" + U8(missing) + "\"");
+                }
+            }
         }
     }
 
