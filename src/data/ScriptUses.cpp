@@ -4,7 +4,12 @@
 
 ScriptUses::ScriptUses(const std::u16string& key, const std::u16string& label,
                        ScriptUse::Runner runner) {
-    Registry().push_back({key, label, runner});
+    Registry().push_back({key, label, runner, {}});
+}
+
+ScriptUses::ScriptUses(const std::u16string& key, const std::u16string& label,
+                       ScriptUse::Runner runner, const std::u16string& lateVariable) {
+    Registry().push_back({key, label, runner, lateVariable});
 }
 
 const std::vector<ScriptUse>& ScriptUses::All() {

@@ -19,15 +19,23 @@ struct ScriptUse {
         kSelfAction = 2,
         // A message window's script: it ends with the window, whatever its statements.
         kWindow = 3,
+        // Run on the player and ending by changing the scene: it reaches "#exit" or
+        // "#next_event".
+        kPlayerLeaving = 4,
     };
     std::u16string key;
     std::u16string label;
     Runner runner = kPlayer;
+    // A variable the code sets only after the script's first statement has been fetched, so
+    // that statement must not use it; empty for none.
+    std::u16string lateVariable;
 };
 
 class ScriptUses {
 public:
     ScriptUses(const std::u16string& key, const std::u16string& label, ScriptUse::Runner runner);
+    ScriptUses(const std::u16string& key, const std::u16string& label, ScriptUse::Runner runner,
+               const std::u16string& lateVariable);
     static const std::vector<ScriptUse>& All();
 
 private:

@@ -512,6 +512,32 @@ TEST_F(BrokenCopy, ReliefSceneStatementsNeedTheirRequiredArguments) {
         << report;
 }
 
+TEST_F(BrokenCopy, ItemEventsThatLeaveTheSceneAndTheFloorSetAfterTheFirstStatement) {
+    const std::string original = Read("scripts/アイテム使用");
+    // The transfer's floor in its first statement: still empty when that statement is read.
+    std::string script = original;
+    const std::string label = "*転送の巻物\\\\\n";
+    script.insert(script.find(label) + label.size(),
+                  "#next_event\\:event_name\\=$next_floor_class_name$\\,start_pos_def\\=start"
+                  "\\\\\n");
+    Write("scripts/アイテム使用", script);
+    EXPECT_NE(Check().find("\"$next_floor_class_name$\" is set only after the first statement of "
+                           "\"*転送の巻物\""),
+              std::string::npos)
+        << Check();
+    // The return neither changes the scene nor ends the event.
+    script = original;
+    const size_t from = script.find("#next_event\\:event_name\\=EventMapGround");
+    script.erase(from, script.find('\n', from) + 1 - from);
+    Write("scripts/アイテム使用", script);
+    EXPECT_NE(Check().find("\"*帰還の巻物\" runs on the player and reaches neither \"#exit\" nor "
+                           "\"#next_event\""),
+              std::string::npos)
+        << Check();
+    Write("scripts/アイテム使用", original);
+    EXPECT_EQ(Check(), "");
+}
+
 } // namespace
 
 TEST_F(BrokenCopy, TheSaveQuestionNeedsReturnsAndEndingCaptionsNeitherSlashNorEq) {

@@ -1004,6 +1004,30 @@ private:
                 Report(entry->file, start->line,
                        "\"" + U8(use.label) + "\" never returns the enemy with \"#exit\"");
             }
+            if (use.runner == ScriptUse::kPlayerLeaving) {
+                bool leaves = false;
+                for (auto s = start + 1; s != entry->statements.end() && !s->text.starts_with(u"*");
+                     ++s) {
+                    leaves = leaves || (s->converted &&
+                                        (s->command == u"#exit" || s->command == u"#next_event"));
+                }
+                if (!leaves) {
+                    Report(entry->file, start->line,
+                           "\"" + U8(use.label) +
+                               "\" runs on the player and reaches neither \"#exit\" nor "
+                               "\"#next_event\"");
+                }
+            }
+            // The code sets this variable after StartEvent has fetched the first statement.
+            if (!use.lateVariable.empty() && start + 1 != entry->statements.end() &&
+                !(start + 1)->text.starts_with(u"*") &&
+                (start + 1)->text.find(u"$" + use.lateVariable + u"$") != std::u16string::npos) {
+                Report(entry->file, (start + 1)->line,
+                       "\"$" + U8(use.lateVariable) +
+                           "$\" is set only after the first statement "
+                           "of \"" +
+                           U8(use.label) + "\" has been read");
+            }
         }
     }
 
@@ -1035,6 +1059,10 @@ private:
     bool IsReachableScene(const std::u16string& event) const {
         static const std::set<std::u16string> kMenuScenes = {u"EventTitle", u"EventMemory",
                                                              u"EventSoundTest"};
+        // A scene named by a variable is set by the code that starts the script.
+        if (event.find(u'$') != std::u16string::npos) {
+            return true;
+        }
         return events_.count(event) || kMenuScenes.count(event);
     }
 
