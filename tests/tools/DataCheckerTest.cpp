@@ -85,6 +85,8 @@ protected:
         input.classes.insert({u"FacilitySwitchFloor08", u"ShieldingBlockFloor8"});
         // The townsfolk the field places.
         input.classes.insert({u"Mob", u"Milene"});
+        // The members who join at the end of their bosses' scripts and from Monica's house.
+        input.classes.insert({u"Gloria", u"Krista", u"Monica"});
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

@@ -67,5 +67,14 @@ std::string DescribeGameState() {
                    EnemyMode(enemy->GetMode()) + " hp " + Number(enemy->GetHp()) + "\n";
         }
     }
+    // The party in line order, the player first.
+    for (const RefObj<Heroine>& handle : PartyList) {
+        const Heroine* h = inScene ? handle.Get() : nullptr;
+        if (h) {
+            out += "party " + ToUtf8(InstanceGenerator::GetClassName(*h)) + " x " +
+                   Number(h->GetX()) + " y " + Number(h->GetY()) + " mode " +
+                   std::to_string(h->GetActionMode()) + "\n";
+        }
+    }
     return out;
 }
