@@ -1,11 +1,15 @@
 #include "items/ItemAttributeProtector.h"
 
+#include "data/ScriptUses.h"
 #include "framework/Mover.h"
 #include "items/ItemEffects.h"
 
 namespace {
 
 constexpr double kFactor = 0.66;
+constexpr char16_t kStoryKey[] = u"グローリアのイベント実行表";
+constexpr char16_t kStoryLabel[] = u"*レンガ煎餅イベント";
+const ScriptUses kFound(kStoryKey, kStoryLabel, ScriptUse::kPlayer);
 constexpr int32_t kEveryElement = ItemEffects::kFire | ItemEffects::kWater | ItemEffects::kThunder |
                                   ItemEffects::kWood | ItemEffects::kLight | ItemEffects::kDark;
 constexpr int32_t kSenbeiElements =
@@ -33,6 +37,6 @@ ItemBrickSenbei::ItemBrickSenbei() : ItemAttributeProtector(kSenbeiElements) {}
 
 void ItemBrickSenbei::OnObtained() {
     if (ItemEffects::PartyHasMember(u"Gloria")) {
-        ItemEffects::StartPlayerEvent(u"グローリアのイベント実行表", u"*レンガ煎餅イベント");
+        ItemEffects::StartPlayerEvent(kStoryKey, kStoryLabel);
     }
 }

@@ -1,5 +1,6 @@
 #include "items/ItemCrystalMizuame.h"
 
+#include "data/ScriptUses.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "items/ItemEffects.h"
@@ -9,6 +10,9 @@ namespace {
 // ItemWindowCommandDefClass: Eat.
 constexpr int32_t kEat = 4;
 constexpr int32_t kExperiencePerLevel = 10;
+constexpr char16_t kStoryKey[] = u"クリスタのイベント実行表";
+constexpr char16_t kStoryLabel[] = u"*クリスタル水飴イベント";
+const ScriptUses kFound(kStoryKey, kStoryLabel, ScriptUse::kPlayer);
 
 void RegisterMizuame() {
     InstanceGenerator::Register<ItemCrystalMizuame>(u"ItemCrystalMizuame");
@@ -36,6 +40,6 @@ void ItemCrystalMizuame::OnCommand(Heroine* /*heroine*/, int32_t command, bool* 
 
 void ItemCrystalMizuame::OnObtained() {
     if (ItemEffects::PartyHasMember(u"Krista")) {
-        ItemEffects::StartPlayerEvent(u"クリスタのイベント実行表", u"*クリスタル水飴イベント");
+        ItemEffects::StartPlayerEvent(kStoryKey, kStoryLabel);
     }
 }
