@@ -2,6 +2,8 @@
 #include "characters/Heroine.h"
 #include "framework/HeroineServices.h"
 
+#include <utility>
+
 namespace {
 
 // ItemTypeDefClass values.
@@ -29,4 +31,8 @@ void HeroineHealRatios(Heroine& heroine, double hp, double water, double food) {
     heroine.AddHpRatio(hp);
     heroine.AddWaterRatio(water);
     heroine.AddFoodRatio(food);
+}
+
+void HeroineReplaceItem(Heroine& heroine, ItemBase* old, RefObj<ItemBase> item) {
+    heroine.ReplaceItem(old, std::move(item));
 }

@@ -87,6 +87,8 @@ protected:
         input.classes.insert({u"Mob", u"Milene"});
         // The members who join at the end of their bosses' scripts and from Monica's house.
         input.classes.insert({u"Gloria", u"Krista", u"Monica"});
+        // The appraiser on the field.
+        input.classes.insert(u"Appraiser");
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

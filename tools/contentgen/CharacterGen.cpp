@@ -356,6 +356,13 @@ private:
                     }
                 }
             }
+        } else if (kind == "needle") {
+            // A compass needle turning about its centre: a thin dark shaft in the left half, the
+            // arrow in the right half.
+            picture = Picture(w, h);
+            picture.FillRect(0, h / 2 - 1, w / 2, 2, border);
+            picture.FillRect(w / 2, 1, w - w / 2, std::max(h - 2, 1), colour);
+            picture.FillRect(w / 2, 0, (w - w / 2) / 2, h, colour);
         } else {
             return Fail(line, "unknown picture " + kind, error);
         }

@@ -15,6 +15,7 @@
 //                           part point may carry its angle in degrees (rhand=X,Y@DEG)
 //     picture=KIND          fill | window | gauge | frame | digit | text | cursor | ring |
 //                           spark | glyph | box
+//                           | needle (a compass needle, the arrow in its right half)
 //                           with size=WxH colour=RRGGBB border=RRGGBB text=... scale=N
 //                           (a frame's text is its label, at the left in the border's colour)
 //     anchor=X,Y            the sprite's position in the picture (default: the bottom centre of
