@@ -140,6 +140,7 @@ void HeroineAddExperience(Heroine& heroine, int32_t experience);
 void HeroineLevelUp(Heroine& heroine);
 // Her bowel meter changes by value, kept within 0 and her maximum.
 void HeroineAddBowel(Heroine& heroine, double value);
+
 // ---- appraisal ----
 // Heroine::ReplaceItem (called on any heroine, it acts on the player): the new item takes the
 // old one's place in the player's list; nothing when she does not own the old one.
