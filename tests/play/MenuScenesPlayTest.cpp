@@ -104,9 +104,9 @@ TEST_F(MenuScenesPlay, TheMusicBoxOnTheFieldLeadsToTheSoundTestPlayedWithTheMous
          {false,
           [&](Heroine*) {
               ASSERT_NE(soundTest(), nullptr);
-              // Every tune (title, opening, field, memory, dungeon, boss) and every sound
+              // Every tune (title, opening, field, memory, dungeon, boss, ending) and every sound
               // effect of the tables.
-              EXPECT_EQ(soundTest()->Entries().size(), 6u + SETable.Size());
+              EXPECT_EQ(soundTest()->Entries().size(), 7u + SETable.Size());
               EXPECT_EQ(GlobalSoundController.GetCurrentBGM(), nullptr) << "it starts no music";
           }}},
         {"04_tune",
