@@ -147,14 +147,8 @@ void Gloria::Update() {
     Heroine::Update();
     if (IsPartyActive()) {
         FollowLeader();
-        UpdateMemberNeed();
-        return;
-    }
-    if (const Heroine* player = PlayerHeroine) {
-        SetDirection(player->GetX() <= GetX() ? 1 : 0);
-    }
-    if (GetCharacter()) {
-        AnimateLoop(u"前進", animCounter_, kFramesPerImage);
+    } else {
+        IdleFacingPlayer(u"前進", animCounter_, kFramesPerImage);
     }
     UpdateMemberNeed();
 }

@@ -187,6 +187,10 @@ public:
     void FollowLeader();
     // A member's bowel, the only need she has.
     void UpdateMemberNeed();
+    // A member met outside the party faces the player and loops her idle animation (nothing
+    // without a character).
+    void IdleFacingPlayer(const std::u16string& animation, int32_t& counter,
+                          int32_t framesPerImage);
     // Moves the history one place back and writes her present state as entry 0.
     void PushPositionHistory();
     // Every history entry set to her present state.

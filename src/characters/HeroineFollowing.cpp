@@ -47,6 +47,16 @@ void Heroine::ResetPositionHistory() {
                     {GetX(), GetY(), GetZ(), actionMode_, GetDirection(), vy_, onRidable_});
 }
 
+void Heroine::IdleFacingPlayer(const std::u16string& animation, int32_t& counter,
+                               int32_t framesPerImage) {
+    if (const Heroine* player = PlayerHeroine) {
+        SetDirection(player->GetX() <= GetX() ? 1 : 0);
+    }
+    if (GetCharacter()) {
+        AnimateLoop(animation, counter, framesPerImage);
+    }
+}
+
 void Heroine::FollowLeader() {
     if (actionMode_ == kCommandModeExecuting || !present_) {
         return;

@@ -73,14 +73,8 @@ void Krista::Update() {
     Heroine::Update();
     if (IsPartyActive()) {
         FollowLeader();
-        UpdateMemberNeed();
-        return;
-    }
-    if (const Heroine* player = PlayerHeroine) {
-        SetDirection(player->GetX() <= GetX() ? 1 : 0);
-    }
-    if (GetCharacter()) {
-        AnimateLoop(u"立ち", animCounter_, kStandFramesPerImage);
+    } else {
+        IdleFacingPlayer(u"立ち", animCounter_, kStandFramesPerImage);
     }
     UpdateMemberNeed();
 }
