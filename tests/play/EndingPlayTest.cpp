@@ -2,12 +2,16 @@
 // core, the dungeon breaks and "EventEnding2" plays on the field (the collapsing dungeon, her
 // figure with its caption), then "EventEndingSaveCheck" asks whether to save. "いいえ" brings back
 // the title; "はい" opens the save window (cancelled once, which asks again), and the slot written
-// there is refused when loaded from the title, which stays usable.
+// there is refused when loaded from the title, which stays usable. Once, an input script plays the
+// whole way from before Frea's fight to the title.
 #include "BossPlay.h"
+#include "ScriptPlay.h"
 #include "SlotLoad.h"
 
 #include "../framework/TempDir.h"
+#include "characters/Milene.h"
 #include "characters/Zivoz.h"
+#include "enemies/BossFrea.h"
 #include "framework/FadeInOut.h"
 #include "framework/SaveFile.h"
 #include "scenes/BreakingDungeonImage.h"
@@ -16,12 +20,14 @@
 #include "scenes/EventEndingSaveCheck.h"
 #include "scenes/EventTitle.h"
 #include "scenes/ZivozEnding.h"
+#include "ui/InfoAttentionBalloon.h"
 #include "ui/MessageWindow.h"
 #include "ui/SaveLoadWindow.h"
 #include "world/MapScenarioCommon.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -56,17 +62,18 @@ struct EndingSeen {
     int titleAt = -1;
 };
 
-class EndingPlay : public BossPlay {
+class EndingPlay : public ScriptPlay {
 protected:
-    void SetUp() override {
-        BossPlay::SetUp();
-        ASSERT_TRUE(SlotLoad::CopySlot("d10boss_defeated"));
+    void TearDown() override {
+        std::filesystem::remove("save00.dat");
+        ScriptPlay::TearDown();
     }
 
-    // Plays from the slot through the ending to the save check; from its first frame on,
-    // answer(frames since then, frames since the title came back or -1) drives the keys and
-    // returns false to stop.
+    // Plays from the slot after Frea's fall through the ending to the save check; from its first
+    // frame on, answer(frames since then, frames since the title came back or -1) drives the keys
+    // and returns false to stop.
     void PlayEnding(const std::function<bool(int t, int title)>& answer) {
+        ASSERT_TRUE(SlotLoad::CopySlot("d10boss_defeated"));
         SlotLoad slot;
         int checkAt = -1, endingAt = -1, titleAt = -1, coreAt = -1;
         std::map<int, int> presses;
@@ -228,7 +235,8 @@ TEST_F(EndingPlay, TheCoreLeadsThroughTheEndingToTheQuestionAndNoReturnsToTheTit
     EXPECT_TRUE(fading) << "the answer fades out";
     ASSERT_TRUE(seen_.title);
     EXPECT_GT(CursorPixels("6_title.png", 0), 20) << "the title's cursor is drawn";
-    ExpectNoErrorLine();
+    const std::string log = TempDir::Read("gamelog.txt");
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
 
 TEST_F(EndingPlay, YesSavesAfterACancelAndTheSlotIsRefusedByTheTitlesLoadWindow) {
@@ -291,6 +299,63 @@ TEST_F(EndingPlay, YesSavesAfterACancelAndTheSlotIsRefusedByTheTitlesLoadWindow)
     }
     EXPECT_TRUE(loadWindowClosed) << "the title is still usable";
     EXPECT_GT(CursorPixels("8_title_again.png", 1), 20);
+}
+
+// The whole way by input alone: Frea's fight as in d10boss_fight.input, a step onto the core's
+// balloon and V, the ending on the field, and "いいえ" at the save check.
+TEST_F(EndingPlay, FreasFightTheCoreAndTheEndingLeadByInputToTheTitle) {
+    ASSERT_TRUE(SlotLoad::CopySlot("d10boss_reach"));
+    auto frea = [] { return FirstOnMap<BossFrea>(); };
+    Gates gates;
+    gates["1_boss_moves"] = {true, [&](Heroine*) {
+                                 EXPECT_EQ(SettledScene(), u"EventMapD10Boss");
+                                 ASSERT_NE(frea(), nullptr);
+                                 EXPECT_EQ(frea()->GetMode(), EnemyBase::Move);
+                             }};
+    gates["2_boss_falls"] = {true, [&](Heroine*) {
+                                 EXPECT_TRUE(!frea() || frea()->IsDefeated());
+                                 EXPECT_FALSE(FlagSet(u"D10_BossDefeated"))
+                                     << "not before its script";
+                             }};
+    gates["3_message"] = {true, [&](Heroine*) { EXPECT_TRUE(AnyMessageHas(u"フレアを倒した")); }};
+    // Her flag lights the core's balloon, which she stands on.
+    gates["4_core"] = {true, [&](Heroine* player) {
+                           EXPECT_TRUE(FlagSet(u"D10_BossDefeated"));
+                           auto* balloon = FirstOnMap<InfoAttentionBalloon>();
+                           ASSERT_NE(balloon, nullptr);
+                           EXPECT_EQ(balloon->GetScriptLabel(), u"*核に触れる");
+                           EXPECT_TRUE(balloon->IsConditionHeld());
+                           EXPECT_NE(player->GetActionMode(), Heroine::kCommandModeExecuting);
+                       }};
+    gates["5_core_breaks"] = {true, [&](Heroine* player) {
+                                  EXPECT_TRUE(AnyMessageHas(u"ダンジョンの核が砕けた"));
+                                  EXPECT_EQ(player->GetActionMode(),
+                                            Heroine::kCommandModeExecuting);
+                              }};
+    // The ending has no player: her figure plays her.
+    gates["6_collapse"] = {false, [&](Heroine*) {
+                               EXPECT_EQ(SettledScene(), u"EventEnding2");
+                               EXPECT_TRUE(FlagSet(u"Ending"));
+                               EXPECT_NE(FirstOnMap<BreakingDungeonImage>(), nullptr);
+                           }};
+    gates["7_caption"] = {false, [&](Heroine*) {
+                              auto* caption = FirstOnMap<EndingMessage>();
+                              ASSERT_NE(caption, nullptr);
+                              EXPECT_EQ(caption->GetText(),
+                                        u"クイル野原に朝が来た。\n\u3000おしまい");
+                              EXPECT_NE(FirstOnMap<ZivozEnding>(), nullptr);
+                          }};
+    gates["8_cast"] = {false, [&](Heroine*) { EXPECT_NE(FirstOnMap<Milene>(), nullptr); }};
+    gates["9_question"] = {false, [&](Heroine*) {
+                               EXPECT_NE(dynamic_cast<EventEndingSaveCheck*>(CurrentScene),
+                                         nullptr);
+                               EXPECT_TRUE(AnyMessageHas(u"セーブしますか"));
+                           }};
+    gates["10_title"] = {false, [&](Heroine*) {
+                             EXPECT_NE(dynamic_cast<EventTitle*>(CurrentScene), nullptr);
+                             EXPECT_GT(CursorPixels("10_title.png", 0), 20) << "its cursor";
+                         }};
+    PlayScript(D10BOSS_ENDING_INPUT, gates);
 }
 
 } // namespace
