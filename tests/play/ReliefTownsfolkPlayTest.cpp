@@ -3,7 +3,9 @@
 // toilet plays the relief scene (her squat in close-up, the relieved face on her head, drops at
 // her hip, then a white puff) and empties her bladder; at the villager's place a villager comes,
 // bows and leaves; the man on the bench by the inn stands up when spoken to; Milene by the gate
-// keeps her picture while the others' events run. Screenshots are kept with QM_PLAY_SHOTS.
+// keeps her picture while the others' events run. From another slot she uses the mobile toilet
+// from the item window on floor 1. Screenshots are kept with QM_PLAY_SHOTS.
+#include "BossPlay.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
 #include "characters/ExcreteScene.h"
@@ -12,17 +14,21 @@
 #include "characters/Mob.h"
 #include "characters/Murabito.h"
 #include "framework/WinMain.h"
+#include "items/ItemBase.h"
+#include "items/ItemMobileToiletUsingEntity.h"
+#include "ui/ItemWindow.h"
 #include "world/EffectFart.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace {
 
-constexpr int kScanZ = 0x2C, kScanV = 0x2F;
+constexpr int kScanZ = 0x2C, kScanC = 0x2E, kScanV = 0x2F, kScanRight = 0xCD;
 // The middle of each event's cell on the walkway row 23.
 constexpr double kToiletX = 20 * 16 + 8;
 constexpr double kVillagerX = 36 * 16 + 8;
@@ -235,6 +241,90 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
     EXPECT_TRUE(seen.benchSat);
     EXPECT_TRUE(seen.benchStood);
     EXPECT_TRUE(seen.mileneSpoke);
+}
+
+// The mobile toilet works anywhere: on floor 1 the item window's "使う" puts up the booth, plays
+// the relief scene, empties her bladder and uses the toilet up.
+TEST_F(ReliefTownsfolkPlay, TheMobileToiletFromTheItemWindowEmptiesHerBladderOnFloorOne) {
+    ASSERT_TRUE(SlotLoad::CopySlot("d01_mobile_toilet")) << "the test slot was not built";
+    SlotLoad slot;
+    auto toilets = [](const Heroine* h) {
+        return std::count_if(h->GetItemList().begin(), h->GetItemList().end(),
+                             [](const RefObj<ItemBase>& item) {
+                                 return item.Get()->GetId() == u"ItemMobileToilet";
+                             });
+    };
+    double bladderBefore = -1, bladderAfter = -1;
+    long toiletsBefore = -1, toiletsAfter = -1;
+    int32_t column = -1;
+    bool used = false, inEvent = false, booth = false, scene = false, boothGone = false;
+    int boothAt = -1, doneAt = -1;
+    EventController::SetFrameHook([&](int frame) {
+        const int t = slot.Step(frame);
+        Heroine* h = PlayerHeroine;
+        if (t < 0) {
+            return frame < 600;
+        }
+        // C opens the window; Right to the toilet's cell; Z opens its menu; Z on "使う".
+        static const std::tuple<int, int> kPresses[] = {
+            {60, kScanC}, {75, kScanRight}, {85, kScanZ}, {100, kScanZ}};
+        for (const auto& [at, scan] : kPresses) {
+            if (t == at || t == at + 2) {
+                kit::headless::SetKey(scan, t == at);
+            }
+        }
+        if (t == 60) {
+            bladderBefore = h->GetBladder();
+            toiletsBefore = toilets(h);
+        }
+        if (t == 85) {
+            column = FirstOnMap<ItemWindow>() ? FirstOnMap<ItemWindow>()->GetColumn() : -1;
+        }
+        if (t == 98) {
+            Shot("9_mobile_toilet_menu.png");
+        }
+        used = used || AnyMessageHas(u"「携帯トイレ」を使った");
+        inEvent = inEvent || h->GetActionMode() == Heroine::kCommandModeExecuting;
+        if (!booth && FirstOnMap<ItemMobileToiletUsingEntity>()) {
+            booth = true;
+            boothAt = t;
+        }
+        if (boothAt >= 0 && t == boothAt + 10) {
+            Shot("10_mobile_toilet_booth.png");
+        }
+        ExcreteScene* relief = FirstOnMap<ExcreteScene>();
+        ExcreteFace* face = relief ? relief->GetFace() : nullptr;
+        if (face && !face->GetFaceName().empty() && relief->GetAlpha() == 255 && !scene) {
+            scene = true;
+            Shot("11_mobile_toilet_relief.png");
+        }
+        if (scene && inEvent && h->GetActionMode() != Heroine::kCommandModeExecuting &&
+            doneAt < 0) {
+            doneAt = t;
+            bladderAfter = h->GetBladder();
+            toiletsAfter = toilets(h);
+            const auto* left = FirstOnMap<ItemMobileToiletUsingEntity>();
+            boothGone = !left || left->IsRemoved();
+        }
+        // The screen shows the frame before, and the meter runs down.
+        if (doneAt >= 0 && t == doneAt + 20) {
+            Shot("12_mobile_toilet_done.png");
+            return false;
+        }
+        return t < 400;
+    });
+    EXPECT_EQ(WinMain(), 1);
+    EXPECT_GE(bladderBefore, 60.0);
+    EXPECT_EQ(toiletsBefore, 1);
+    EXPECT_EQ(column, 1) << "the toilet's cell, beside the knife";
+    EXPECT_TRUE(used);
+    EXPECT_TRUE(booth) << "the booth stands while she uses it";
+    EXPECT_TRUE(scene) << "the relief scene";
+    EXPECT_LT(bladderAfter, 0.05) << "emptied";
+    EXPECT_EQ(toiletsAfter, 0) << "used up";
+    EXPECT_TRUE(boothGone);
+    const std::string log = TempDir::Read("gamelog.txt");
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
 
 } // namespace
