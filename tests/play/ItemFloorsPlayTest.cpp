@@ -2,9 +2,9 @@
 // the title. On floor 8 Zivoz opens her items, moves to the lamp and uses it: the lamp's event
 // lights the floor, and its dark layers fade in over 64 frames (screenshots at frames 0 and 64
 // after "use", probed for the background wall's colour); entering the floor again finds it dark.
-// On floor 6 the bug glass she carries shows the hidden steps and the ledge, and her knife opens
-// the ledge's box. She is kept untouchable, so the runs are about the floors. No run writes an
-// error line. With QM_PLAY_SHOTS set the screenshots are kept for review.
+// On floor 6 the bug glass she carries shows the hidden steps and the ledge: she climbs them by
+// the keys, and her knife opens the ledge's box. She is kept untouchable, so the runs are about the
+// floors. No run writes an error line. With QM_PLAY_SHOTS set the screenshots are kept for review.
 #include "../framework/TempDir.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
@@ -32,8 +32,8 @@ namespace {
 
 // Joypad bits: right, and the default masks of the decide key.
 constexpr int kPadRight = 4, kPadDecide = 0x10;
-// The item key (C).
-constexpr int kScanC = 0x2E;
+// The attack key (Z), the jump key (X), the item key (C) and the arrows.
+constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanC = 0x2E, kScanLeft = 0xCB, kScanRight = 0xCD;
 
 // Within a few units of the colour in each channel.
 bool Near(const Rgb& p, int r, int g, int b) {
@@ -148,7 +148,7 @@ TEST_F(ItemFloorsPlay, TheBugGlassShowsFloorSixsStepsAndHerKnifeOpensTheLedgeBox
     ASSERT_TRUE(SlotLoad::CopySlot("d06_glass"));
     SlotLoad slot;
     bool shown = false, opened = false;
-    int openedAt = -1;
+    int onLedgeAt = -1, placedAt = -1, openedAt = -1;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
         auto* zivoz = dynamic_cast<Zivoz*>(PlayerHeroine);
@@ -162,25 +162,38 @@ TEST_F(ItemFloorsPlay, TheBugGlassShowsFloorSixsStepsAndHerKnifeOpensTheLedgeBox
             auto* floor = dynamic_cast<MapD06*>(CurrentMap.Get());
             shown = floor && floor->IsHiddenLayerShown();
         }
-        if (t == 60) {
-            // Onto the ledge (row 8, columns 37 to 44), west of the box at column 40.
-            zivoz->SetX(37 * 16 + 4);
-            zivoz->SetY(8 * 16 - 1);
-            zivoz->SetDirection(0);
+        // Right along the floor, jumping every 24 frames: over the vent's wall, then up the
+        // hidden steps onto the ledge (row 8, columns 37 to 44).
+        const bool onLedge = zivoz->GetY() == 8 * 16 - 1 && zivoz->GetX() >= 37 * 16 &&
+                             zivoz->GetActionMode() <= Heroine::kMove;
+        if (onLedgeAt < 0 && t >= 60) {
+            kit::headless::SetKey(kScanRight, !onLedge);
+            kit::headless::SetKey(kScanX, !onLedge && (t - 60) % 24 < 8);
+            if (onLedge) {
+                onLedgeAt = t;
+            }
         }
-        if (t == 90) {
+        // Back to its west end, then a tap to face the box at column 40, and the knife.
+        if (onLedgeAt >= 0 && placedAt < 0) {
+            const bool west = zivoz->GetX() <= 37 * 16 + 8;
+            kit::headless::SetKey(kScanLeft, !west);
+            if (west) {
+                placedAt = t;
+            }
+        }
+        if (placedAt >= 0 && t - placedAt < 40) {
+            kit::headless::SetKey(kScanRight, t - placedAt == 10);
+        }
+        if (placedAt >= 0 && t == placedAt + 30) {
             Shot("d06_steps.png"); // the camera has followed her
         }
         TreasureBox* box = FirstOnMap<TreasureBox>();
-        if (t > 90 && box && !opened) {
+        if (placedAt >= 0 && t >= placedAt + 40 && box && !opened) {
             if (box->GetState() == TreasureBox::kOpened) {
                 opened = true;
                 openedAt = t;
-            } else if (t % 12 == 0 && zivoz->GetActionMode() == Heroine::kStand) {
-                zivoz->SetDirection(0);
-                zivoz->SetActionMode(Heroine::kStandAttack);
-                zivoz->SetFirstFrame(true);
             }
+            kit::headless::SetKey(kScanZ, !opened && (t - placedAt) % 12 < 2);
         }
         if (opened && t == openedAt + 30) {
             Shot("d06_box_open.png");
@@ -191,6 +204,7 @@ TEST_F(ItemFloorsPlay, TheBugGlassShowsFloorSixsStepsAndHerKnifeOpensTheLedgeBox
     EXPECT_EQ(WinMain(), 1);
     ASSERT_TRUE(slot.Entered());
     EXPECT_TRUE(shown) << "the glass revealed the hidden layer";
+    EXPECT_GE(onLedgeAt, 0) << "she never climbed onto the ledge";
     // The steps and the ledge (6a6a8a) live only on the hidden layer.
     EXPECT_GT(CountColour("d06_steps.png", 0x6a, 0x6a, 0x8a), 1000);
     EXPECT_TRUE(opened) << "the ledge box never opened";
