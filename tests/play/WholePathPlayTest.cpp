@@ -66,6 +66,9 @@ TEST_F(WholePathPlay, TheTitleANewGameTheFieldASaveAndTheSavedGameAgain) {
     int32_t boxHp = TreasureBox::kDefaultHitPoints;
     const Items afterShop{u"ItemKnife", u"ItemDiary", u"ItemBread", u"ItemHerb"};
     const Items afterBox{u"ItemKnife", u"ItemDiary", u"ItemBread", u"ItemHerb", u"ItemHerb"};
+    // Back over the hill she walks over the mushroom grown there meanwhile.
+    Items afterHill = afterBox;
+    afterHill.push_back(u"ItemMushroom");
 
     // Each gate's checks, by the shot's name; h is the player on a scenario map, else null.
     const Gates gates = {
@@ -147,6 +150,7 @@ TEST_F(WholePathPlay, TheTitleANewGameTheFieldASaveAndTheSavedGameAgain) {
               EXPECT_GT(std::filesystem::file_size("save00.dat", missing), 0u) << "slot 01";
               EXPECT_EQ(FirstOnMap<SaveLoadWindow>(), nullptr);
               EXPECT_NEAR(h->GetX(), kSaveX, 24) << "in the save point's glow";
+              EXPECT_EQ(ItemIds(*h), afterHill);
               savedX = h->GetX();
               savedY = h->GetY();
           }}},
@@ -171,7 +175,7 @@ TEST_F(WholePathPlay, TheTitleANewGameTheFieldASaveAndTheSavedGameAgain) {
               EXPECT_NEAR(h->GetX(), savedX, 0.5);
               EXPECT_NEAR(h->GetY(), savedY, 0.5);
               EXPECT_EQ(h->GetCoins(), 80);
-              EXPECT_EQ(ItemIds(*h), afterBox);
+              EXPECT_EQ(ItemIds(*h), afterHill);
               EXPECT_EQ(Flag(u"Field_SignRead"), 1);
               EXPECT_EQ(Flag(u"Field_Treasure1"), 1);
               const Brigitte* b = PartyBrigitte();

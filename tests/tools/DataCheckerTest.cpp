@@ -89,6 +89,8 @@ protected:
         input.classes.insert({u"Gloria", u"Krista", u"Monica"});
         // The appraiser on the field.
         input.classes.insert(u"Appraiser");
+        // The mushroom on the field's hill.
+        input.classes.insert(u"Mushroom");
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;

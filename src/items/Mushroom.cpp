@@ -1,0 +1,83 @@
+#include "items/Mushroom.h"
+
+#include "base/Log.h"
+#include "data/AnimationUses.h"
+#include "data/ScriptUses.h"
+#include "data/Sound.h"
+#include "data/SpriteCharacter.h"
+#include "framework/Globals.h"
+#include "framework/HeroineServices.h"
+#include "framework/HitChecker.h"
+#include "framework/MapBase.h"
+#include "items/ItemBase.h"
+#include "items/ItemEffects.h"
+#include "ui/MessageWindow.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr char16_t kPicture[] = u"アイテム_ダンジョン茸";
+const AnimationUses kAnimations(u"item", {kPicture});
+const ScriptUses kFound(Mushroom::kScript, Mushroom::kFoundLabel, ScriptUse::kPlayer);
+
+constexpr int32_t kStand = 0;
+constexpr int32_t kMove = 1;
+// Only the player's own group touches it.
+constexpr int32_t kHeroineGroup = 1;
+
+void RegisterMushroom() {
+    InstanceGenerator::Register<Mushroom>(u"Mushroom");
+}
+
+const InstanceGenerator::Registrar registrar(&RegisterMushroom);
+
+} // namespace
+
+Mushroom::Mushroom() {
+    SetCharacter(FindSpriteCharacter(u"item"));
+    SetScale(0.0);
+}
+
+void Mushroom::Update() {
+    SetImage(kPicture, 0);
+    // It grows for about 100 frames and cannot be taken meanwhile.
+    if (GetScale() < 1.0) {
+        SetScale(std::min(GetScale() + kGrowth, 1.0));
+        return;
+    }
+    SetScale(1.0);
+    if (HitChecker* checker = CommonUse::GetHitChecker()) {
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kHeroineGroup, true,
+                                 std::nullopt, std::nullopt, 1.0, {});
+    }
+}
+
+void Mushroom::OnHit(const std::vector<Sprite*>& sprites, const std::vector<HitInfo>&,
+                     RefObj<SendValue>) {
+    if (sprites.empty() || !PlayerHeroine || IsRemoved()) {
+        return;
+    }
+    const int32_t mode = HeroineActionMode(*PlayerHeroine);
+    if (mode != kStand && mode != kMove) {
+        return;
+    }
+    HeroineAddItem(*PlayerHeroine, &Mushroom::OnAdded, &Mushroom::OnRefused, this,
+                   MakeOwnedItem(kItemId));
+}
+
+void Mushroom::OnAdded(void* context) {
+    auto* self = static_cast<Mushroom*>(context);
+    if (MapBase* map = CurrentMap.Get()) {
+        map->RemoveSprite(self);
+    }
+    if (MessageWindow* window = CurrentMessageWindow.Get()) {
+        window->SetText(u"ダンジョン茸を見つけた。");
+        window->Open();
+    } else {
+        LogError(u"Mushroom  the scene has no message window");
+    }
+    PlaySoundOnce(SETable.Get(u"get_item"));
+    ItemEffects::StartPlayerEvent(kScript, kFoundLabel);
+}
