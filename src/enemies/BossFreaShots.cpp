@@ -11,6 +11,7 @@
 #include "framework/MapBase.h"
 #include "framework/MemPoolFactory.h"
 #include "world/EffectHitmark.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -24,15 +25,6 @@ constexpr int32_t kClawParts[] = {0, 1, 6, 2, 3, 4, 5};
 
 void PlayEffect(const char16_t* name) {
     PlaySoundOnce(SETable.Get(name));
-}
-
-template <class T> void PlaceAt(const Sprite& where, RefObj<T> shot) {
-    shot.Get()->SetX(where.GetX());
-    shot.Get()->SetY(where.GetY());
-    shot.Get()->SetZ(where.GetZ());
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(shot.template CopyAsBase<Sprite>());
-    }
 }
 
 } // namespace
@@ -169,7 +161,7 @@ void BossFrea::FireRain::Update() {
     double x = GetX(), y = GetY();
     if (CastToSolid(vx, vy, x, y)) {
         RemoveFromMap();
-        PlaceAt(*this, RefObj<FireRainGround>(new FireRainGround));
+        Effects::AddAt(RefObj<FireRainGround>(new FireRainGround), GetX(), GetY(), GetZ());
         return;
     }
     SetX(GetX() + vx);

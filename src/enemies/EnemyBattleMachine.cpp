@@ -10,9 +10,9 @@
 #include "enemies/EnemyInfo.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
-#include "framework/MapBase.h"
 #include "framework/SpriteGeneratorInfo.h"
 #include "world/EffectHitmark.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -46,14 +46,8 @@ constexpr int32_t kDammageFrames = 2;
 constexpr double kMissileSpeeds[] = {11.0, 13.0, 15.0, 17.0};
 
 template <class T> T* AddAt(RefObj<T> made, double x, double y, double z, Sprite* owner) {
-    T* raw = made.Get();
-    raw->SetX(x);
-    raw->SetY(y);
-    raw->SetZ(z);
+    T* raw = Effects::AddAt(std::move(made), x, y, z);
     raw->SetOwner(owner);
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(made.template CopyAsBase<Sprite>());
-    }
     return raw;
 }
 

@@ -9,10 +9,10 @@
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyEvilSpiritShots.h"
 #include "framework/Globals.h"
-#include "framework/MapBase.h"
 #include "framework/MemPoolFactory.h"
 #include "framework/SpriteGeneratorInfo.h"
 #include "kit/kit.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -51,17 +51,6 @@ struct CursePart {
     int32_t part;
 };
 constexpr CursePart kCurseParts[] = {{1, kRhand}, {2, kLhand}, {3, kBody}, {4, kHip}};
-
-template <class T> T* AddAt(RefObj<T> made, double x, double y, double z) {
-    T* raw = made.Get();
-    raw->SetX(x);
-    raw->SetY(y);
-    raw->SetZ(z);
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(made.template CopyAsBase<Sprite>());
-    }
-    return raw;
-}
 
 } // namespace
 
@@ -138,7 +127,7 @@ void EnemyEvilSpirit::RaiseHands(bool thunder) {
         for (const int32_t part : {kRhand, kLhand}) {
             double x = 0.0, y = 0.0;
             GetPartPosition(part, x, y);
-            EnergyLight* light = AddAt(RefObj<EnergyLight>(new EnergyLight), x, y, GetZ());
+            EnergyLight* light = Effects::AddAt(RefObj<EnergyLight>(new EnergyLight), x, y, GetZ());
             light->SetDirection(GetDirection());
             light->SetOwner(this);
         }
@@ -157,7 +146,7 @@ void EnemyEvilSpirit::CurseAt(int32_t part) {
     RefObj<Curse> made = pools->New<Curse>();
     made.Get()->SetDirection(GetDirection());
     made.Get()->SetCaster(this);
-    AddAt(std::move(made), x, y, GetZ());
+    Effects::AddAt(std::move(made), x, y, GetZ());
     PlaySoundOnce(SETable.Get(u"curse"));
 }
 
@@ -166,7 +155,8 @@ void EnemyEvilSpirit::CallThunder() {
     HeroinePosition(x, y);
     for (int32_t i = 0; i < kThunderColumns; ++i) {
         const double dx = GetRandomUpTo(kThunderSpread) - kThunderSpread / 2;
-        AddAt(RefObj<GenerateThunder>(new GenerateThunder), x + dx, y - kThunderHeight, GetZ());
+        Effects::AddAt(RefObj<GenerateThunder>(new GenerateThunder), x + dx, y - kThunderHeight,
+                       GetZ());
     }
     PlaySoundOnce(SETable.Get(u"thunder"));
 }

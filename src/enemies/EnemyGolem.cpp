@@ -9,9 +9,9 @@
 #include "enemies/EnemyGolemShots.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
-#include "framework/MapBase.h"
 #include "framework/MemPoolFactory.h"
 #include "framework/SpriteGeneratorInfo.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -50,17 +50,6 @@ constexpr double kNeedleDegrees[] = {10, -20, -50, -80, 170, 200, 230, 260};
 
 // Interrupted by a hit, so that the battle commands answer "Dammage".
 const char16_t* const kInterruptible[] = {u"Wait", u"Move"};
-
-template <class T> T* AddAt(RefObj<T> made, double x, double y, double z) {
-    T* raw = made.Get();
-    raw->SetX(x);
-    raw->SetY(y);
-    raw->SetZ(z);
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(made.template CopyAsBase<Sprite>());
-    }
-    return raw;
-}
 
 } // namespace
 
@@ -165,7 +154,7 @@ void EnemyGolem::SummonRock() {
     }
     double x = 0.0, y = 0.0;
     HeroinePosition(x, y);
-    AddAt(RefObj<RockWall>(new RockWall), x, GetY(), GetZ());
+    Effects::AddAt(RefObj<RockWall>(new RockWall), x, GetY(), GetZ());
 }
 
 void EnemyGolem::RockSplash() {
@@ -177,7 +166,7 @@ void EnemyGolem::RockSplash() {
     GetPartPosition(kLhand, x, y);
     const double sign = GetDirection() == 1 ? -1.0 : 1.0;
     for (const RockSpeed& speed : kRockSpeeds) {
-        RockShot* rock = AddAt(RefObj<RockShot>(new RockShot), x, y, GetZ());
+        RockShot* rock = Effects::AddAt(RefObj<RockShot>(new RockShot), x, y, GetZ());
         rock->SetDirection(GetDirection());
         rock->vx = speed.vx * sign;
         rock->vy = speed.vy;
@@ -205,7 +194,7 @@ void EnemyGolem::NeedleShot() {
         double x = 0.0, y = 0.0;
         GetPartPosition(kBody, x, y);
         for (const double degrees : kNeedleDegrees) {
-            RockNeedle* needle = AddAt(pools->New<RockNeedle>(), x, y, GetZ());
+            RockNeedle* needle = Effects::AddAt(pools->New<RockNeedle>(), x, y, GetZ());
             needle->SetAngle(degrees * kDegree);
         }
     }

@@ -4,6 +4,7 @@
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyShot.h"
 #include "framework/HitChecker.h"
+#include "framework/MapBase.h"
 #include "kit/kit.h"
 #include "world/SimpleEffect.h"
 

@@ -7,10 +7,10 @@
 #include "base/RefObj.h"
 #include "enemies/EnemyGurgoyle.h"
 #include "framework/Globals.h"
-#include "framework/MapBase.h"
 #include "framework/MemPool.h"
 #include "framework/MemPoolFactory.h"
 #include "framework/Mover.h"
+#include "world/SimpleEffect.h"
 
 #include <cstdint>
 
@@ -80,14 +80,6 @@ namespace GurgoyleShots {
 // (x, y, z) and added to the running map.
 template <class T> T* Place(double x, double y, double z) {
     MemPoolFactory* pools = CommonUse::GetMemPoolFactory();
-    RefObj<T> made = pools ? pools->New<T>() : RefObj<T>(new T);
-    T* raw = made.Get();
-    raw->SetX(x);
-    raw->SetY(y);
-    raw->SetZ(z);
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(made.template CopyAsBase<Sprite>());
-    }
-    return raw;
+    return Effects::AddAt(pools ? pools->New<T>() : RefObj<T>(new T), x, y, z);
 }
 } // namespace GurgoyleShots

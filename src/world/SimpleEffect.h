@@ -23,6 +23,17 @@ bool PlayOnce(Sprite& sprite, const std::u16string& animation, int32_t& counter,
 void AddToMap(const RefObj<Sprite>& sprite);
 void RemoveFromMap(Sprite& sprite);
 
+// Puts the sprite at (x, y, z) and queues it for the running map; the sprite, for the caller to
+// go on setting up.
+template <class T> T* AddAt(RefObj<T> made, double x, double y, double z) {
+    T* raw = made.Get();
+    raw->SetX(x);
+    raw->SetY(y);
+    raw->SetZ(z);
+    AddToMap(made.template CopyAsBase<Sprite>());
+    return raw;
+}
+
 // A new T from the scene's pool; an empty handle, logged, while no scene publishes pools.
 template <class T> RefObj<T> TakeFromPool() {
     MemPoolFactory* factory = CommonUse::GetMemPoolFactory();
