@@ -253,15 +253,10 @@ void BossFrea::Breath() {
 }
 
 void BossFrea::DammageStep(bool first, bool& done) {
-    if (first) {
-        stepCounter_ = 0;
-    }
-    SetImage(u"ダメージ", 0);
-    ++stepCounter_;
-    if (stepCounter_ < kDammageFrames) {
+    done = HoldImageStep(first, u"ダメージ", stepCounter_, kDammageFrames);
+    if (!done) {
         return;
     }
-    done = true;
     for (const char16_t* name : kInterruptible) {
         if (action_ == name) {
             action_ = u"Dammage";

@@ -498,6 +498,16 @@ bool EnemyBase::BlinkingDeathStep(bool first, int32_t& counter, int32_t frames) 
     return counter >= frames;
 }
 
+bool EnemyBase::HoldImageStep(bool first, const std::u16string& animation, int32_t& counter,
+                              int32_t frames) {
+    if (first) {
+        counter = 0;
+    }
+    SetImage(animation, 0);
+    ++counter;
+    return counter >= frames;
+}
+
 void EnemyBase::PlayEffectInView(const char16_t* name) {
     if (!IsOutOfView()) {
         PlayEffect(name);

@@ -120,6 +120,9 @@ protected:
                             bool waitMode = false);
     // The blinking death: the visible flag inverted every frame, done after frames of them.
     bool BlinkingDeathStep(bool first, int32_t& counter, int32_t frames);
+    // A reaction that holds the animation's first image, done after frames of them.
+    bool HoldImageStep(bool first, const std::u16string& animation, int32_t& counter,
+                       int32_t frames);
     // A sound effect by name, unless the enemy is out of view.
     void PlayEffectInView(const char16_t* name);
     // ---- for the classes with damage rules of their own (walls, traps) ----

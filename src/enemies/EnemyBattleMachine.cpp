@@ -226,14 +226,11 @@ void EnemyBattleMachine::Walk(bool approach) {
 
 void EnemyBattleMachine::DammageStep(bool first, bool& done) {
     if (first) {
-        stepCounter_ = 0;
         action_ = u"Dammage";
     }
-    SetImage(u"待機", 0);
-    ++stepCounter_;
-    if (stepCounter_ >= kDammageFrames) {
+    done = HoldImageStep(first, u"待機", stepCounter_, kDammageFrames);
+    if (done) {
         stepCounter_ = 0;
-        done = true;
     }
 }
 

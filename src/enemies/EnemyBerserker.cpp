@@ -99,12 +99,7 @@ void EnemyBerserker::Attack() {
 }
 
 void EnemyBerserker::DammageStep(bool first, bool& done) {
-    if (first) {
-        stepCounter_ = 0;
-    }
-    SetImage(u"ダメージ", 0);
-    ++stepCounter_;
-    done = stepCounter_ >= kDammageFrames;
+    done = HoldImageStep(first, u"ダメージ", stepCounter_, kDammageFrames);
 }
 
 void EnemyBerserker::DeadStep(bool first, bool& done, bool& removeAtOnce) {

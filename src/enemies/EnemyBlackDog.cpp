@@ -195,12 +195,7 @@ void EnemyBlackDog::FireAttack() {
 }
 
 void EnemyBlackDog::DammageStep(bool first, bool& done) {
-    if (first) {
-        stepCounter_ = 0;
-    }
-    SetImage(u"ダメージ", 0);
-    ++stepCounter_;
-    done = stepCounter_ >= kDammageFrames;
+    done = HoldImageStep(first, u"ダメージ", stepCounter_, kDammageFrames);
 }
 
 void EnemyBlackDog::DownStep(bool first) {

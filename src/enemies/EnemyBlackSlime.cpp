@@ -46,11 +46,8 @@ void EnemyBlackSlime::DammageStep(bool first, bool& done) {
         SetAction(u"Dammage");
         Spray();
         PlaySoundOnce(SETable.Get(u"slime2"));
-        dammageCounter_ = 0;
     }
-    SetImage(u"ダウン", 0);
-    ++dammageCounter_;
-    done = dammageCounter_ >= kDammageFrames;
+    done = HoldImageStep(first, u"ダウン", dammageCounter_, kDammageFrames);
 }
 
 void EnemyBlackSlime::Spray() {

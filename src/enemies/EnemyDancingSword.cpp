@@ -155,12 +155,9 @@ void EnemyDancingSword::Dart() {
 
 void EnemyDancingSword::DammageStep(bool first, bool& done) {
     if (first) {
-        stepCounter_ = 0;
         SetBladesActive(false);
     }
-    ++stepCounter_;
-    SetImage(u"ダメージ", 0);
-    done = stepCounter_ > kDammageFrames - 1;
+    done = HoldImageStep(first, u"ダメージ", stepCounter_, kDammageFrames);
     if (done) {
         // A struck sword answers with a dart.
         SetAction(u"Attack");

@@ -74,12 +74,7 @@ void EnemyDarkHand::Strike() {
 }
 
 void EnemyDarkHand::DammageStep(bool first, bool& done) {
-    if (first) {
-        stepCounter_ = 0;
-    }
-    ++stepCounter_;
-    SetImage(u"ダメージ", 0);
-    done = stepCounter_ >= kDammageFrames;
+    done = HoldImageStep(first, u"ダメージ", stepCounter_, kDammageFrames);
     if (done) {
         action_ = u"Warp";
         frameCounter_ = 0;

@@ -198,15 +198,10 @@ void EnemyGurgoyle::Breath() {
 }
 
 void EnemyGurgoyle::DammageStep(bool first, bool& done) {
-    if (first) {
-        stepCounter_ = 0;
-    }
-    SetImage(u"ダメージ", 0);
-    ++stepCounter_;
-    if (stepCounter_ < kDammageFrames) {
+    done = HoldImageStep(first, u"ダメージ", stepCounter_, kDammageFrames);
+    if (!done) {
         return;
     }
-    done = true;
     for (const char16_t* resumed : kResumedAfterHit) {
         if (action_ == resumed) {
             return;

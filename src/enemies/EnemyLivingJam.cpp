@@ -74,12 +74,7 @@ void EnemyLivingJam::DammageStep(bool first, bool& done) {
     if (IsWaitMode()) {
         Wake();
     }
-    if (first) {
-        jamCounter_ = 0;
-    }
-    SetImage(u"ダウン", 0);
-    ++jamCounter_;
-    done = jamCounter_ >= kDammageFrames;
+    done = HoldImageStep(first, u"ダウン", jamCounter_, kDammageFrames);
     // One split a frame of the hit reaction while the budget lasts.
     if (splitsLeft_ >= 1) {
         SplitOff();

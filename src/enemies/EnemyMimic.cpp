@@ -16,6 +16,7 @@
 #include "framework/SpriteGeneratorInfo.h"
 #include "script/TFCommandMoverCommon.h"
 #include "world/EffectHitmark.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -260,20 +261,12 @@ void EnemyMimic::Bob() {
 }
 
 void EnemyMimic::DammageStep(bool first, bool& done) {
-    if (first) {
-        hurt_ = 0;
-        if (!burning_ && GetHp() < GetMaxHp() / 2.0) {
-            RefObj<DammageFire> fire(new DammageFire(this));
-            if (MapBase* map = CurrentMap.Get()) {
-                map->AddSprite(fire.CopyAsBase<Sprite>());
-            }
-            PlaySoundOnce(SETable.Get(u"fire1"));
-            burning_ = true;
-        }
+    if (first && !burning_ && GetHp() < GetMaxHp() / 2.0) {
+        Effects::AddToMap(RefObj<Sprite>(new DammageFire(this)));
+        PlaySoundOnce(SETable.Get(u"fire1"));
+        burning_ = true;
     }
-    SetImage(u"ダメージ", 0);
-    ++hurt_;
-    done = hurt_ >= kDammageFrames;
+    done = HoldImageStep(first, u"ダメージ", hurt_, kDammageFrames);
 }
 
 void EnemyMimic::DeadStep(bool first, bool& done, bool& removeAtOnce) {

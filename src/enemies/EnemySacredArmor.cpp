@@ -300,12 +300,7 @@ void EnemySacredArmor::Land() {
 }
 
 void EnemySacredArmor::DammageStep(bool first, bool& done) {
-    if (first) {
-        stepCounter_ = 0;
-    }
-    SetImage(u"待機", 0);
-    ++stepCounter_;
-    done = stepCounter_ >= kDammageFrames;
+    done = HoldImageStep(first, u"待機", stepCounter_, kDammageFrames);
 }
 
 void EnemySacredArmor::DeadStep(bool first, bool& done, bool& removeAtOnce) {

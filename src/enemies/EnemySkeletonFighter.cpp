@@ -161,12 +161,7 @@ void EnemySkeletonFighter::FallDown() {
 }
 
 void EnemySkeletonFighter::DammageStep(bool first, bool& done) {
-    if (first) {
-        stepCounter_ = 0;
-    }
-    SetImage(u"ダメージ", 0);
-    ++stepCounter_;
-    done = stepCounter_ >= kDammageFrames;
+    done = HoldImageStep(first, u"ダメージ", stepCounter_, kDammageFrames);
     if (done) {
         action_ = u"Dammage";
         frameCounter_ = 0;

@@ -192,12 +192,7 @@ void EnemySlime::Jump() {
 }
 
 void EnemySlime::DammageStep(bool first, bool& done) {
-    if (first) {
-        stepCounter_ = 0;
-    }
-    SetImage(u"ダウン", 0);
-    ++stepCounter_;
-    done = stepCounter_ >= kDammageFrames;
+    done = HoldImageStep(first, u"ダウン", stepCounter_, kDammageFrames);
 }
 
 void EnemySlime::DownStep(bool) {

@@ -116,12 +116,7 @@ void EnemySpider::DammageStep(bool first, bool& done) {
         action_ = u"Move";
         frameCounter_ = 0;
     }
-    if (first) {
-        stepCounter_ = 0;
-    }
-    SetImage(u"移動", 0);
-    ++stepCounter_;
-    done = stepCounter_ >= kDammageFrames;
+    done = HoldImageStep(first, u"移動", stepCounter_, kDammageFrames);
 }
 
 void EnemySpider::DownStep(bool) {
