@@ -26,25 +26,12 @@ constexpr int32_t kGroupEnemy = 128;
 
 } // namespace
 
-ItemBomb::BombEntity::BombEntity() {
+ItemBomb::BombEntity::BombEntity() : LobbedEntity(kSpeedX, kSpeedY) {
     PlayEffect(u"throw2");
 }
 
-void ItemBomb::BombEntity::Launch(int32_t angle, bool squat) {
-    angle_ = angle;
-    LobbedLaunch(angle, kSpeedX, kSpeedY, vx_, vy_);
-    if (squat) {
-        vy_ *= 0.5;
-    }
-}
-
 void ItemBomb::BombEntity::Update() {
-    if (Animate(u"爆弾", counter_, 1, true)) {
-        counter_ = 0;
-    }
-    SetX(GetX() + vx_);
-    SetY(GetY() + vy_);
-    vy_ += kGravity;
+    Fly(u"爆弾", 1);
     // Out of view it still goes off, so a bomb is never lost without its blast.
     if (IsInWall() || IsOutOfView()) {
         CommonUse::SpawnHitmark(GetX(), GetY(), GetZ());

@@ -6,6 +6,7 @@
 #include "framework/InstanceGenerator.h"
 #include "framework/MemPool.h"
 #include "items/ItemExtensionProc.h"
+#include "items/LobbedEntity.h"
 #include "items/WeaponBase.h"
 
 #include <cstdint>
@@ -13,10 +14,9 @@
 
 class ItemBomb : public ItemExtensionProc, public InstanceGenerator {
 public:
-    class BombEntity : public WeaponBase, public MemPooledObj {
+    class BombEntity : public LobbedEntity, public MemPooledObj {
     public:
         static constexpr const char* kPoolName = "ItemBomb::BombEntity";
-        static constexpr double kGravity = 0.75;
         static constexpr double kSpeedX = 4.0;
         static constexpr double kSpeedY = -6.0;
 
@@ -27,18 +27,9 @@ public:
         void OnHit(const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos,
                    RefObj<SendValue> payload) override;
 
-        // The speed along the throw angle; halved upward speed when her throw was squatting.
-        void Launch(int32_t angle, bool squat);
-        double GetVx() const { return vx_; }
-        double GetVy() const { return vy_; }
-
     private:
         // The blasts' generator where the bomb is, and "bomb1".
         void generateBlast();
-
-        int32_t counter_ = 0;
-        int32_t angle_ = 0;
-        double vx_ = 0.0, vy_ = 0.0;
     };
 
     // One fire blast: it strikes in the first frame it touches anything, then goes.

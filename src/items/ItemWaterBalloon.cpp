@@ -26,25 +26,12 @@ constexpr int32_t kGroupEnemy = 128;
 
 } // namespace
 
-ItemWaterBalloon::WaterBalloonEntity::WaterBalloonEntity() {
+ItemWaterBalloon::WaterBalloonEntity::WaterBalloonEntity() : LobbedEntity(kSpeedX, kSpeedY) {
     PlayEffect(u"throw2");
 }
 
-void ItemWaterBalloon::WaterBalloonEntity::Launch(int32_t angle, bool squat) {
-    angle_ = angle;
-    LobbedLaunch(angle, kSpeedX, kSpeedY, vx_, vy_);
-    if (squat) {
-        vy_ *= 0.5;
-    }
-}
-
 void ItemWaterBalloon::WaterBalloonEntity::Update() {
-    if (Animate(u"水風船", counter_, 3, true)) {
-        counter_ = 0;
-    }
-    SetX(GetX() + vx_);
-    SetY(GetY() + vy_);
-    vy_ += kGravity;
+    Fly(u"水風船", 3);
     if (LeaveIfOutOfView()) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "framework/InstanceGenerator.h"
 #include "framework/MemPool.h"
 #include "items/ItemExtensionProc.h"
+#include "items/LobbedEntity.h"
 #include "items/WeaponBase.h"
 
 #include <cstdint>
@@ -12,10 +13,9 @@
 
 class ItemWaterBalloon : public ItemExtensionProc, public InstanceGenerator {
 public:
-    class WaterBalloonEntity : public WeaponBase, public MemPooledObj {
+    class WaterBalloonEntity : public LobbedEntity, public MemPooledObj {
     public:
         static constexpr const char* kPoolName = "ItemWaterBalloon::WaterBalloonEntity";
-        static constexpr double kGravity = 0.75;
         static constexpr double kSpeedX = 4.0;
         static constexpr double kSpeedY = -5.0;
 
@@ -26,17 +26,8 @@ public:
         void OnHit(const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos,
                    RefObj<SendValue> payload) override;
 
-        // The speed along the throw angle; halved upward speed when her throw was squatting.
-        void Launch(int32_t angle, bool squat);
-        double GetVx() const { return vx_; }
-        double GetVy() const { return vy_; }
-
     private:
         void Burst();
-
-        int32_t angle_ = 0;
-        double vx_ = 0.0, vy_ = 0.0;
-        int32_t counter_ = 0;
     };
 
     class WaterBalloonSplash : public Mover, public MemPooledObj {
