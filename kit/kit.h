@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Draw targets for SetDrawScreen.
 constexpr int kScreenBack = -2;
@@ -127,6 +128,13 @@ int QueryDefaultFontSize();
 int ChangeDefaultFontSize(int size);
 int ChangeFont(const char16_t* fontName, int charSet = -1);
 int ChangeFontType(int fontType);
+
+// UTF-16 to UTF-8 and back, for the host's edge (paths, captions, fonts). A lone surrogate, and
+// a malformed UTF-8 sequence (cut short, overlong, a surrogate, past U+10FFFF), become U+FFFD.
+namespace kit {
+std::string ToUtf8(std::u16string_view s);
+std::u16string FromUtf8(std::string_view s);
+} // namespace kit
 
 // ---- input ----
 // Keyboard state by PC set-1 scan code (0x01 Escape, 0x1C Enter, 0x2C Z ...): 1 held, 0 not.

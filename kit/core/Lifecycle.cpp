@@ -4,7 +4,6 @@
 #include "core/KitState.h"
 #include "core/Media.h"
 #include "core/Trace.h"
-#include "core/Utf.h"
 #include "headless.h"
 #include "kit.h"
 

@@ -1,7 +1,7 @@
 #include "core/Trace.h"
 
-#include "core/Utf.h"
 #include "headless.h"
+#include "kit.h"
 
 #include <cstdio>
 #include <map>

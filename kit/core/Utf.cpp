@@ -1,4 +1,4 @@
-#include "core/Utf.h"
+#include "kit.h"
 
 namespace kit {
 

@@ -2,7 +2,7 @@
 #include "file/FileLayer.h"
 
 #include "core/Trace.h"
-#include "core/Utf.h"
+#include "kit.h"
 
 #include <dirent.h>
 #include <fnmatch.h>

@@ -3,7 +3,6 @@
 #include "core/KitState.h"
 #include "core/Media.h"
 #include "core/Trace.h"
-#include "core/Utf.h"
 #include "file/FileLayer.h"
 #include "headless.h"
 #include "kit.h"

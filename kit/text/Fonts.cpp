@@ -5,7 +5,6 @@
 #include "core/KitState.h"
 #include "core/Media.h"
 #include "core/Trace.h"
-#include "core/Utf.h"
 #include "kit.h"
 #include "text/FontLookup.h"
 #include "text/Format.h"
