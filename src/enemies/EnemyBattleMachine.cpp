@@ -12,7 +12,6 @@
 #include "framework/HitChecker.h"
 #include "framework/SpriteGeneratorInfo.h"
 #include "world/EffectHitmark.h"
-#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -44,12 +43,6 @@ constexpr double kLaserAimAbove = 32.0;
 constexpr int32_t kDammageFrames = 2;
 // The missile images' flags and their launch speeds.
 constexpr double kMissileSpeeds[] = {11.0, 13.0, 15.0, 17.0};
-
-template <class T> T* AddAt(RefObj<T> made, double x, double y, double z, Sprite* owner) {
-    T* raw = Effects::AddAt(std::move(made), x, y, z);
-    raw->SetOwner(owner);
-    return raw;
-}
 
 } // namespace
 
@@ -139,7 +132,8 @@ void EnemyBattleMachine::Punch() {
         ShownFrameFlag(u"ロケットパンチ", counter_, kRate) == 1) {
         double x = 0.0, y = 0.0;
         GetPartPosition(kRhand, x, y);
-        AddAt(RefObj<FireBlast>(new FireBlast), x, y, GetZ(), this)->SetDirection(GetDirection());
+        BattleMachineShots::Place(RefObj<FireBlast>(new FireBlast), x, y, GetZ(), this)
+            ->SetDirection(GetDirection());
         PlaySoundOnce(SETable.Get(u"bomb1"));
     }
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
@@ -168,7 +162,8 @@ void EnemyBattleMachine::Missiles() {
 void EnemyBattleMachine::LaunchMissile(double speed) {
     double x = 0.0, y = 0.0;
     GetPartPosition(kHead, x, y);
-    MissileEntity* missile = AddAt(RefObj<MissileEntity>(new MissileEntity), x, y, GetZ(), this);
+    MissileEntity* missile =
+        BattleMachineShots::Place(RefObj<MissileEntity>(new MissileEntity), x, y, GetZ(), this);
     double a = 0.0;
     if (const SpriteDefinition* definition = GetCurrentDefinition()) {
         a = GetAngle() + definition->GetPartAngle(kHead);
@@ -180,7 +175,8 @@ void EnemyBattleMachine::LaunchMissile(double speed) {
     missile->vy = std::sin(a) * speed;
     missile->SetAngle(std::atan2(missile->vy, missile->vx));
     GetPartPosition(kRhand, x, y);
-    AddAt(RefObj<FireBlast>(new FireBlast), x, y, GetZ(), this)->SetDirection(GetDirection());
+    BattleMachineShots::Place(RefObj<FireBlast>(new FireBlast), x, y, GetZ(), this)
+        ->SetDirection(GetDirection());
     PlaySoundOnce(SETable.Get(u"missile"));
 }
 
@@ -194,7 +190,8 @@ void EnemyBattleMachine::Laser() {
                ShownFrameFlag(u"レーザー発射", counter_, kRate) == 1) {
         double x = 0.0, y = 0.0;
         GetPartPosition(kHead, x, y);
-        LaserLight* light = AddAt(RefObj<LaserLight>(new LaserLight), x, y, GetZ(), this);
+        LaserLight* light =
+            BattleMachineShots::Place(RefObj<LaserLight>(new LaserLight), x, y, GetZ(), this);
         light->framesPerImage = kRate;
         double herX = 0.0, herY = 0.0;
         HeroinePosition(herX, herY);
@@ -237,7 +234,8 @@ void EnemyBattleMachine::DammageStep(bool first, bool& done) {
 void EnemyBattleMachine::DeadStep(bool first, bool& done, bool& removeAtOnce) {
     if (first) {
         stepCounter_ = 0;
-        AddAt(RefObj<BombBlastGenerator>(new BombBlastGenerator), GetX(), GetY(), GetZ(), nullptr);
+        BattleMachineShots::Place(RefObj<BombBlastGenerator>(new BombBlastGenerator), GetX(),
+                                  GetY(), GetZ(), nullptr);
     }
     SetImage(u"待機", 0);
     ++stepCounter_;

@@ -13,7 +13,6 @@
 #include "framework/MemPoolFactory.h"
 #include "kit/kit.h"
 #include "world/EffectHitmark.h"
-#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -26,16 +25,6 @@ constexpr double kBlastSpread = 3000.0;
 constexpr double kBlastRise = 32.0;
 // The beam's hit areas, on its parts along the beam.
 constexpr int32_t kBeamParts[] = {2, 3, 4, 5};
-
-template <class T> T* Put(RefObj<T> made, double x, double y, double z, Sprite* owner) {
-    T* raw = made.Get();
-    raw->SetX(x);
-    raw->SetY(y);
-    raw->SetZ(z);
-    raw->SetOwner(owner);
-    Effects::AddToMap(made.template CopyAsBase<Sprite>());
-    return raw;
-}
 
 } // namespace
 
@@ -65,7 +54,8 @@ void MachineShot::RemoveFromMap() {
 }
 
 void MachineShot::BlowUp() {
-    Put(RefObj<EnemyBattleMachine::BombBlastGenerator>(new EnemyBattleMachine::BombBlastGenerator),
+    BattleMachineShots::Place(
+        RefObj<EnemyBattleMachine::BombBlastGenerator>(new EnemyBattleMachine::BombBlastGenerator),
         GetX(), GetY(), GetZ(), GetOwner());
 }
 
@@ -108,8 +98,8 @@ void EnemyBattleMachine::LaserLight::Update() {
     }
     if (IsFirstFrameOfImage(counter_, framesPerImage) &&
         ShownFrameFlag(u"レーザー光", counter_, framesPerImage) == 1) {
-        LaserEntity* beam =
-            Put(RefObj<LaserEntity>(new LaserEntity), GetX(), GetY(), GetZ(), GetOwner());
+        LaserEntity* beam = BattleMachineShots::Place(RefObj<LaserEntity>(new LaserEntity), GetX(),
+                                                      GetY(), GetZ(), GetOwner());
         beam->SetAngle(GetAngle());
     }
 }
@@ -146,7 +136,8 @@ void EnemyBattleMachine::LaserEntity::ForwardHit(const std::vector<Sprite*>& spr
         target->OnDammaged(beam, beam->power_);
     }
     RefObj<LaserHit> spark(new LaserHit);
-    Put(std::move(spark), infos.front().x, infos.front().y, beam->GetZ(), nullptr);
+    BattleMachineShots::Place(std::move(spark), infos.front().x, infos.front().y, beam->GetZ(),
+                              nullptr);
 }
 
 void EnemyBattleMachine::LaserEntity::Update() {
@@ -158,7 +149,8 @@ void EnemyBattleMachine::LaserEntity::Update() {
         CommonUse::SpawnHitmarkAtMover(*this);
         double x = 0.0, y = 0.0;
         GetPartPosition(0, x, y);
-        LaserHit* spark = Put(RefObj<LaserHit>(new LaserHit), x, y, GetZ(), nullptr);
+        LaserHit* spark =
+            BattleMachineShots::Place(RefObj<LaserHit>(new LaserHit), x, y, GetZ(), nullptr);
         spark->SetDirection(GetDirection());
         return;
     }
@@ -206,7 +198,8 @@ void EnemyBattleMachine::BombBlastGenerator::Update() {
     if (MemPoolFactory* pools = CommonUse::GetMemPoolFactory()) {
         RefObj<FireBlast> blast = pools->New<FireBlast>();
         blast.Get()->hurts = true;
-        Put(std::move(blast), GetX() + dx, GetY() - kBlastRise + dy, GetZ(), GetOwner());
+        BattleMachineShots::Place(std::move(blast), GetX() + dx, GetY() - kBlastRise + dy, GetZ(),
+                                  GetOwner());
     }
     ++counter_;
     if (counter_ > kBlasts - 1) {

@@ -7,6 +7,7 @@
 #include "framework/IShot.h"
 #include "framework/MemPool.h"
 #include "framework/Mover.h"
+#include "world/SimpleEffect.h"
 
 #include <cstdint>
 #include <vector>
@@ -92,3 +93,12 @@ public:
     void Update() override;
     int32_t GetMade() const { return counter_; }
 };
+
+namespace BattleMachineShots {
+// The sprite at (x, y, z) on the running map, with its owner (the machine, or none).
+template <class T> T* Place(RefObj<T> made, double x, double y, double z, Sprite* owner) {
+    T* raw = Effects::AddAt(std::move(made), x, y, z);
+    raw->SetOwner(owner);
+    return raw;
+}
+} // namespace BattleMachineShots
