@@ -1,7 +1,6 @@
 #include "enemies/BossFreaShots.h"
 
 #include "base/Log.h"
-#include "base/WideNumber.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyInfo.h"
@@ -31,11 +30,7 @@ void PlayEffect(const char16_t* name) {
 
 FreaFlame::FreaFlame() {
     SetCharacter(FindSpriteCharacter(u"frea"));
-    if (const EnemyInfo* info = FindEnemyInfo(u"BossFrea")) {
-        power_ = ClampToInt32(info->attackPower);
-    } else {
-        LogError(u"BossFrea  \"敵情報\" has no row for \"BossFrea\"; her fire deals 0");
-    }
+    power_ = RowAttackPower(u"BossFrea", u"her fire deals 0");
 }
 
 int32_t FreaFlame::GetAttribute() const {

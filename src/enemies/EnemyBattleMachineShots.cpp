@@ -1,7 +1,6 @@
 #include "enemies/EnemyBattleMachineShots.h"
 
 #include "base/Log.h"
-#include "base/WideNumber.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyInfo.h"
@@ -30,12 +29,7 @@ constexpr int32_t kBeamParts[] = {2, 3, 4, 5};
 
 MachineShot::MachineShot(const char16_t* character) {
     SetCharacter(FindSpriteCharacter(character));
-    if (const EnemyInfo* info = FindEnemyInfo(u"EnemyBattleMachine")) {
-        power_ = ClampToInt32(info->attackPower);
-    } else {
-        LogError(u"EnemyBattleMachine  \"敵情報\" has no row for \"EnemyBattleMachine\"; its "
-                 u"shots deal 0");
-    }
+    power_ = RowAttackPower(u"EnemyBattleMachine", u"its shots deal 0");
 }
 
 void MachineShot::RequestHeroineHit() {

@@ -1,6 +1,5 @@
 #include "enemies/EnemyEvilSpiritShots.h"
 
-#include "base/Log.h"
 #include "base/WideNumber.h"
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyInfo.h"
@@ -35,12 +34,7 @@ void RemoveFromMap(Sprite* sprite) {
 
 // The first sprite hit takes power; marked where it landed whether or not it was taken.
 int32_t SpiritPower() {
-    if (const EnemyInfo* info = FindEnemyInfo(u"EnemyEvilSpirit")) {
-        return ClampToInt32(info->attackPower);
-    }
-    LogError(u"EnemyEvilSpirit  \"敵情報\" has no row for \"EnemyEvilSpirit\"; its thunder "
-             u"deals 0");
-    return 0;
+    return RowAttackPower(u"EnemyEvilSpirit", u"its thunder deals 0");
 }
 
 int32_t ImageWidth(const Sprite& sprite) {

@@ -1,7 +1,5 @@
 #include "enemies/EnemyGolemShots.h"
 
-#include "base/Log.h"
-#include "base/WideNumber.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "enemies/EnemyInfo.h"
@@ -30,11 +28,7 @@ void RemoveFromMap(Sprite* sprite) {
 
 // The attack power of the golem's row, read now.
 int32_t GolemPower() {
-    if (const EnemyInfo* info = FindEnemyInfo(u"EnemyGolem")) {
-        return ClampToInt32(info->attackPower);
-    }
-    LogError(u"EnemyGolem  \"敵情報\" has no row for \"EnemyGolem\"; its shots deal 0");
-    return 0;
+    return RowAttackPower(u"EnemyGolem", u"its shots deal 0");
 }
 
 // The first sprite hit takes power; marked where it landed whether or not it was taken.

@@ -249,6 +249,14 @@ EnemyInfo* FindEnemyInfo(const std::u16string& id) {
     return nullptr;
 }
 
+int32_t RowAttackPower(const std::u16string& id, const char16_t* outcome) {
+    if (const EnemyInfo* info = FindEnemyInfo(id)) {
+        return ClampToInt32(info->attackPower);
+    }
+    LogError(u"%s  \"敵情報\" has no row for \"%s\"; %s", id.c_str(), id.c_str(), outcome);
+    return 0;
+}
+
 std::u16string ChooseNextAction(const EnemyInfo& info, const std::u16string& current,
                                 double distance, double enemyY, double heroineY, double enemyHp,
                                 int32_t roll) {

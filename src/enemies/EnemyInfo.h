@@ -77,6 +77,9 @@ void LoadBattleCommands(const std::u16string& name, EnemyInfo& row, const TaskLi
 
 // The first row of the class name; null when the table has none.
 EnemyInfo* FindEnemyInfo(const std::u16string& id);
+// The attack power of the class's row for what it throws; without a row, 0 and an error that
+// ends with outcome ("its shots deal 0").
+int32_t RowAttackPower(const std::u16string& id, const char16_t* outcome);
 
 // The action after current by the enemy's commands, the player's distance and height and one
 // roll of 0 to 99; empty when no row decides.

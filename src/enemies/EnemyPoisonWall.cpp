@@ -1,7 +1,5 @@
 #include "enemies/EnemyPoisonWall.h"
 
-#include "base/Log.h"
-#include "base/WideNumber.h"
 #include "data/AnimationUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
@@ -122,12 +120,7 @@ void EnemyPoisonWall::MoveStep(bool) {
 
 EnemyPoisonWall::PoisonMist::PoisonMist() {
     SetCharacter(FindSpriteCharacter(u"poison_wall"));
-    if (const EnemyInfo* info = FindEnemyInfo(u"EnemyPoisonWall")) {
-        power_ = ClampToInt32(info->attackPower);
-    } else {
-        LogError(u"EnemyPoisonWall  \"敵情報\" has no row for \"EnemyPoisonWall\"; its mist "
-                 u"deals 0");
-    }
+    power_ = RowAttackPower(u"EnemyPoisonWall", u"its mist deals 0");
 }
 
 void EnemyPoisonWall::PoisonMist::Update() {
