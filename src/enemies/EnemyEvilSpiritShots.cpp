@@ -26,12 +26,6 @@ constexpr double kLightStep = 0.3490658504;
 constexpr double kSpin = 0.1745329252;
 constexpr double kSegmentDepth = 0.0001;
 
-void RemoveFromMap(Sprite* sprite) {
-    if (MapBase* map = CurrentMap.Get(); map && !sprite->IsRemoved()) {
-        map->RemoveSprite(sprite);
-    }
-}
-
 // The first sprite hit takes power; marked where it landed whether or not it was taken.
 int32_t SpiritPower() {
     return RowAttackPower(u"EnemyEvilSpirit", u"its thunder deals 0");
@@ -87,7 +81,7 @@ void EnemyEvilSpirit::Curse::Update() {
     phase_ += kWaveStep;
     ++alive_;
     if (alive_ > kSafeFrames && IsOutOfView()) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
         return;
     }
     EnemyShot::RequestHeroineHitBy(*this);
@@ -106,7 +100,7 @@ void EnemyEvilSpirit::Curse::OnHit(const std::vector<Sprite*>& sprites,
 }
 
 void EnemyEvilSpirit::Curse::Cancel() {
-    RemoveFromMap(this);
+    Effects::RemoveFromMapOnce(*this);
 }
 
 // ---- the glow ----
@@ -119,7 +113,7 @@ void EnemyEvilSpirit::EnergyLight::Update() {
     SetAlpha(static_cast<uint8_t>(static_cast<int32_t>(std::sin(phase_) * 90.0 + 160.0)));
     phase_ += kLightStep;
     if (Animate(u"魔力", counter_, 2, true)) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
         return;
     }
     SetAngle(GetAngle() + kSpin);
@@ -147,7 +141,7 @@ void EnemyEvilSpirit::GenerateThunder::Update() {
     }
     ++counter_;
     if (counter_ >= kLifeFrames) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
     }
 }
 
@@ -177,7 +171,7 @@ void EnemyEvilSpirit::Thunder::Update() {
         AnimateLoop(u"雷(打ち消し)", counter_, 1);
         ++alive_;
         if (alive_ > kLifeFrames - 1) {
-            RemoveFromMap(this);
+            Effects::RemoveFromMapOnce(*this);
         }
         return;
     }
@@ -186,7 +180,7 @@ void EnemyEvilSpirit::Thunder::Update() {
     phase_ += kWaveStep;
     ++alive_;
     if (alive_ >= kLifeFrames) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
         return;
     }
     EnemyShot::RequestHeroineHitBy(*this);
@@ -229,7 +223,7 @@ void EnemyEvilSpirit::Thunder::Cancel() {
     next_ = nullptr;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         (*it)->next_ = nullptr;
-        RemoveFromMap(*it);
+        Effects::RemoveFromMapOnce(**it);
     }
     counter_ = 0;
     state_ = kCancelled;
@@ -243,6 +237,6 @@ void EnemyEvilSpirit::ThunderGround::Update() {
     AnimateLoop(u"雷地面", counter_, 1);
     ++frames_;
     if (frames_ >= 60) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
     }
 }

@@ -20,12 +20,6 @@ constexpr double kWallScale = 2.0;
 constexpr int32_t kFragments = 4;
 constexpr double kFall = 0.75;
 
-void RemoveFromMap(Sprite* sprite) {
-    if (MapBase* map = CurrentMap.Get(); map && !sprite->IsRemoved()) {
-        map->RemoveSprite(sprite);
-    }
-}
-
 // The attack power of the golem's row, read now.
 int32_t GolemPower() {
     return RowAttackPower(u"EnemyGolem", u"its shots deal 0");
@@ -60,7 +54,7 @@ EnemyGolem::RockWall::RockWall() : power_(GolemPower()) {
 
 void EnemyGolem::RockWall::Update() {
     if (Animate(u"壁", counter_, 1, true)) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
         return;
     }
     // The flag of the image the next frame shows: it bursts and hurts just before it.
@@ -96,7 +90,7 @@ void EnemyGolem::RockShot::Update() {
     double x = GetX(), y = GetY();
     if (IsBlockedHorizontally(vx, true) || CastToSolid(vx, vy, x, y)) {
         RockFragment::Burst(*this);
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
         return;
     }
     SetX(GetX() + vx);
@@ -104,7 +98,7 @@ void EnemyGolem::RockShot::Update() {
     vy += kFall;
     if (GetY() > startY_ && IsOutOfView()) {
         RockFragment::Burst(*this);
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
         return;
     }
     EnemyShot::RequestHeroineHitBy(*this);
@@ -116,14 +110,14 @@ void EnemyGolem::RockShot::OnHit(const std::vector<Sprite*>& sprites,
         return;
     }
     EnemyShot::StrikeFirst(*this, sprites, infos, power_);
-    RemoveFromMap(this);
+    Effects::RemoveFromMapOnce(*this);
 }
 
 bool EnemyGolem::RockShot::OnDammaged(Sprite*, int32_t) {
     // A second weapon in the same frame finds it already smashed.
     if (!IsRemoved()) {
         RockFragment::Burst(*this);
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
     }
     return true;
 }
@@ -142,7 +136,7 @@ void EnemyGolem::RockFragment::Update() {
     }
     double x = GetX(), y = GetY();
     if (vy > 0.0 && CastToSolid(vx, vy, x, y)) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
         return;
     }
     if (started_) {
@@ -150,7 +144,7 @@ void EnemyGolem::RockFragment::Update() {
         SetY(GetY() + vy);
         vy += kFall;
         if (IsOutOfView()) {
-            RemoveFromMap(this);
+            Effects::RemoveFromMapOnce(*this);
             return;
         }
     }
@@ -172,7 +166,7 @@ void EnemyGolem::RockNeedle::Update() {
     ++alive_;
     if (PushBackIfBlocked(ux, pushedX, true) || CastToSolid(ux, uy, x, y) ||
         alive_ >= kLifeFrames) {
-        RemoveFromMap(this);
+        Effects::RemoveFromMapOnce(*this);
         return;
     }
     EnemyShot::RequestHeroineHitBy(*this);
@@ -186,5 +180,5 @@ void EnemyGolem::RockNeedle::OnHit(const std::vector<Sprite*>& sprites,
 }
 
 void EnemyGolem::RockNeedle::Cancel() {
-    RemoveFromMap(this);
+    Effects::RemoveFromMapOnce(*this);
 }

@@ -25,6 +25,12 @@ void RemoveFromMap(Sprite& sprite) {
     }
 }
 
+void RemoveFromMapOnce(Sprite& sprite) {
+    if (!sprite.IsRemoved()) {
+        RemoveFromMap(sprite);
+    }
+}
+
 } // namespace Effects
 
 void SimpleEffect::Setup(SpriteCharacter* character, const std::u16string& animation,

@@ -22,6 +22,8 @@ bool PlayOnce(Sprite& sprite, const std::u16string& animation, int32_t& counter,
 // Queues the sprite for the running map; nothing while no map runs.
 void AddToMap(const RefObj<Sprite>& sprite);
 void RemoveFromMap(Sprite& sprite);
+// The same, but nothing for a sprite already leaving (asked twice in one frame).
+void RemoveFromMapOnce(Sprite& sprite);
 
 // Puts the sprite at (x, y, z) and queues it for the running map; the sprite, for the caller to
 // go on setting up.
