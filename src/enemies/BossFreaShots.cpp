@@ -55,9 +55,7 @@ void FreaFlame::Burn(const std::vector<Sprite*>& sprites, const std::vector<HitI
 }
 
 void FreaFlame::RemoveFromMap() {
-    if (MapBase* map = CurrentMap.Get()) {
-        map->RemoveSprite(this);
-    }
+    Effects::RemoveFromMap(*this);
 }
 
 BossFrea::FireClaw::FireClaw() {

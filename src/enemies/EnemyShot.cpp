@@ -8,6 +8,7 @@
 #include "framework/HitChecker.h"
 #include "framework/MapBase.h"
 #include "world/EffectHitmark.h"
+#include "world/SimpleEffect.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ void EnemyShot::Cancel() {
 }
 
 void EnemyShot::RemoveFromMap() {
-    if (MapBase* map = CurrentMap.Get()) {
-        map->RemoveSprite(this);
-    }
+    Effects::RemoveFromMap(*this);
 }
 
 void EnemyShot::StartEnding() {

@@ -13,6 +13,7 @@
 #include "items/ItemBase.h"
 #include "world/EffectHitmark.h"
 #include "world/FacilitySwitchFloor08.h"
+#include "world/SimpleEffect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,9 +140,7 @@ bool WeaponBase::LeaveIfOutOfView() {
 }
 
 void WeaponBase::LeaveMap() {
-    if (MapBase* map = CurrentMap.Get()) {
-        map->RemoveSprite(this);
-    }
+    Effects::RemoveFromMap(*this);
 }
 
 void WeaponBase::PlayEffect(const std::u16string& name) {
