@@ -70,14 +70,7 @@ void ItemBloodHoucho::BloodHouchoShortRange::Update() {
     if (!follows_) {
         return;
     }
-    const Mover& user = HeroineMover(*follows_);
-    double x = 0.0, y = 0.0;
-    user.GetPartPosition(kRhand, x, y);
-    SetX(x);
-    SetY(y);
-    SetDirection(user.GetDirection());
-    const SpriteDefinition* definition = user.GetCurrentDefinition();
-    SetAngle(user.GetAngle() + (definition ? definition->GetPartAngle(kRhand) : 0.0));
+    HoldAtPart(HeroineMover(*follows_), kRhand);
 }
 
 void ItemBloodHoucho::OnDamageEdgeHit(const std::vector<Sprite*>& sprites,

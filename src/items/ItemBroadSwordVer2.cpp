@@ -84,14 +84,7 @@ void ItemBroadSwordVer2::WeaponBroadSwordShortRange::Update() {
     if (!follows_) {
         return;
     }
-    const Mover& user = HeroineMover(*follows_);
-    double x = 0.0, y = 0.0;
-    user.GetPartPosition(kRhand, x, y);
-    SetX(x);
-    SetY(y);
-    SetDirection(user.GetDirection());
-    const SpriteDefinition* definition = user.GetCurrentDefinition();
-    SetAngle(user.GetAngle() + (definition ? definition->GetPartAngle(kRhand) : 0.0));
+    HoldAtPart(HeroineMover(*follows_), kRhand);
 }
 
 void ItemBroadSwordVer2::WeaponBroadSwordShortRange::OnHit(const std::vector<Sprite*>& sprites,

@@ -143,6 +143,16 @@ void WeaponBase::LeaveMap() {
     Effects::RemoveFromMap(*this);
 }
 
+void WeaponBase::HoldAtPart(const Mover& user, int32_t part) {
+    double x = 0.0, y = 0.0;
+    user.GetPartPosition(part, x, y);
+    SetX(x);
+    SetY(y);
+    SetDirection(user.GetDirection());
+    const SpriteDefinition* definition = user.GetCurrentDefinition();
+    SetAngle(user.GetAngle() + (definition ? definition->GetPartAngle(part) : 0.0));
+}
+
 void WeaponBase::PlayEffect(const std::u16string& name) {
     PlaySoundOnce(SETable.Get(name));
 }

@@ -59,6 +59,8 @@ protected:
     void LeaveMap();
     // The damage of the default hit to one touched sprite, with a hit mark where it landed.
     void Strike(Sprite* sprite, const HitInfo& info);
+    // Held at the user's part: its place, her facing, and her angle plus the part's.
+    void HoldAtPart(const Mover& user, int32_t part);
     // Once from the top when the table has the sound; nothing otherwise.
     static void PlayEffect(const std::u16string& name);
     // Along the throw's axis: 0 right, 90 down, 180 left, 270 up; any other angle flies right.
