@@ -6,8 +6,6 @@
 #include "framework/HeroineServices.h"
 #include "framework/MemPoolFactory.h"
 
-#include <cmath>
-
 namespace {
 
 void RegisterKnives() {
@@ -41,12 +39,7 @@ void ItemKnife::KnifeEntity::InitOnStage() {
 
 void ItemKnife::KnifeEntity::Aim(int32_t angle) {
     angle_ = angle;
-    const double radians = Radians(angle);
-    vx_ = std::cos(radians) * kSpeed;
-    vy_ = std::sin(radians) * kSpeed;
-    // Sideways throws are drawn unturned, the left one mirrored.
-    SetDirection(angle == 180 ? 1 : 0);
-    SetAngle(angle == 0 || angle == 180 ? 0.0 : radians);
+    AimBlade(angle, kSpeed, vx_, vy_);
 }
 
 void ItemKnife::KnifeEntity::Update() {

@@ -12,8 +12,6 @@
 #include "kit/kit.h"
 #include "world/EffectHitmark.h"
 
-#include <cmath>
-
 namespace {
 
 void RegisterLightningSaver() {
@@ -43,12 +41,7 @@ ItemLightningSaver::LightningSaver::LightningSaver() {
 
 void ItemLightningSaver::LightningSaver::Aim(int32_t angle) {
     angle_ = angle;
-    const double radians = Radians(angle);
-    vx_ = std::cos(radians) * kSpeed;
-    vy_ = std::sin(radians) * kSpeed;
-    // Sideways blades are drawn unturned, the left one mirrored.
-    SetDirection(angle == 180 ? 1 : 0);
-    SetAngle(angle == 0 || angle == 180 ? 0.0 : radians);
+    AimBlade(angle, kSpeed, vx_, vy_);
 }
 
 void ItemLightningSaver::LightningSaver::Update() {

@@ -143,6 +143,14 @@ void WeaponBase::LeaveMap() {
     Effects::RemoveFromMap(*this);
 }
 
+void WeaponBase::AimBlade(int32_t angle, double speed, double& vx, double& vy) {
+    const double radians = Radians(angle);
+    vx = std::cos(radians) * speed;
+    vy = std::sin(radians) * speed;
+    SetDirection(angle == 180 ? 1 : 0);
+    SetAngle(angle == 0 || angle == 180 ? 0.0 : radians);
+}
+
 void WeaponBase::HoldAtPart(const Mover& user, int32_t part) {
     double x = 0.0, y = 0.0;
     user.GetPartPosition(part, x, y);
