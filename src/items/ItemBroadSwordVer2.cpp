@@ -12,7 +12,6 @@
 #include "world/EffectHitmark.h"
 
 #include <algorithm>
-#include <cmath>
 #include <typeinfo>
 
 namespace {
@@ -102,9 +101,7 @@ ItemBroadSwordVer2::WeaponBroadSword::WeaponBroadSword() {
 
 void ItemBroadSwordVer2::WeaponBroadSword::Aim(int32_t angle) {
     angle_ = angle;
-    const double radians = Radians(angle);
-    vx_ = std::cos(radians) * kSpeed;
-    vy_ = std::sin(radians) * kSpeed;
+    AngleVelocity(angle, kSpeed, vx_, vy_);
     // It spins from upright, facing right whichever way it flies.
     SetDirection(0);
     SetAngle(0.0);

@@ -6,8 +6,6 @@
 #include "framework/HeroineServices.h"
 #include "framework/MemPoolFactory.h"
 
-#include <cmath>
-
 namespace {
 
 void RegisterChakram() {
@@ -28,9 +26,7 @@ ItemChakram::WeaponChakram::WeaponChakram() {
 
 void ItemChakram::WeaponChakram::Aim(int32_t angle) {
     angle_ = angle;
-    const double radians = Radians(angle);
-    vx_ = std::cos(radians) * kSpeed;
-    vy_ = std::sin(radians) * kSpeed;
+    AngleVelocity(angle, kSpeed, vx_, vy_);
     SetAngle(0.0);
 }
 

@@ -7,8 +7,6 @@
 #include "framework/MapBase.h"
 #include "framework/MemPoolFactory.h"
 
-#include <cmath>
-
 namespace {
 
 void RegisterKunai() {
@@ -28,10 +26,8 @@ ItemKunai::WeaponKunai::WeaponKunai() {
 }
 
 void ItemKunai::WeaponKunai::Aim(int32_t angle) {
-    const double radians = Radians(angle);
-    SetAngle(radians);
-    vx_ = std::cos(radians) * kSpeed;
-    vy_ = std::sin(radians) * kSpeed;
+    SetAngle(Radians(angle));
+    AngleVelocity(angle, kSpeed, vx_, vy_);
 }
 
 void ItemKunai::WeaponKunai::Update() {

@@ -143,12 +143,16 @@ void WeaponBase::LeaveMap() {
     Effects::RemoveFromMap(*this);
 }
 
-void WeaponBase::AimBlade(int32_t angle, double speed, double& vx, double& vy) {
+void WeaponBase::AngleVelocity(int32_t angle, double speed, double& vx, double& vy) {
     const double radians = Radians(angle);
     vx = std::cos(radians) * speed;
     vy = std::sin(radians) * speed;
+}
+
+void WeaponBase::AimBlade(int32_t angle, double speed, double& vx, double& vy) {
+    AngleVelocity(angle, speed, vx, vy);
     SetDirection(angle == 180 ? 1 : 0);
-    SetAngle(angle == 0 || angle == 180 ? 0.0 : radians);
+    SetAngle(angle == 0 || angle == 180 ? 0.0 : Radians(angle));
 }
 
 void WeaponBase::HoldAtPart(const Mover& user, int32_t part) {

@@ -65,6 +65,8 @@ protected:
     static void PlayEffect(const std::u16string& name);
     // Along the throw's axis: 0 right, 90 down, 180 left, 270 up; any other angle flies right.
     static void AxisVelocity(int32_t angle, double speed, double& vx, double& vy);
+    // Straight along the angle, in degrees, at speed.
+    static void AngleVelocity(int32_t angle, double speed, double& vx, double& vy);
     // Straight along the angle at speed; a sideways blade is drawn unturned, the left one
     // mirrored, any other turned to the angle.
     void AimBlade(int32_t angle, double speed, double& vx, double& vy);
