@@ -8,9 +8,9 @@
 #include "data/SpriteCharacter.h"
 #include "enemies/BossFreaShots.h"
 #include "framework/Globals.h"
-#include "framework/MapBase.h"
 #include "framework/SpriteGeneratorInfo.h"
 #include "kit/kit.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -55,14 +55,6 @@ constexpr BreathAim kBreathAims[] = {{1, 30.0}, {2, 45.0}, {3, 60.0}};
 
 // The actions that a hit turns into "Dammage", so that the battle commands answer it.
 const char16_t* const kInterruptible[] = {u"Stand", u"MoveForward", u"MoveBack"};
-
-template <class T> T* AddToMap(RefObj<T> shot) {
-    T* raw = shot.Get();
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(shot.template CopyAsBase<Sprite>());
-    }
-    return raw;
-}
 
 } // namespace
 
@@ -176,13 +168,9 @@ void BossFrea::Claw(double scale) {
         ShownFrameFlag(u"火炎爪攻撃", counter_, kRate) != 1) {
         return;
     }
-    RefObj<FireClaw> made(new FireClaw);
-    FireClaw* claw = made.Get();
     double x = 0.0, y = 0.0;
     GetPartPosition(kRhand, x, y);
-    claw->SetX(x);
-    claw->SetY(y);
-    claw->SetZ(GetZ());
+    FireClaw* claw = Effects::AddAt(RefObj<FireClaw>(new FireClaw), x, y, GetZ());
     claw->SetDirection(GetDirection());
     claw->SetScale(scale);
     double herX = 0.0, herY = 0.0;
@@ -190,7 +178,6 @@ void BossFrea::Claw(double scale) {
     if (std::fabs(herY - GetY()) > kClawTiltHeight) {
         claw->SetAngle(herY > GetY() ? kClawTilt : -kClawTilt);
     }
-    AddToMap(std::move(made));
     PlaySoundOnce(SETable.Get(u"fire2"));
 }
 
@@ -207,17 +194,12 @@ void BossFrea::Flames(const char16_t* animation, bool storm) {
     }
     const int32_t degrees = storm ? GetRandomUpTo(359) : 300 - GetRandomUpTo(60);
     const double a = degrees * kDegree;
-    RefObj<FireRain> made(new FireRain);
-    FireRain* rain = made.Get();
     double x = 0.0, y = 0.0;
     GetPartPosition(kRhand, x, y);
-    rain->SetX(x);
-    rain->SetY(y);
-    rain->SetZ(GetZ());
+    FireRain* rain = Effects::AddAt(RefObj<FireRain>(new FireRain), x, y, GetZ());
     rain->vx = std::cos(a) * kFlameSpeed;
     rain->vy = std::sin(a) * kFlameSpeed;
     rain->SetAngle(a);
-    AddToMap(std::move(made));
 }
 
 void BossFrea::Breath() {
@@ -238,17 +220,12 @@ void BossFrea::Breath() {
         }
         const double degrees = GetDirection() == 1 ? 90.0 + aim.degrees : 90.0 - aim.degrees;
         const double a = degrees * kDegree;
-        RefObj<FireBreath> made(new FireBreath);
-        FireBreath* breath = made.Get();
         double x = 0.0, y = 0.0;
         GetPartPosition(kHead, x, y);
-        breath->SetX(x);
-        breath->SetY(y);
-        breath->SetZ(GetZ());
+        FireBreath* breath = Effects::AddAt(RefObj<FireBreath>(new FireBreath), x, y, GetZ());
         breath->SetAngle(a);
         breath->vx = std::cos(a) * kFlameSpeed;
         breath->vy = std::sin(a) * kFlameSpeed;
-        AddToMap(std::move(made));
     }
 }
 

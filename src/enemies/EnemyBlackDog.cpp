@@ -8,9 +8,9 @@
 #include "data/SpriteCharacter.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
-#include "framework/MapBase.h"
 #include "framework/SpriteGeneratorInfo.h"
 #include "world/EffectHitmark.h"
+#include "world/SimpleEffect.h"
 
 namespace {
 
@@ -182,16 +182,9 @@ void EnemyBlackDog::FireAttack() {
         ShownFrameFlag(u"口を開く", actionCounter_, 3) != kBreathFlag) {
         return;
     }
-    RefObj<FireBreath> breath(new FireBreath);
     double x = 0.0, y = 0.0;
     GetPartPosition(kHead, x, y);
-    breath.Get()->SetX(x);
-    breath.Get()->SetY(y);
-    breath.Get()->SetZ(GetZ());
-    breath.Get()->SetDirection(GetDirection());
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(breath.CopyAsBase<Sprite>());
-    }
+    Effects::AddAt(RefObj<FireBreath>(new FireBreath), x, y, GetZ())->SetDirection(GetDirection());
 }
 
 void EnemyBlackDog::DammageStep(bool first, bool& done) {

@@ -8,6 +8,7 @@
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/MapBase.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -184,17 +185,12 @@ void EnemyMage::Cast() {
     if (flag == kReleaseFlag) {
         release_ = true;
     } else if (flag == kFormFlag) {
-        RefObj<WindMagic> blade(new WindMagic);
+        RefObj<WindMagic> made(new WindMagic);
         double x = 0.0, y = 0.0;
         GetPartPosition(kRhand, x, y);
-        blade.Get()->SetOwner(this);
-        blade.Get()->SetX(x);
-        blade.Get()->SetY(y);
-        blade.Get()->SetZ(GetZ());
-        blade.Get()->SetDirection(GetDirection());
-        if (MapBase* map = CurrentMap.Get()) {
-            map->AddSprite(blade.CopyAsBase<Sprite>());
-        }
+        WindMagic* blade = Effects::AddAt(std::move(made), x, y, GetZ());
+        blade->SetOwner(this);
+        blade->SetDirection(GetDirection());
     }
 }
 

@@ -10,7 +10,6 @@
 #include "enemies/EnemyInfo.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
-#include "framework/MapBase.h"
 #include "framework/SpriteGeneratorInfo.h"
 #include "kit/kit.h"
 #include "world/EffectHitmark.h"
@@ -243,17 +242,12 @@ void EnemySacredArmor::Slash() {
     if (!OnFlaggedImage(*this, u"斬り", actionCounter_)) {
         return;
     }
-    RefObj<Shockwave> wave(new Shockwave);
+    RefObj<Shockwave> made(new Shockwave);
     double x = 0.0, y = 0.0;
     GetPartPosition(kLhand, x, y);
-    wave.Get()->SetX(x);
-    wave.Get()->SetY(y);
-    wave.Get()->SetZ(GetZ());
-    wave.Get()->SetDirection(GetDirection());
-    wave.Get()->SetVelocity(GetDirection() == 1 ? -Shockwave::kSpeed : Shockwave::kSpeed, 0.0);
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(wave.CopyAsBase<Sprite>());
-    }
+    Shockwave* wave = Effects::AddAt(std::move(made), x, y, GetZ());
+    wave->SetDirection(GetDirection());
+    wave->SetVelocity(GetDirection() == 1 ? -Shockwave::kSpeed : Shockwave::kSpeed, 0.0);
 }
 
 void EnemySacredArmor::Leap() {

@@ -10,6 +10,7 @@
 #include "framework/MapBase.h"
 #include "framework/SpriteGeneratorInfo.h"
 #include "world/EffectHitmark.h"
+#include "world/SimpleEffect.h"
 
 #include <cmath>
 
@@ -121,17 +122,12 @@ void EnemyWallBlaster::MoveStep(bool) {
         return;
     }
     const int32_t power = GetInfo() ? static_cast<int32_t>(GetInfo()->attackPower) : 0;
-    RefObj<BlastFire> fire(new BlastFire(power));
+    RefObj<BlastFire> made(new BlastFire(power));
     double x = 0.0, y = 0.0;
     GetPartPosition(kHead, x, y);
-    fire.Get()->SetX(x);
-    fire.Get()->SetY(y);
-    fire.Get()->SetZ(GetZ());
-    fire.Get()->SetAngle(GetAngle());
-    fire.Get()->SetDirection(GetDirection());
-    if (MapBase* map = CurrentMap.Get()) {
-        map->AddSprite(fire.CopyAsBase<Sprite>());
-    }
+    BlastFire* fire = Effects::AddAt(std::move(made), x, y, GetZ());
+    fire->SetAngle(GetAngle());
+    fire->SetDirection(GetDirection());
     PlaySe(u"fire2");
 }
 
