@@ -3,6 +3,7 @@
 // a skull ring for 50 coins (the compass she holds shows nothing there, the status window being
 // on); on floor 3, where the status window is off, the compass shows its needles.
 #include "FieldScene.h"
+#include "KeyQueue.h"
 #include "SlotLoad.h"
 #include "characters/Heroine.h"
 #include "framework/HeroineServices.h"
@@ -14,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -31,31 +30,15 @@ std::vector<std::u16string> ItemIds(const Heroine& heroine) {
     return ids;
 }
 
-class AppraisalCompassPlay : public FieldPlay {
+class AppraisalCompassPlay : public SlotPlay {
 protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-    // Key presses of two frames, fed from the frame hook.
-    void Press(int frame, int scan) {
-        keys_.emplace_back(frame, scan, true);
-        keys_.emplace_back(frame + 2, scan, false);
-    }
-    void FeedKeys(int frame) {
-        for (const auto& [at, scan, held] : keys_) {
-            if (at == frame) {
-                kit::headless::SetKey(scan, held);
-            }
-        }
-    }
     static void Run() {
         EventControllerEx controller;
         controller.Start(&CreateFirstScene);
         kit::headless::ReleaseAllKeys();
     }
 
-    std::vector<std::tuple<int, int, bool>> keys_;
+    KeyQueue keys_;
 };
 
 TEST_F(AppraisalCompassPlay, OnTheFieldTheAppraiserTurnsADirtyRingIntoASkullRingForFiftyCoins) {
@@ -72,7 +55,7 @@ TEST_F(AppraisalCompassPlay, OnTheFieldTheAppraiserTurnsADirtyRingIntoASkullRing
     } seen;
     int checkAt = -1;
     EventController::SetFrameHook([&](int frame) {
-        FeedKeys(frame);
+        keys_.Feed(frame);
         const int onStage = slot.Step(frame);
         if (onStage < 0) {
             return frame < 600;
@@ -90,7 +73,7 @@ TEST_F(AppraisalCompassPlay, OnTheFieldTheAppraiserTurnsADirtyRingIntoASkullRing
             seen.coinsBefore = h->GetCoins();
             Shot("1_at_appraiser.png");
             checkAt = frame + 1;
-            Press(checkAt, kScanV);
+            keys_.Press(checkAt, kScanV);
         }
         if (checkAt < 0) {
             return true;
@@ -102,17 +85,17 @@ TEST_F(AppraisalCompassPlay, OnTheFieldTheAppraiserTurnsADirtyRingIntoASkullRing
         // His greeting closes after 60 frames, then the window opens; the ring is third.
         if (t == 110) {
             seen.windowOpened = FirstOnMap<AppraisalWindow>() != nullptr;
-            Press(frame + 1, kScanRight);
+            keys_.Press(frame + 1, kScanRight);
         }
         if (t == 116) {
-            Press(frame + 1, kScanRight);
+            keys_.Press(frame + 1, kScanRight);
         }
         if (t == 124) {
-            Press(frame + 1, kScanZ);
+            keys_.Press(frame + 1, kScanZ);
         }
         if (t == 140) {
             Shot("3_appraisal_menu.png");
-            Press(frame + 1, kScanZ);
+            keys_.Press(frame + 1, kScanZ);
         }
         if (t == 185) {
             Shot("4_appraised.png");

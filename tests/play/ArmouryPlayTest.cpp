@@ -32,19 +32,17 @@ class ArmouryPlay : public BossPlay {};
 TEST_F(ArmouryPlay, TheArmourGuardFightsAndItsFallOpensTheWayDown) {
     ASSERT_TRUE(SlotLoad::CopySlot("d10_armorguard"));
     SlotLoad slot;
-    int movingAt = -1, fellAt = -1, scriptAt = -1, flagAt = -1, fireAt = -1, messageAt = -1,
-        dartAt = -1;
-    bool swordDarts = false, blasterFires = false, doorRose = false;
-    double doorY = 0.0;
+    int movingAt = -1, scriptAt = -1, fireAt = -1, dartAt = -1;
+    bool swordDarts = false, blasterFires = false;
+    FallWatch fall{u"D10_ArmorGuard", u""};
+    SteelDoorRise door;
     EnemySacredArmor* guard = nullptr;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
         if (t < 0 || !PlayerHeroine) {
             return frame < 3000;
         }
-        auto* door = FirstOnMap<FacilitySteelDoor>();
-        if (door && t == 30) {
-            doorY = door->GetY();
+        if (t == 30 && FirstOnMap<FacilitySteelDoor>()) {
             Shot("d10_armorguard_hall.png");
         }
         if (!guard) {
@@ -72,43 +70,34 @@ TEST_F(ArmouryPlay, TheArmourGuardFightsAndItsFallOpensTheWayDown) {
         }
         // The guard falls once the floor's other arms have shown themselves.
         const bool seen = swordDarts && blasterFires;
-        if (guard && fellAt < 0 && (seen || t >= 900) && guard->GetMode() == EnemyBase::Move) {
+        if (guard && fall.felledAt < 0 && (seen || t >= 900) &&
+            guard->GetMode() == EnemyBase::Move) {
             guard->OnDammaged(nullptr, 99999);
-            fellAt = t;
+            fall.felledAt = t;
         }
         if (guard && scriptAt < 0 && guard->GetMode() == EnemyBase::Script) {
             scriptAt = t;
         }
-        if (fellAt >= 0) {
-            if (messageAt < 0 && AnyMessageHas(u"")) {
-                messageAt = t;
-            }
-            if (messageAt >= 0 && t == messageAt + 20) {
-                Shot("d10_armorguard_message.png");
-            }
-            kit::headless::SetKey(SlotLoad::kScanZ, AnyMessageHas(u"") && frame % 8 < 2);
+        fall.Step(t, frame);
+        if (fall.messageAt >= 0 && t == fall.messageAt + 20) {
+            Shot("d10_armorguard_message.png");
         }
-        if (flagAt < 0 && FlagSet(u"D10_ArmorGuard")) {
-            flagAt = t;
-        }
-        if (flagAt >= 0 && door && !doorRose &&
-            door->GetY() <= doorY - FacilitySteelDoor::kRise + 1) {
-            doorRose = true;
+        if (door.Step(t, fall.flagAt >= 0)) {
             Shot("d10_armorguard_door_open.png");
         }
-        return !doorRose && t < 2400;
+        return !door.risen && t < 2400;
     });
     EXPECT_EQ(WinMain(), 1);
     ASSERT_TRUE(slot.Entered());
     EXPECT_GE(movingAt, 0) << "the armour never moved";
     EXPECT_TRUE(swordDarts) << "the dancing sword never darted";
     EXPECT_TRUE(blasterFires) << "no wall blaster fired";
-    ASSERT_GE(fellAt, 0);
+    ASSERT_GE(fall.felledAt, 0);
     ASSERT_GE(scriptAt, 0) << "its defeat script never ran";
-    EXPECT_EQ(scriptAt - fellAt, 30 + 120);
-    EXPECT_GE(messageAt, scriptAt) << "no defeat message";
-    EXPECT_GE(flagAt, scriptAt) << "D10_ArmorGuard was never set";
-    EXPECT_TRUE(doorRose) << "the steel door stayed shut";
+    EXPECT_EQ(scriptAt - fall.felledAt, 30 + 120);
+    EXPECT_GE(fall.messageAt, scriptAt) << "no defeat message";
+    EXPECT_GE(fall.flagAt, scriptAt) << "D10_ArmorGuard was never set";
+    EXPECT_TRUE(door.risen) << "the steel door stayed shut";
     ExpectNoErrorLine();
 }
 

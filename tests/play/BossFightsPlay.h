@@ -9,7 +9,6 @@
 #include "SlotLoad.h"
 
 #include "enemies/EnemyBase.h"
-#include "enemies/EnemyBlackDog.h"
 #include "framework/Globals.h"
 #include "world/FacilitySteelDoor.h"
 
@@ -18,27 +17,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 class BossFightsPlay : public ScriptPlay {
 protected:
     void TearDown() override {
         std::filesystem::remove("save00.dat");
         ScriptPlay::TearDown();
-    }
-
-    // The boss-mode dog that guards floor 4's way down, not the roaming ones.
-    static EnemyBase* GuardDog() {
-        std::vector<Sprite*> found;
-        if (MapBase* map = CurrentMap.Get()) {
-            map->CollectSpritesByType(found, typeid(EnemyBlackDog), true, false);
-        }
-        for (Sprite* sprite : found) {
-            if (auto* dog = static_cast<EnemyBlackDog*>(sprite); dog->IsBossMode()) {
-                return dog;
-            }
-        }
-        return nullptr;
     }
 
     struct Fight {

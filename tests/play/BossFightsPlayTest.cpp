@@ -37,9 +37,12 @@ TEST_F(BossFightsPlay, BossBrigitteFallsToTheKnifeAndZivozGoesDownThroughHerDoor
 
 TEST_F(BossFightsPlay, TheGuardDogFallsToTheKnifeAndZivozJumpsOutToTheWayDown) {
     double doorY = 0.0;
-    Fight fight{D04_DOGGUARD_INPUT, "d04_dogguard",  u"EventMapD04",
-                &GuardDog,          u"D04_DogGuard", u"ブラックドッグを倒した！",
-                u"EventMapD04Boss"};
+    // The boss-mode dog that guards floor 4's way down, not the roaming ones.
+    Fight fight{
+        D04_DOGGUARD_INPUT, "d04_dogguard",
+        u"EventMapD04",     [] { return static_cast<EnemyBase*>(BossModeOnMap<EnemyBlackDog>()); },
+        u"D04_DogGuard",    u"ブラックドッグを倒した！",
+        u"EventMapD04Boss"};
     PlayFight(fight, SteelDoorWatch(doorY), SteelDoorRisen(doorY));
 }
 

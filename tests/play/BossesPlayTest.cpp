@@ -15,13 +15,11 @@
 #include "enemies/EnemyBlackDog.h"
 #include "framework/Globals.h"
 #include "framework/WinMain.h"
-#include "world/FacilitySteelDoor.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -37,54 +35,38 @@ protected:
                       bool (*ready)(Boss&, int)) {
         ASSERT_TRUE(SlotLoad::CopySlot(slotName));
         SlotLoad slot;
-        int movingAt = -1, felledAt = -1, flagAt = -1, messageAt = -1;
-        double doorY = 0.0;
-        bool doorRose = false;
+        int movingAt = -1;
+        // The window types its text out, and a Z press completes it: its start is enough.
+        FallWatch fall{flag, message.substr(0, 3)};
+        SteelDoorRise door;
         EventController::SetFrameHook([&](int frame) {
             const int t = slot.Step(frame);
             if (t < 0 || !PlayerHeroine) {
                 return frame < 3000;
-            }
-            auto* door = FirstOnMap<FacilitySteelDoor>();
-            if (door && t == 30) {
-                doorY = door->GetY();
             }
             Boss* boss = find();
             if (boss && movingAt < 0 && boss->GetMode() == EnemyBase::Move) {
                 movingAt = t;
                 Shot(tag + "_moves.png");
             }
-            if (boss && felledAt < 0 && t >= 60 && ready(*boss, t)) {
+            if (boss && fall.felledAt < 0 && t >= 60 && ready(*boss, t)) {
                 Shot(tag + "_before_fall.png");
                 boss->OnDammaged(nullptr, 99999);
-                felledAt = t;
+                fall.felledAt = t;
             }
-            if (felledAt >= 0) {
-                // The window types its text out, and a Z press completes it: its start is enough.
-                if (messageAt < 0 && AnyMessageHas(message.substr(0, 3))) {
-                    messageAt = t;
-                    Shot(tag + "_message.png");
-                }
-                CloseMessages(frame);
+            if (fall.Step(t, frame)) {
+                Shot(tag + "_message.png");
             }
-            if (flagAt < 0 && FlagSet(flag)) {
-                flagAt = t;
-            }
-            if (flagAt >= 0 && door && !doorRose &&
-                door->GetY() <= doorY - FacilitySteelDoor::kRise + 1) {
-                doorRose = true;
+            if (door.Step(t, fall.flagAt >= 0)) {
                 Shot(tag + "_door_open.png");
             }
-            return !doorRose && t < 2400;
+            return !door.risen && t < 2400;
         });
         EXPECT_EQ(WinMain(), 1);
         ASSERT_TRUE(slot.Entered());
         EXPECT_GE(movingAt, 0) << "the boss never moved";
-        ASSERT_GE(felledAt, 0);
-        ASSERT_GE(messageAt, 0) << "no defeat message";
-        EXPECT_GE(messageAt - felledAt, 120);
-        EXPECT_GE(flagAt, 0);
-        EXPECT_TRUE(doorRose) << "the steel door stayed shut";
+        ASSERT_NO_FATAL_FAILURE(fall.ExpectDefeatScript(0));
+        EXPECT_TRUE(door.risen) << "the steel door stayed shut";
         ExpectNoErrorLine();
     }
 };
@@ -121,18 +103,7 @@ TEST_F(BossesPlay, BossBrigitteThrowsFireBallsThatHurtAndHerFallOpensTheDoor) {
 TEST_F(BossesPlay, TheGuardingBlackDogMovesAndItsFallOpensTheWayDown) {
     FightAndFell<EnemyBlackDog>(
         "d04_dogguard", u"D04_DogGuard", u"ブラックドッグを倒した！", "d04_dog",
-        [] {
-            std::vector<Sprite*> found;
-            if (MapBase* map = CurrentMap.Get()) {
-                map->CollectSpritesByType(found, typeid(EnemyBlackDog), true, false);
-            }
-            for (Sprite* sprite : found) {
-                if (auto* dog = static_cast<EnemyBlackDog*>(sprite); dog->IsBossMode()) {
-                    return dog;
-                }
-            }
-            return static_cast<EnemyBlackDog*>(nullptr);
-        },
+        [] { return BossModeOnMap<EnemyBlackDog>(); },
         [](EnemyBlackDog& dog, int) { return dog.GetMode() == EnemyBase::Move; });
 }
 

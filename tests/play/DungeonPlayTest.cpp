@@ -121,13 +121,7 @@ TEST_F(DungeonRoutePlay, TheRouteLeadsFromTheGateDownToTheDeepestRoomAndBackUp) 
 }
 
 // Each floor's entry and exit hall and each room, from its slot.
-class DungeonSlotPlay : public FieldPlay, public ::testing::WithParamInterface<const char*> {
-protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-};
+class DungeonSlotPlay : public SlotPlay, public ::testing::WithParamInterface<const char*> {};
 
 // Idle, with whatever the scene places: no error line, and every enemy class whose chip lies in
 // the camera's window (where "InArea" makes them) comes on stage and is listed in the state.

@@ -20,28 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<EnemyBase*> Enemies(const std::u16string& className) {
-    std::vector<EnemyBase*> out;
-    MapBase* map = CurrentMap.Get();
-    if (!map) {
-        return out;
-    }
-    std::vector<Sprite*> found;
-    map->CollectSpritesByGroup(found, 0x88 | 0x108, false);
-    for (Sprite* sprite : found) {
-        auto* enemy = dynamic_cast<EnemyBase*>(sprite);
-        if (enemy && InstanceGenerator::GetClassName(*enemy) == className) {
-            out.push_back(enemy);
-        }
-    }
-    return out;
-}
 
 struct Case {
     const char* slot;
@@ -49,13 +31,7 @@ struct Case {
     const char* shot;
 };
 
-class DwellersPlay : public FieldPlay, public ::testing::WithParamInterface<Case> {
-protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-};
+class DwellersPlay : public SlotPlay, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(DwellersPlay, ZivozWalksUpToADwellerAndHerKnifeHitsIt) {
     const Case c = GetParam();
@@ -79,7 +55,10 @@ TEST_P(DwellersPlay, ZivozWalksUpToADwellerAndHerKnifeHitsIt) {
             return frame < 3000;
         }
         EnemyBase* nearest = nullptr;
-        for (EnemyBase* enemy : Enemies(c.className)) {
+        for (EnemyBase* enemy : Enemies()) {
+            if (InstanceGenerator::GetClassName(*enemy) != c.className) {
+                continue;
+            }
             if (enemy->IsStageReady() && !enemy->IsDefeated() &&
                 (!nearest || std::fabs(enemy->GetX() - zivoz->GetX()) <
                                  std::fabs(nearest->GetX() - zivoz->GetX()))) {

@@ -32,36 +32,11 @@
 
 namespace {
 
-// Every live enemy on the running map.
-std::vector<EnemyBase*> Enemies() {
-    std::vector<EnemyBase*> out;
-    MapBase* map = CurrentMap.Get();
-    if (!map) {
-        return out;
-    }
-    std::vector<Sprite*> found;
-    map->CollectSpritesByGroup(found, 0x88 | 0x108, false);
-    for (Sprite* sprite : found) {
-        if (auto* enemy = dynamic_cast<EnemyBase*>(sprite)) {
-            out.push_back(enemy);
-        }
-    }
-    return out;
-}
-
-class EnemiesPlay : public FieldPlay {
+class EnemiesPlay : public SlotPlay {
 protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
     static void Attack(Zivoz& zivoz) {
         zivoz.SetActionMode(Heroine::kStandAttack);
         zivoz.SetFirstFrame(true);
-    }
-    void ExpectNoErrorLine() {
-        const std::string log = TempDir::Read("gamelog.txt");
-        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
     }
 };
 

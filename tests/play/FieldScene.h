@@ -14,6 +14,7 @@
 #include "characters/Brigitte.h"
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
+#include "enemies/EnemyBase.h"
 #include "framework/EventExecuter.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
@@ -108,6 +109,34 @@ protected:
             map->CollectSpritesByType(found, typeid(T), true, true);
         }
         return found.empty() ? nullptr : static_cast<T*>(found.front());
+    }
+    // Every sprite of exactly that class on the running map that is not removed.
+    template <class T> static std::vector<T*> AllOnMap() {
+        std::vector<Sprite*> found;
+        CurrentMap.Get()->CollectSpritesByType(found, typeid(T), true, false);
+        std::vector<T*> out;
+        for (Sprite* sprite : found) {
+            if (!sprite->IsRemoved()) {
+                out.push_back(static_cast<T*>(sprite));
+            }
+        }
+        return out;
+    }
+    // Every live enemy on the running map.
+    static std::vector<EnemyBase*> Enemies() {
+        std::vector<EnemyBase*> out;
+        MapBase* map = CurrentMap.Get();
+        if (!map) {
+            return out;
+        }
+        std::vector<Sprite*> found;
+        map->CollectSpritesByGroup(found, 0x88 | 0x108, false);
+        for (Sprite* sprite : found) {
+            if (auto* enemy = dynamic_cast<EnemyBase*>(sprite)) {
+                out.push_back(enemy);
+            }
+        }
+        return out;
     }
     // Orders the change to the field, with no party (the scene makes the player).
     static void ChangeToField() {

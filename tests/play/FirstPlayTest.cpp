@@ -7,6 +7,7 @@
 // called to move her or to open a window: the drive only reads state to know when to press.
 // Screenshots are checked by probe pixels; with QM_PLAY_SHOTS set they are also kept.
 #include "FieldScene.h"
+#include "SlotLoad.h"
 #include "characters/Brigitte.h"
 #include "characters/BrigitteFireBall.h"
 #include "characters/Heroine.h"
@@ -59,12 +60,8 @@ struct Seen {
     int32_t modeAfterSave = -1;
 };
 
-class FirstPlay : public FieldPlay {
+class FirstPlay : public SlotPlay {
 protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
     static bool Navy(Rgb p) { return p.b > 40 && p.b > p.r + 20 && p.r < 60; }
 };
 

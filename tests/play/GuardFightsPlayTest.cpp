@@ -9,28 +9,11 @@
 #include "enemies/EnemyBerserker.h"
 #include "enemies/EnemySacredArmor.h"
 #include "enemies/EnemyWaterGirl.h"
-#include "framework/Globals.h"
 #include "world/MagicBarrier.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
-
-// The boss-mode berserker that guards floor 9's way down, not the roaming ones.
-EnemyBase* GuardBerserker() {
-    std::vector<Sprite*> found;
-    if (MapBase* map = CurrentMap.Get()) {
-        map->CollectSpritesByType(found, typeid(EnemyBerserker), true, false);
-    }
-    for (Sprite* sprite : found) {
-        if (auto* berserker = static_cast<EnemyBerserker*>(sprite); berserker->IsBossMode()) {
-            return berserker;
-        }
-    }
-    return nullptr;
-}
 
 class GuardFightsPlay : public BossFightsPlay {};
 
@@ -60,8 +43,13 @@ TEST_F(GuardFightsPlay, TheWaterGirlFallsToTheKnifeAndZivozGoesDownWhereTheBarri
 // above, and jumps out of the hall once its door has risen.
 TEST_F(GuardFightsPlay, TheBerserkerGuardFallsToTheKnifeAndZivozGoesDownThroughItsDoor) {
     double doorY = 0.0;
-    Fight fight{D09_BERSERKER_FIGHT_INPUT, "d09_berserker",       u"EventMapD09",
-                &GuardBerserker,           u"D09_BerserkerGuard", u"バーサーカーを倒した！",
+    // The boss-mode berserker that guards floor 9's way down, not the roaming ones.
+    Fight fight{D09_BERSERKER_FIGHT_INPUT,
+                "d09_berserker",
+                u"EventMapD09",
+                [] { return static_cast<EnemyBase*>(BossModeOnMap<EnemyBerserker>()); },
+                u"D09_BerserkerGuard",
+                u"バーサーカーを倒した！",
                 u"EventMapD09Boss"};
     PlayFight(fight, SteelDoorWatch(doorY), SteelDoorRisen(doorY));
 }

@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,12 +39,8 @@ bool Near(const Rgb& p, int r, int g, int b) {
     return std::abs(p.r - r) <= 6 && std::abs(p.g - g) <= 6 && std::abs(p.b - b) <= 6;
 }
 
-class ItemFloorsPlay : public FieldPlay {
+class ItemFloorsPlay : public SlotPlay {
 protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
     int CountColour(const std::string& shot, int r, int g, int b) const {
         return Count(shot, 0, 0, 800, 600, [&](const Rgb& p) { return Near(p, r, g, b); });
     }

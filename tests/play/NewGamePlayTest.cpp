@@ -3,9 +3,8 @@
 // with its music, and the player enters at the opening's start chip and runs its script.
 // Screenshots of each stage are checked by probe pixels; with QM_PLAY_SHOTS set they are also kept
 // in that folder for review.
-#include "../framework/SampleData.h"
-#include "../framework/TempDir.h"
-#include "PlayShots.h"
+#include "FieldScene.h"
+
 #include "characters/Heroine.h"
 #include "data/Sound.h"
 #include "framework/CommonUse.h"
@@ -23,27 +22,12 @@ namespace {
 
 constexpr int kScanZ = 0x2C;
 
-class NewGamePlay : public ::testing::Test {
+class NewGamePlay : public FieldPlay {
 protected:
-    void SetUp() override {
-        CopySampleData();
-        kit::headless::Use(1000);
-    }
     void TearDown() override {
-        EventController::SetFrameHook(nullptr);
         kit::headless::OnPresent(nullptr);
-        kit::headless::ReleaseAllKeys();
-        SceneChangePending = false;
-        SceneChangeState = SceneChangeStateRecord();
-        CurrentScenarioScene = nullptr;
-        CurrentScenarioMap = nullptr;
-        MenuInputWord = 0;
-        PadInputWord = 0;
-        PartyList.clear();
-        ForgetLoadedData();
+        FieldPlay::TearDown();
     }
-    void Shot(const std::string& name) { shots_.Take(name); }
-    Rgb Pixel(const std::string& shot, int x, int y) const { return shots_.Pixel(shot, x, y); }
     // The mean of r + g + b over a grid of probes every 20 pixels.
     double Brightness(const std::string& shot) {
         double sum = 0;
@@ -67,9 +51,6 @@ protected:
         }
         return false;
     }
-
-    TempDir dir_;
-    PlayShots shots_{dir_.Path()};
 };
 
 TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusic) {

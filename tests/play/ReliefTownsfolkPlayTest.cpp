@@ -7,6 +7,7 @@
 // from the item window on floor 1. Screenshots are kept with QM_PLAY_SHOTS.
 #include "BossPlay.h"
 #include "FieldScene.h"
+#include "KeyQueue.h"
 #include "SlotLoad.h"
 #include "characters/ExcreteScene.h"
 #include "characters/Heroine.h"
@@ -66,17 +67,9 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
     int mark = 0;
     const SpriteDefinition* milenePicture = nullptr;
     const SpriteDefinition* villagerFirst = nullptr;
-    std::vector<std::tuple<int, int, bool>> keys;
-    auto press = [&keys](int frame, int scan) {
-        keys.emplace_back(frame, scan, true);
-        keys.emplace_back(frame + 2, scan, false);
-    };
+    KeyQueue keys;
     EventController::SetFrameHook([&](int frame) {
-        for (const auto& [at, scan, held] : keys) {
-            if (at == frame) {
-                kit::headless::SetKey(scan, held);
-            }
-        }
+        keys.Feed(frame);
         if (frame > 4000) {
             return false;
         }
@@ -102,7 +95,7 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
             return onStage < 0 ? frame < 600 : true;
         case 1: // the check key at the toilet
             if (t == 30) {
-                press(frame + 1, kScanV);
+                keys.Press(frame + 1, kScanV);
             }
             if (ExcreteScene* scene = FirstOnMap<ExcreteScene>()) {
                 seen.scene = true;
@@ -143,7 +136,7 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
             return t < 200;
         case 4: // the villager comes and bows; Milene, far off, stands still meanwhile
             if (t == 30) {
-                press(frame + 1, kScanV);
+                keys.Press(frame + 1, kScanV);
             }
             if (Murabito* villager = FirstOnMap<Murabito>(); villager && !villager->IsRemoved()) {
                 if (!seen.villager) {
@@ -168,7 +161,7 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
             if (!seen.villagerGreeted && !ShownMessage().empty()) {
                 seen.villagerGreeted = true;
                 Shot("5_villager_greets.png");
-                press(frame + 10, kScanZ);
+                keys.Press(frame + 10, kScanZ);
             }
             return t < 200;
         case 5:
@@ -188,7 +181,7 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
                 Shot("6_bench_sits.png");
             }
             if (t == 30) {
-                press(frame + 1, kScanV);
+                keys.Press(frame + 1, kScanV);
             }
             if (!seen.benchSpoke && !ShownMessage().empty()) {
                 seen.benchSpoke = true;
@@ -196,7 +189,7 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
                                   mob->GetCurrentDefinition() ==
                                       Probe::Definition(mob->GetCharacter(), u"立ち上がる", 2);
                 Shot("7_bench_stands.png");
-                press(frame + 10, kScanZ);
+                keys.Press(frame + 10, kScanZ);
                 next();
             }
             return t < 200;
@@ -208,12 +201,12 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
             return t < 200;
         case 8: // Milene by the gate
             if (t == 40) {
-                press(frame + 1, kScanV);
+                keys.Press(frame + 1, kScanV);
             }
             if (!seen.mileneSpoke && !ShownMessage().empty()) {
                 seen.mileneSpoke = true;
                 Shot("8_milene.png");
-                press(frame + 10, kScanZ);
+                keys.Press(frame + 10, kScanZ);
                 next();
             }
             return t < 200;

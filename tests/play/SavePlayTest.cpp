@@ -5,6 +5,8 @@
 // to the title, whose "続ける" entry loads slot 01, and she stands on the field at the saved
 // place with the saved coins and items.
 #include "FieldScene.h"
+#include "KeyQueue.h"
+#include "SlotLoad.h"
 #include "characters/Heroine.h"
 #include "framework/HeroineServices.h"
 #include "framework/SaveFile.h"
@@ -19,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -37,23 +38,12 @@ std::vector<std::u16string> ItemIds(const Heroine& heroine) {
     return ids;
 }
 
-class SavePlay : public FieldPlay {
-protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-};
+class SavePlay : public SlotPlay {};
 
 TEST_F(SavePlay, BuyAHerbSaveWithTheDiaryAndLoadSlot01FromTheTitle) {
     int phase = 0;
     int mark = 0;
-    // Key presses as (frame, scan code, held).
-    std::vector<std::tuple<int, int, bool>> keys;
-    auto press = [&keys](int frame, int scan) {
-        keys.emplace_back(frame, scan, true);
-        keys.emplace_back(frame + 2, scan, false);
-    };
+    KeyQueue keys;
     int coinsBefore = -1, coinsAfter = -1;
     std::vector<std::u16string> boughtItems, loadedItems;
     int32_t diaryMask = 0;
@@ -62,11 +52,7 @@ TEST_F(SavePlay, BuyAHerbSaveWithTheDiaryAndLoadSlot01FromTheTitle) {
     bool titleReached = false;
     std::u16string slotSummary;
     EventController::SetFrameHook([&](int frame) {
-        for (const auto& [at, scan, held] : keys) {
-            if (at == frame) {
-                kit::headless::SetKey(scan, held);
-            }
-        }
+        keys.Feed(frame);
         if (frame == 1) {
             ChangeToField();
         }
@@ -84,8 +70,8 @@ TEST_F(SavePlay, BuyAHerbSaveWithTheDiaryAndLoadSlot01FromTheTitle) {
             if (onField && ++mark == 60) {
                 coinsBefore = h->GetCoins();
                 OpenGeneralStore(h);
-                press(frame + 15, kScanZ); // the herb, first on the shelf
-                press(frame + 30, kScanZ); // "買う"
+                keys.Press(frame + 15, kScanZ); // the herb, first on the shelf
+                keys.Press(frame + 30, kScanZ); // "買う"
                 phase = 1;
                 mark = frame;
             }
@@ -98,7 +84,7 @@ TEST_F(SavePlay, BuyAHerbSaveWithTheDiaryAndLoadSlot01FromTheTitle) {
                 Shot("2_bought.png");
                 coinsAfter = h->GetCoins();
                 boughtItems = ItemIds(*h);
-                press(frame + 60, kScanX); // out of the shop once the message has gone
+                keys.Press(frame + 60, kScanX); // out of the shop once the message has gone
             }
             if (frame == mark + 100) {
                 // She walks to the save point (her keys come later).
@@ -112,8 +98,8 @@ TEST_F(SavePlay, BuyAHerbSaveWithTheDiaryAndLoadSlot01FromTheTitle) {
                 bool close = false;
                 ItemExtensionProc::AfterCloseAction after = nullptr;
                 diary->GetBehaviour().Get()->OnCommand(h, ItemDiary::kSave, &close, &after);
-                press(frame + 15, kScanZ); // slot 01
-                press(frame + 30, kScanZ); // "セーブ"
+                keys.Press(frame + 15, kScanZ); // slot 01
+                keys.Press(frame + 30, kScanZ); // "セーブ"
                 phase = 2;
                 mark = frame;
             }
@@ -125,8 +111,8 @@ TEST_F(SavePlay, BuyAHerbSaveWithTheDiaryAndLoadSlot01FromTheTitle) {
             if (frame == mark + 45) {
                 savedX = h->GetX();
                 savedY = h->GetY();
-                press(frame + 5, kScanEscape);
-                press(frame + 15, kScanT);
+                keys.Press(frame + 5, kScanEscape);
+                keys.Press(frame + 15, kScanT);
                 phase = 3;
                 mark = frame;
             }
@@ -140,10 +126,10 @@ TEST_F(SavePlay, BuyAHerbSaveWithTheDiaryAndLoadSlot01FromTheTitle) {
             return true;
         case 4:
             if (frame == mark + 40) {
-                press(frame + 1, kScanDown); // "続ける"
-                press(frame + 7, kScanZ);
-                press(frame + 20, kScanZ); // slot 01
-                press(frame + 35, kScanZ); // "ロード"
+                keys.Press(frame + 1, kScanDown); // "続ける"
+                keys.Press(frame + 7, kScanZ);
+                keys.Press(frame + 20, kScanZ); // slot 01
+                keys.Press(frame + 35, kScanZ); // "ロード"
             }
             if (frame == mark + 72) {
                 Shot("4_load_menu.png");

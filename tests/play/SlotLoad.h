@@ -63,16 +63,27 @@ private:
     int enteredAt_ = -1;
 };
 
+// A field play test with a save slot: the one it copied in, or the one the game wrote, is removed
+// after it.
+class SlotPlay : public FieldPlay {
+protected:
+    void TearDown() override {
+        std::filesystem::remove("save00.dat");
+        FieldPlay::TearDown();
+    }
+    // The game's log holds no error line.
+    static void ExpectNoErrorLine() {
+        const std::string log = TempDir::Read("gamelog.txt");
+        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    }
+};
+
 // A field play test that starts from the arsenal slot: all nine special weapons in Zivoz's items.
-class ArsenalSlotPlay : public FieldPlay {
+class ArsenalSlotPlay : public SlotPlay {
 protected:
     void SetUp() override {
         FieldPlay::SetUp();
         ASSERT_TRUE(SlotLoad::CopySlot("field_arsenal"));
-    }
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
     }
     SlotLoad slot_;
 };

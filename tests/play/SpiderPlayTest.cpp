@@ -21,29 +21,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-class SpiderPlay : public FieldPlay {
+class SpiderPlay : public SlotPlay {
 protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-    template <class T> static std::vector<T*> AllOnMap() {
-        std::vector<Sprite*> found;
-        CurrentMap.Get()->CollectSpritesByType(found, typeid(T), true, false);
-        std::vector<T*> out;
-        for (Sprite* sprite : found) {
-            if (!sprite->IsRemoved()) {
-                out.push_back(static_cast<T*>(sprite));
-            }
-        }
-        return out;
-    }
     template <class T> static void TakeOff() {
         for (Sprite* dweller : AllOnMap<T>()) {
             CurrentMap.Get()->RemoveSprite(dweller);

@@ -18,7 +18,6 @@
 #include "framework/Globals.h"
 #include "framework/WinMain.h"
 #include "ui/MessageWindow.h"
-#include "world/FacilitySteelDoor.h"
 #include "world/FacilitySteelDoor2.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +37,6 @@ protected:
     static void Approach(const Sprite& boss, double range) {
         kit::headless::SetKey(kScanRight,
                               PlayerHeroine && boss.GetX() - PlayerHeroine->GetX() > range);
-    }
-    // After the fall: the defeat message is closed with Z (held two frames) as it shows.
-    static void CloseMessages(int t) {
-        kit::headless::SetKey(SlotLoad::kScanZ, AnyMessageHas(u"") && t % 8 < 2);
     }
 };
 
@@ -89,24 +84,20 @@ TEST_F(SpiritGolemPlay, AVentOnFloor6PuffsAtHerAndPoisonsHer) {
 TEST_F(SpiritGolemPlay, TheGolemRaisesARockWallAndItsFallOpensTheDoor) {
     ASSERT_TRUE(SlotLoad::CopySlot("d06boss_reach"));
     SlotLoad slot;
-    int movingAt = -1, wallAt = -1, nearAt = -1, felledAt = -1, messageAt = -1, flagAt = -1;
-    double doorY = 0.0;
-    bool doorRose = false;
+    int movingAt = -1, wallAt = -1, nearAt = -1;
+    FallWatch fall{u"D06_BossGolem", u""};
+    SteelDoorRise door;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
         if (t < 0 || !PlayerHeroine) {
             return frame < 3000;
-        }
-        auto* door = FirstOnMap<FacilitySteelDoor>();
-        if (door && t == 30) {
-            doorY = door->GetY();
         }
         auto* golem = FirstOnMap<EnemyGolem>();
         if (golem && movingAt < 0 && golem->GetMode() == EnemyBase::Move) {
             movingAt = t;
             Shot("d06boss_golem_moves.png");
         }
-        if (golem && t > 60 && felledAt < 0) {
+        if (golem && t > 60 && fall.felledAt < 0) {
             Approach(*golem, 200);
         }
         if (wallAt < 0 && FirstOnMap<EnemyGolem::RockWall>()) {
@@ -122,46 +113,34 @@ TEST_F(SpiritGolemPlay, TheGolemRaisesARockWallAndItsFallOpensTheDoor) {
         if (nearAt >= 0 && t == nearAt + 20) {
             Shot("d06boss_golem_near.png");
         }
-        if (golem && felledAt < 0 && wallAt >= 0 && nearAt >= 0 && t > nearAt + 40 &&
+        if (golem && fall.felledAt < 0 && wallAt >= 0 && nearAt >= 0 && t > nearAt + 40 &&
             golem->GetMode() == EnemyBase::Move) {
             kit::headless::SetKey(kScanRight, false);
             golem->OnDammaged(nullptr, 99999);
-            felledAt = t;
+            fall.felledAt = t;
         }
-        if (felledAt >= 0) {
-            if (messageAt < 0 && AnyMessageHas(u"")) {
-                messageAt = t;
-                Shot("d06boss_golem_message.png");
-            }
-            CloseMessages(t);
+        if (fall.Step(t, t)) {
+            Shot("d06boss_golem_message.png");
         }
-        if (flagAt < 0 && FlagSet(u"D06_BossGolem")) {
-            flagAt = t;
-        }
-        if (flagAt >= 0 && door && !doorRose &&
-            door->GetY() <= doorY - FacilitySteelDoor::kRise + 1) {
-            doorRose = true;
+        if (door.Step(t, fall.flagAt >= 0)) {
             Shot("d06boss_door_open.png");
         }
-        return !doorRose && t < 2400;
+        return !door.risen && t < 2400;
     });
     EXPECT_EQ(WinMain(), 1);
     ASSERT_TRUE(slot.Entered());
     EXPECT_GE(movingAt, 0) << "the golem never moved";
     EXPECT_GE(wallAt, 0) << "no rock wall rose";
-    ASSERT_GE(felledAt, 0);
-    ASSERT_GE(messageAt, 0) << "no defeat message";
-    EXPECT_GE(messageAt - felledAt, 30 + 120);
-    EXPECT_GE(flagAt, 0);
-    EXPECT_TRUE(doorRose) << "the steel door stayed shut";
+    ASSERT_NO_FATAL_FAILURE(fall.ExpectDefeatScript(30));
+    EXPECT_TRUE(door.risen) << "the steel door stayed shut";
     ExpectNoErrorLine();
 }
 
 TEST_F(SpiritGolemPlay, TheSpiritWarpsAndItsFallOpensThePurpleDoor) {
     ASSERT_TRUE(SlotLoad::CopySlot("d08boss_reach"));
     SlotLoad slot;
-    int movingAt = -1, warpAt = -1, warpedAt = -1, felledAt = -1, messageAt = -1, flagAt = -1;
-    int openedAt = -1;
+    int movingAt = -1, warpAt = -1, warpedAt = -1, openedAt = -1;
+    FallWatch fall{u"D08_BossEvilSpirit", u""};
     double warpX = 0.0, landedX = 0.0;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
@@ -173,7 +152,7 @@ TEST_F(SpiritGolemPlay, TheSpiritWarpsAndItsFallOpensThePurpleDoor) {
             movingAt = t;
             Shot("d08boss_spirit_moves.png");
         }
-        if (spirit && t > 60 && felledAt < 0) {
+        if (spirit && t > 60 && fall.felledAt < 0) {
             Approach(*spirit, 100);
         }
         if (spirit && warpAt < 0 && movingAt >= 0 && spirit->GetMode() == EnemyBase::Script) {
@@ -188,24 +167,18 @@ TEST_F(SpiritGolemPlay, TheSpiritWarpsAndItsFallOpensThePurpleDoor) {
             landedX = spirit->GetX();
             Shot("d08boss_spirit_warped.png");
         }
-        if (spirit && felledAt < 0 && warpedAt >= 0 && t > warpedAt + 20 &&
+        if (spirit && fall.felledAt < 0 && warpedAt >= 0 && t > warpedAt + 20 &&
             spirit->GetMode() == EnemyBase::Move) {
             kit::headless::SetKey(kScanRight, false);
             spirit->OnDammaged(nullptr, 99999);
-            felledAt = t;
+            fall.felledAt = t;
         }
-        if (felledAt >= 0) {
-            if (messageAt < 0 && AnyMessageHas(u"")) {
-                messageAt = t;
-                Shot("d08boss_spirit_message.png");
-            }
-            CloseMessages(t);
-        }
-        if (flagAt < 0 && FlagSet(u"D08_BossEvilSpirit")) {
-            flagAt = t;
+        if (fall.Step(t, t)) {
+            Shot("d08boss_spirit_message.png");
         }
         auto* door = FirstOnMap<FacilitySteelDoor2>();
-        if (flagAt >= 0 && openedAt < 0 && door && door->GetState() == FacilityDoorBase::kOpening) {
+        if (fall.flagAt >= 0 && openedAt < 0 && door &&
+            door->GetState() == FacilityDoorBase::kOpening) {
             openedAt = t;
         }
         if (openedAt >= 0 && t == openedAt + 40) {
@@ -218,10 +191,7 @@ TEST_F(SpiritGolemPlay, TheSpiritWarpsAndItsFallOpensThePurpleDoor) {
     EXPECT_GE(movingAt, 0) << "the spirit never moved";
     ASSERT_GE(warpedAt, 0) << "the spirit never warped";
     EXPECT_NE(landedX, warpX);
-    ASSERT_GE(felledAt, 0);
-    ASSERT_GE(messageAt, 0) << "no defeat message";
-    EXPECT_GE(messageAt - felledAt, 30 + 120);
-    EXPECT_GE(flagAt, 0);
+    ASSERT_NO_FATAL_FAILURE(fall.ExpectDefeatScript(30));
     EXPECT_GE(openedAt, 0) << "the purple door stayed shut";
     ExpectNoErrorLine();
 }

@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,23 +37,8 @@ constexpr int kScanX = 0x2D; // the jump key
 // The pit of dungeon_b: columns 57 to 60, its floor under walkway row 36.
 constexpr double kPitLeft = 57 * 16, kPitRight = 61 * 16, kPitFloorY = 37 * 16 - 1;
 
-class TrapsPlay : public FieldPlay {
+class TrapsPlay : public SlotPlay {
 protected:
-    void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        FieldPlay::TearDown();
-    }
-    template <class T> static std::vector<T*> AllOnMap() {
-        std::vector<Sprite*> found;
-        CurrentMap.Get()->CollectSpritesByType(found, typeid(T), true, false);
-        std::vector<T*> out;
-        for (Sprite* sprite : found) {
-            if (!sprite->IsRemoved()) {
-                out.push_back(static_cast<T*>(sprite));
-            }
-        }
-        return out;
-    }
     // How often the named effect was started since the last call.
     static int Plays(const char16_t* name) {
         const Sound* sound = SETable.Get(name);
@@ -74,10 +58,6 @@ protected:
     static void Run() {
         kit::headless::Use(1000);
         EXPECT_EQ(WinMain(), 1);
-    }
-    static void ExpectNoErrorLine() {
-        const std::string log = TempDir::Read("gamelog.txt");
-        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
     }
 };
 

@@ -15,7 +15,6 @@
 #include "enemies/EnemyWaterGirlAttackBubble.h"
 #include "framework/Globals.h"
 #include "framework/WinMain.h"
-#include "world/FacilitySteelDoor.h"
 #include "world/MagicBarrier.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -33,25 +31,13 @@ constexpr int kGirlDeathFrames = 10;
 // Zivoz's foot on the floor of floor 9's exit hall, one step above the vent hall.
 constexpr double kHallFloorY = 543.5;
 
-EnemyBerserker* GuardBerserker() {
-    std::vector<Sprite*> found;
-    if (MapBase* map = CurrentMap.Get()) {
-        map->CollectSpritesByType(found, typeid(EnemyBerserker), true, false);
-    }
-    for (Sprite* sprite : found) {
-        if (auto* berserker = static_cast<EnemyBerserker*>(sprite); berserker->IsBossMode()) {
-            return berserker;
-        }
-    }
-    return nullptr;
-}
-
 class WaterGirlBerserkerPlay : public BossPlay {};
 
 TEST_F(WaterGirlBerserkerPlay, TheWaterGirlFightsAfterOneStandLoopAndHerFallClearsTheBarrier) {
     ASSERT_TRUE(SlotLoad::CopySlot("d07boss_reach"));
     SlotLoad slot;
-    int seenAt = -1, movingAt = -1, felledAt = -1, messageAt = -1, flagAt = -1, clearedAt = -1;
+    int seenAt = -1, movingAt = -1, clearedAt = -1;
+    FallWatch fall{u"D07_BossKrista", u"クリスタ"};
     bool barrierBefore = false, bubbleShot = false;
     double groundY = 0.0, highestY = 1e9;
     EventController::SetFrameHook([&](int frame) {
@@ -70,14 +56,14 @@ TEST_F(WaterGirlBerserkerPlay, TheWaterGirlFightsAfterOneStandLoopAndHerFallClea
             seenAt = t;
             groundY = girl->GetY();
         }
-        if (girl && felledAt < 0) {
+        if (girl && fall.felledAt < 0) {
             highestY = std::min(highestY, girl->GetY());
         }
         if (girl && movingAt < 0 && girl->GetMode() == EnemyBase::Move) {
             movingAt = t;
             Shot("d07boss_girl_fights.png");
         }
-        if (felledAt < 0 && t > 60) {
+        if (fall.felledAt < 0 && t > 60) {
             kit::headless::SetKey(kScanRight, girl && girl->GetX() - zivoz->GetX() > 200.0);
         }
         if (!bubbleShot && girl && !girl->IsOutOfView() &&
@@ -87,24 +73,17 @@ TEST_F(WaterGirlBerserkerPlay, TheWaterGirlFightsAfterOneStandLoopAndHerFallClea
             Shot("d07boss_bubbles.png");
         }
         // She falls once she has fought a while, on a frame she takes hits.
-        if (girl && felledAt < 0 && movingAt >= 0 && t >= movingAt + 150 &&
+        if (girl && fall.felledAt < 0 && movingAt >= 0 && t >= movingAt + 150 &&
             girl->GetMode() == EnemyBase::Move && !girl->IsGuarded()) {
             Shot("d07boss_before_fall.png");
             if (girl->OnDammaged(nullptr, 99999)) {
-                felledAt = t;
+                fall.felledAt = t;
             }
         }
-        if (felledAt >= 0) {
-            if (messageAt < 0 && AnyMessageHas(u"クリスタ")) {
-                messageAt = t;
-                Shot("d07boss_message.png");
-            }
-            CloseMessages(frame);
+        if (fall.Step(t, frame)) {
+            Shot("d07boss_message.png");
         }
-        if (flagAt < 0 && FlagSet(u"D07_BossKrista")) {
-            flagAt = t;
-        }
-        if (flagAt >= 0 && clearedAt < 0 && (!barrier || barrier->IsClearing())) {
+        if (fall.flagAt >= 0 && clearedAt < 0 && (!barrier || barrier->IsClearing())) {
             clearedAt = t;
         }
         if (clearedAt >= 0 && t == clearedAt + 30) {
@@ -121,10 +100,7 @@ TEST_F(WaterGirlBerserkerPlay, TheWaterGirlFightsAfterOneStandLoopAndHerFallClea
     EXPECT_TRUE(bubbleShot) << "no bubble of hers";
     // Her leaps come down again: she never climbs the air leap by leap.
     EXPECT_GE(highestY, groundY - 64.0);
-    ASSERT_GE(felledAt, 0);
-    ASSERT_GE(messageAt, 0) << "no defeat message";
-    EXPECT_GE(messageAt - felledAt, kGirlDeathFrames + 120);
-    EXPECT_GE(flagAt, 0);
+    ASSERT_NO_FATAL_FAILURE(fall.ExpectDefeatScript(kGirlDeathFrames));
     EXPECT_GE(clearedAt, 0) << "the barrier stayed";
     ExpectNoErrorLine();
 }
@@ -132,19 +108,15 @@ TEST_F(WaterGirlBerserkerPlay, TheWaterGirlFightsAfterOneStandLoopAndHerFallClea
 TEST_F(WaterGirlBerserkerPlay, TheGuardingBerserkerMovesAndItsFallOpensTheWayDown) {
     ASSERT_TRUE(SlotLoad::CopySlot("d09_berserker"));
     SlotLoad slot;
-    int movingAt = -1, felledAt = -1, messageAt = -1, flagAt = -1;
-    double doorY = 0.0;
-    bool doorRose = false;
+    int movingAt = -1;
+    FallWatch fall{u"D09_BerserkerGuard", u"バーサーカー"};
+    SteelDoorRise door;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
         if (t < 0 || !PlayerHeroine) {
             return frame < 3000;
         }
-        auto* door = FirstOnMap<FacilitySteelDoor>();
-        if (door && t == 30) {
-            doorY = door->GetY();
-        }
-        EnemyBerserker* guard = GuardBerserker();
+        EnemyBerserker* guard = BossModeOnMap<EnemyBerserker>();
         if (guard && movingAt < 0 && guard->GetMode() == EnemyBase::Move) {
             movingAt = t;
             Shot("d09_berserker_moves.png");
@@ -152,37 +124,25 @@ TEST_F(WaterGirlBerserkerPlay, TheGuardingBerserkerMovesAndItsFallOpensTheWayDow
         // It falls while she still stands in the exit hall, so the door shows as it rises; a
         // rush may have thrown her down the step into the vent hall first.
         const bool inHall = PlayerHeroine && FirstOnMap<Zivoz>()->GetY() <= kHallFloorY;
-        if (guard && felledAt < 0 && guard->GetMode() == EnemyBase::Move &&
+        if (guard && fall.felledAt < 0 && guard->GetMode() == EnemyBase::Move &&
             ((t >= 10 && inHall && guard->GetAction() != u"Attack") || t >= 150)) {
             Shot("d09_berserker_before_fall.png");
             guard->OnDammaged(nullptr, 99999);
-            felledAt = t;
+            fall.felledAt = t;
         }
-        if (felledAt >= 0) {
-            if (messageAt < 0 && AnyMessageHas(u"バーサーカー")) {
-                messageAt = t;
-                Shot("d09_berserker_message.png");
-            }
-            CloseMessages(frame);
+        if (fall.Step(t, frame)) {
+            Shot("d09_berserker_message.png");
         }
-        if (flagAt < 0 && FlagSet(u"D09_BerserkerGuard")) {
-            flagAt = t;
-        }
-        if (flagAt >= 0 && door && !doorRose &&
-            door->GetY() <= doorY - FacilitySteelDoor::kRise + 1) {
-            doorRose = true;
+        if (door.Step(t, fall.flagAt >= 0)) {
             Shot("d09_berserker_door_open.png");
         }
-        return !doorRose && t < 2400;
+        return !door.risen && t < 2400;
     });
     EXPECT_EQ(WinMain(), 1);
     ASSERT_TRUE(slot.Entered());
     EXPECT_GE(movingAt, 0) << "the guard never moved";
-    ASSERT_GE(felledAt, 0);
-    ASSERT_GE(messageAt, 0) << "no defeat message";
-    EXPECT_GE(messageAt - felledAt, EnemyBerserker::kBossDeathFrames + 120);
-    EXPECT_GE(flagAt, 0);
-    EXPECT_TRUE(doorRose) << "the steel door stayed shut";
+    ASSERT_NO_FATAL_FAILURE(fall.ExpectDefeatScript(EnemyBerserker::kBossDeathFrames));
+    EXPECT_TRUE(door.risen) << "the steel door stayed shut";
     ExpectNoErrorLine();
 }
 

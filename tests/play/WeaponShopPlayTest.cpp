@@ -4,6 +4,7 @@
 // places. Zivoz walks to the shop, the check key opens "武器・防具屋" through the field's event,
 // she buys the light knife first on the shelf, equips it from her item window and throws it.
 #include "FieldScene.h"
+#include "KeyQueue.h"
 #include "SlotLoad.h"
 #include "characters/Heroine.h"
 #include "data/DataGlobals.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -69,17 +69,9 @@ TEST_F(WeaponShopPlay, LoadTheFieldSlotBuyALightKnifeEquipItAndThrowIt) {
     int phase = 0;
     int mark = 0;
     int knifeAt = -1;
-    std::vector<std::tuple<int, int, bool>> keys;
-    auto press = [&keys](int frame, int scan) {
-        keys.emplace_back(frame, scan, true);
-        keys.emplace_back(frame + 2, scan, false);
-    };
+    KeyQueue keys;
     EventController::SetFrameHook([&](int frame) {
-        for (const auto& [at, scan, held] : keys) {
-            if (at == frame) {
-                kit::headless::SetKey(scan, held);
-            }
-        }
+        keys.Feed(frame);
         if (frame > 3000) {
             return false;
         }
@@ -131,30 +123,30 @@ TEST_F(WeaponShopPlay, LoadTheFieldSlotBuyALightKnifeEquipItAndThrowIt) {
                 // the nine weapons), Z on it, Z on "買う"
             if (t == 20) {
                 Shot("2_at_shop.png");
-                press(frame + 1, kScanV);
+                keys.Press(frame + 1, kScanV);
             }
             if (t == 40) {
-                press(frame + 1, kScanDown);
+                keys.Press(frame + 1, kScanDown);
             }
             if (t == 46) {
-                press(frame + 1, kScanRight);
+                keys.Press(frame + 1, kScanRight);
             }
             if (t == 50) {
                 Shot("3_shop.png");
                 seen.shopOpened = FirstOnMap<ShopWindow>() != nullptr;
                 seen.coinsBefore = h->GetCoins();
-                press(frame + 1, kScanZ);
+                keys.Press(frame + 1, kScanZ);
             }
             if (t == 70) {
                 Shot("4_shop_menu.png");
-                press(frame + 1, kScanZ);
+                keys.Press(frame + 1, kScanZ);
             }
             if (t == 100) {
                 Shot("5_bought.png");
                 seen.coinsAfter = h->GetCoins();
             }
             if (t == 160) {
-                press(frame + 1, kScanX); // out of the shop once the message has gone
+                keys.Press(frame + 1, kScanX); // out of the shop once the message has gone
             }
             if (t == 230) {
                 seen.shopClosed = FirstOnMap<ShopWindow>() == nullptr &&
@@ -165,24 +157,24 @@ TEST_F(WeaponShopPlay, LoadTheFieldSlotBuyALightKnifeEquipItAndThrowIt) {
             return true;
         case 3: // C, right to the fifth item (the knife just bought), Z, "装備"
             if (t == 10) {
-                press(frame + 1, kScanC);
+                keys.Press(frame + 1, kScanC);
             }
             if (t == 30 || t == 36 || t == 42 || t == 48) {
-                press(frame + 1, kScanRight);
+                keys.Press(frame + 1, kScanRight);
             }
             if (t == 60) {
                 seen.itemWindowOpened = FirstOnMap<ItemWindow>() != nullptr;
-                press(frame + 1, kScanZ);
+                keys.Press(frame + 1, kScanZ);
             }
             if (t == 75) {
                 Shot("6_item_menu.png");
-                press(frame + 1, kScanZ);
+                keys.Press(frame + 1, kScanZ);
             }
             if (t == 100) {
                 Shot("7_equipped.png");
                 seen.weapon = h->GetWeapon() ? ItemIdOf(*h->GetWeapon()) : u"";
                 if (FirstOnMap<ItemWindow>()) {
-                    press(frame + 1, kScanC);
+                    keys.Press(frame + 1, kScanC);
                 }
             }
             if (t == 140) {
@@ -191,7 +183,7 @@ TEST_F(WeaponShopPlay, LoadTheFieldSlotBuyALightKnifeEquipItAndThrowIt) {
             return true;
         case 4: // Z throws it
             if (t == 1) {
-                press(frame + 1, kScanZ);
+                keys.Press(frame + 1, kScanZ);
             }
             if (auto* knife = FirstOnMap<ItemLightKnife::LightKnifeEntity>()) {
                 if (knifeAt < 0) {
