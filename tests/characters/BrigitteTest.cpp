@@ -1,29 +1,17 @@
 // Brigitte in the party line with her wand, her fire balls against walls, the view and targets,
 // and her light spell, on a small map with a character of her own made from a text source.
 #include "characters/Brigitte.h"
-#include "CharacterGen.h"
-#include "PlainHeroine.h"
-#include "ScenarioFixture.h"
+#include "MemberWorld.h"
 #include "characters/BrigitteFireBall.h"
 #include "characters/BrigitteMagicLight.h"
 #include "characters/BrigitteWand.h"
 #include "enemies/EnemyInfo.h"
-#include "framework/ChipShapeBitmap.h"
-#include "framework/HitChecker.h"
-#include "framework/InstanceGenerator.h"
-#include "framework/MemPoolFactory.h"
-#include "framework/SceneChange.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
-
-class TestLeader : public PlainHeroine, public InstanceGenerator {
-public:
-    TestLeader() : PlainHeroine(true) {}
-};
 
 // Figures of 24 x 40 at the feet with the wand in the left hand; the cast's ball leaves on
 // image 3, the jump turns on image 1; the wand's tip is 16 pixels over its grip.
@@ -85,44 +73,22 @@ public:
     int32_t GetSpriteGroup() const override { return 128; }
 };
 
-constexpr double kFloorY = 111.0;
-constexpr int kColumns = 60;
 constexpr int kWallColumn = 30;
 
-class BrigitteTest : public ScenarioWorld {
+class BrigitteTest : public MemberWorld {
 protected:
     void SetUp() override {
-        ScenarioWorld::SetUp();
-        UseSceneWithoutHud(); // the players here build no HUD of their own
-        contentgen::CharacterModel model;
-        std::string error;
-        ASSERT_TRUE(contentgen::ParseCharacter(kCharacter, "brigitte", model, error)) << error;
-        Register(u"brigitte", contentgen::ToCharacterSource(model));
-        InstanceGenerator::Initialize();
-        InstanceGenerator::Register<TestLeader>(u"TestLeader");
-        // 60 x 8 cells: a floor on the bottom row and a wall on one column above it.
-        writers::MapSource m = EmptyMap(kColumns, 8, 5);
-        for (int c = 0; c < kColumns; ++c) {
-            m.attributes[static_cast<size_t>(7 * kColumns + c)] = 1;
-        }
+        MemberWorld::SetUp();
+        // A wall on one column above the floor.
+        writers::MapSource m = FloorMap();
         for (int r = 0; r < 7; ++r) {
             m.attributes[static_cast<size_t>(r * kColumns + kWallColumn)] = 1;
         }
-        extraFlags_ = u"\\\\#define\\:flag_name\\=BrigitteDrunkMagicSource\\,event_class_name\\=";
-        map_ = MakeScenarioMap(
-            m, u"0/0/960/128",
+        SetUpWorld(
+            {{u"brigitte", kCharacter}},
+            u"\\\\#define\\:flag_name\\=BrigitteDrunkMagicSource\\,event_class_name\\=", m,
             {{u"テスト", u"*トイレ\\\\#action\\:animation_name\\=トイレにしゃがむ\\,wait\\=2\\\\"
                          u"#action\\:animation_name\\=立ち\\,wait\\=2\\\\"}});
-        RefObj<ChipShapeBitmap> bitmap(new ChipShapeBitmap(map_));
-        bitmap.Get()->Build();
-        CommonUse::SetChipShapeBitmap(bitmap);
-        pools_ = RefObj<MemPoolFactory>(new MemPoolFactory);
-        pools_.Get()->ConfigurePools();
-        CommonUse::SetMemPoolFactory(pools_);
-        checker_ = RefObj<HitChecker>(new HitChecker(0, 0, 1, 1));
-        CommonUse::SetHitChecker(checker_);
-        map_->SetCameraX(320);
-        Frame(); // the map's first run
         EnemyInfoList.clear();
         EnemyInfo boss;
         boss.id = u"BossBrigitte";
@@ -131,49 +97,7 @@ protected:
     }
     void TearDown() override {
         EnemyInfoList.clear();
-        SceneChangeState = SceneChangeStateRecord();
-        PartyList.clear();
-        PlayerHeroine = nullptr;
-        CurrentMemPoolFactory.Release();
-        ScenarioWorld::TearDown();
-    }
-
-    // One frame as the main loop runs it: the map, then the hits.
-    void Frame() {
-        map_->Run();
-        checker_.Get()->Collect(*map_);
-        checker_.Get()->Resolve();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            Frame();
-        }
-    }
-    template <class T> std::vector<T*> OnMap() {
-        std::vector<Sprite*> found;
-        map_->CollectSpritesByType(found, typeid(T), true, false);
-        std::vector<T*> out;
-        for (Sprite* s : found) {
-            out.push_back(static_cast<T*>(s));
-        }
-        return out;
-    }
-
-    // The player at leaderX and Brigitte behind her at memberX, both on the floor and in the
-    // party, restored by their first frame.
-    std::pair<TestLeader*, Brigitte*> Party(double leaderX, double memberX) {
-        auto* leader = new TestLeader;
-        auto* member = new Brigitte;
-        for (Heroine* h : {static_cast<Heroine*>(leader), static_cast<Heroine*>(member)}) {
-            h->SetX(h == leader ? leaderX : memberX);
-            h->SetY(kFloorY);
-            h->SetZ(0.5);
-            RefObj<Sprite> sprite(h);
-            map_->AddSprite(sprite);
-            PartyList.push_back(sprite.CastToHeroine());
-        }
-        Frame();
-        return {leader, member};
+        MemberWorld::TearDown();
     }
 
     // A ball from a wand at (x, y) facing right, thrown in direction code.
@@ -197,9 +121,6 @@ protected:
         return ball->GetState() == BrigitteFireBall::kFlying;
     }
 
-    MapScenarioCommon* map_ = nullptr;
-    RefObj<MemPoolFactory> pools_;
-    RefObj<HitChecker> checker_;
     RefObj<Sprite> wand_;
 };
 
@@ -208,7 +129,7 @@ protected:
 // attack at the end of frame 6 and starts casting in frame 7; the ball leaves the wand at the
 // start of the flagged image 3, nine frames into the cast.
 TEST_F(BrigitteTest, SheCopiesTheLeadersAttackSixFramesLaterAndThrowsOnTheFlaggedImage) {
-    auto [leader, brigitte] = Party(300, 100);
+    auto [leader, brigitte] = Party<Brigitte>(300, 100);
     Frames(60);
     EXPECT_NEAR(brigitte->GetX(), 268.0, 1e-3) << "32 pixels short of her side";
     EXPECT_EQ(brigitte->GetActionMode(), Heroine::kStand);
@@ -243,33 +164,14 @@ TEST_F(BrigitteTest, SheCopiesTheLeadersAttackSixFramesLaterAndThrowsOnTheFlagge
 // jump starts over with the first. An air attack throws on its flagged image and then keeps its
 // last picture.
 TEST_F(BrigitteTest, PastTheJumpsFlaggedPictureHerAirAttackUsesItsSecondPictures) {
-    auto [leader, brigitte] = Party(300, 200);
-    SpriteCharacter* character = FindSpriteCharacter(u"brigitte");
-    const auto picture = [&](const char16_t* animation) {
-        return character->GetDefinition(character->GetAnimation(animation).definitionNumbers[0]);
-    };
-    bool cancel = false;
-    for (bool pastTop : {false, true}) {
-        SCOPED_TRACE(pastTop);
-        brigitte->OnJump(true);
-        for (int frame = 1; frame < (pastTop ? 4 : 3); ++frame) {
-            brigitte->OnJump(false);
-        }
-        EXPECT_EQ(brigitte->IsSecondJumpPhase(), pastTop);
-        brigitte->OnJumpAttack(true, cancel);
-        EXPECT_EQ(brigitte->GetCurrentDefinition(),
-                  picture(pastTop ? u"ジャンプ攻撃2" : u"ジャンプ攻撃1"));
-    }
-    for (int frame = 1; frame < 10; ++frame) {
-        brigitte->OnJumpAttack(false, cancel);
-    }
-    EXPECT_EQ(brigitte->GetAnimCounter(), 5) << "held on the last picture";
+    auto [leader, brigitte] = Party<Brigitte>(300, 200);
+    ExpectAirAttackPictures(brigitte, u"brigitte");
     Frame();
     EXPECT_EQ(OnMap<BrigitteFireBall>().size(), 1u) << "one ball, from the flagged image";
 }
 
 TEST_F(BrigitteTest, TheWandFollowsHerLeftHandAndHerVisibility) {
-    auto [leader, brigitte] = Party(300, 200);
+    auto [leader, brigitte] = Party<Brigitte>(300, 200);
     BrigitteWand* wand = brigitte->GetWand();
     ASSERT_TRUE(wand);
     double x = 0.0, y = 0.0;
@@ -319,8 +221,8 @@ TEST_F(BrigitteTest, ASidewaysBallTakesTheWandsFacingAtTheEndOfItsCharge) {
 // The party member's ball costs half the player's attack, truncated, at least 1, and 1.2 times
 // that (truncated again) with the magic source drunk; the boss's costs the table's power.
 TEST_F(BrigitteTest, AHitCostsHalfThePlayersAttackOrTheBossPowerAndTheBallBursts) {
-    RefObj<Sprite> player(new TestLeader);
-    auto* leader = static_cast<TestLeader*>(player.Get());
+    RefObj<Sprite> player(new MemberLeader);
+    auto* leader = static_cast<MemberLeader*>(player.Get());
     leader->ResetStatus();
     struct Case {
         double attack;
@@ -428,7 +330,7 @@ TEST_F(BrigitteTest, TheMagicLightPulsesForThirtyFramesAndGoes) {
 // In a script the toilet pictures put the wand behind her, any other "#action" in front; a
 // short command sets its depth as asked.
 TEST_F(BrigitteTest, TheWandGoesBehindHerForTheToiletActionAndInFrontForOthers) {
-    auto [leader, brigitte] = Party(300, 200);
+    auto [leader, brigitte] = Party<Brigitte>(300, 200);
     brigitte->StartEvent(u"テスト", u"*トイレ");
     Frame();
     const double z = brigitte->GetZ();

@@ -1,25 +1,13 @@
 // The item and check keys that the windows and the heroine's input share: each follows its own
 // entry of the key table, on the keyboard or on the joypad.
-#include "../kit/HeadlessKit.h"
+#include "DefaultKeysKit.h"
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 
 namespace {
 
-class InputKeys : public HeadlessKit {
-protected:
-    void SetUp() override {
-        HeadlessKit::SetUp();
-        CommonUse::SetDefaultKeyConfig();
-        PadInputWord = 0;
-    }
-    void TearDown() override {
-        PadInputWord = 0;
-        CommonUse::SetDefaultKeyConfig();
-        HeadlessKit::TearDown();
-    }
-};
+using InputKeys = DefaultKeysKit;
 
 TEST_F(InputKeys, TheItemAndCheckKeysFollowTheirEntriesOfTheKeyTable) {
     struct Case {

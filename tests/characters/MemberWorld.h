@@ -44,9 +44,20 @@ protected:
     static constexpr double kFloorY = 111.0;
     static constexpr int kColumns = 60;
 
-    // characters: name and text source of each character the test needs.
+    // The 60 x 8 cells with a floor on the bottom row.
+    static writers::MapSource FloorMap() {
+        writers::MapSource m = EmptyMap(kColumns, 8, 5);
+        for (int c = 0; c < kColumns; ++c) {
+            m.attributes[static_cast<size_t>(7 * kColumns + c)] = 1;
+        }
+        return m;
+    }
+
+    // characters: name and text source of each character the test needs; entries: the store's
+    // further entries, such as event scripts.
     void SetUpWorld(const std::vector<std::pair<std::u16string, const char*>>& characters,
-                    const std::u16string& extraFlags) {
+                    const std::u16string& extraFlags, const writers::MapSource& m = FloorMap(),
+                    std::vector<writers::TextEntry> entries = {}) {
         UseSceneWithoutHud();
         for (const auto& [name, text] : characters) {
             contentgen::CharacterModel model;
@@ -56,12 +67,8 @@ protected:
         }
         InstanceGenerator::Initialize();
         InstanceGenerator::Register<MemberLeader>(u"MemberLeader");
-        writers::MapSource m = EmptyMap(kColumns, 8, 5);
-        for (int c = 0; c < kColumns; ++c) {
-            m.attributes[static_cast<size_t>(7 * kColumns + c)] = 1;
-        }
         extraFlags_ = extraFlags;
-        map_ = MakeScenarioMap(m, u"0/0/960/128");
+        map_ = MakeScenarioMap(m, u"0/0/960/128", std::move(entries));
         RefObj<ChipShapeBitmap> bitmap(new ChipShapeBitmap(map_));
         bitmap.Get()->Build();
         CommonUse::SetChipShapeBitmap(bitmap);
@@ -121,6 +128,33 @@ protected:
         }
         Frame();
         return {leader, member};
+    }
+    // Before the jump's flagged image an air attack shows the first picture of "ジャンプ攻撃1",
+    // past it that of "ジャンプ攻撃2"; a new jump starts over. Held, the attack stops on its last
+    // picture.
+    template <class Member>
+    void ExpectAirAttackPictures(Member* member, const std::u16string& characterName) {
+        SpriteCharacter* character = FindSpriteCharacter(characterName);
+        const auto picture = [&](const char16_t* animation) {
+            return character->GetDefinition(
+                character->GetAnimation(animation).definitionNumbers[0]);
+        };
+        bool cancel = false;
+        for (bool pastTurn : {false, true}) {
+            SCOPED_TRACE(pastTurn);
+            member->OnJump(true);
+            for (int frame = 1; frame < (pastTurn ? 4 : 3); ++frame) {
+                member->OnJump(false);
+            }
+            EXPECT_EQ(member->IsSecondJumpPhase(), pastTurn);
+            member->OnJumpAttack(true, cancel);
+            EXPECT_EQ(member->GetCurrentDefinition(),
+                      picture(pastTurn ? u"ジャンプ攻撃2" : u"ジャンプ攻撃1"));
+        }
+        for (int frame = 1; frame < 10; ++frame) {
+            member->OnJumpAttack(false, cancel);
+        }
+        EXPECT_EQ(member->GetAnimCounter(), 5) << "held on the last picture";
     }
     MemberTarget* AddTarget(double x, double y, const std::u16string& character) {
         auto* target = Add<MemberTarget>(map_, x, y);

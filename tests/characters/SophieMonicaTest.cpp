@@ -100,25 +100,7 @@ TEST_F(SophieMonicaTest, SophieCopiesTheLeadersAttacksWithTheirPicturesAndHurtsN
     EXPECT_EQ(map_->GetLiveList().size(), sprites) << "she creates nothing";
     EXPECT_TRUE(target->taken.empty());
 
-    const auto picture = [&](const char16_t* animation) {
-        return character->GetDefinition(character->GetAnimation(animation).definitionNumbers[0]);
-    };
-    bool cancel = false;
-    for (bool pastTurn : {false, true}) {
-        SCOPED_TRACE(pastTurn);
-        sophie->OnJump(true);
-        for (int frame = 1; frame < (pastTurn ? 4 : 3); ++frame) {
-            sophie->OnJump(false);
-        }
-        EXPECT_EQ(sophie->IsSecondJumpPhase(), pastTurn);
-        sophie->OnJumpAttack(true, cancel);
-        EXPECT_EQ(sophie->GetCurrentDefinition(),
-                  picture(pastTurn ? u"ジャンプ攻撃2" : u"ジャンプ攻撃1"));
-    }
-    for (int frame = 1; frame < 10; ++frame) {
-        sophie->OnJumpAttack(false, cancel);
-    }
-    EXPECT_EQ(sophie->GetAnimCounter(), 5) << "held on the last picture";
+    ExpectAirAttackPictures(sophie, u"sophie_test");
 }
 
 // Put in an attack mode, Monica stays in it; standing, she shows her stand pictures in turn.

@@ -18,24 +18,15 @@ inline void RegisterArmouryCharacters() {
         Parts parts;
     };
     const auto make = [](const std::u16string& character, const std::vector<Anim>& anims) {
-        writers::CharacterSource s;
-        for (const Anim& a : anims) {
-            std::vector<int16_t> numbers;
-            for (int i = 0; i < a.images; ++i) {
-                numbers.push_back(static_cast<int16_t>(s.definitions.size()));
-                writers::CharacterDefinitionSource d;
+        EnemyWorld::RegisterAnimations(
+            character, anims, [](const Anim& a, int i, writers::CharacterDefinitionSource& d) {
                 d.bodyRects[0] = a.rect;
                 d.attackRects[0] = a.rect;
-                d.flags = 0x0B;
                 for (size_t p = 0; p < d.partPoints.size(); ++p) {
                     d.partPoints[p] = a.parts[p];
                 }
-                s.definitions.push_back(d);
-                s.pictures.push_back(EnemyWorld::Solid(8, 8, 0x608040 + 0x101010 * i));
-            }
-            s.animations.push_back({a.name, numbers, a.flags});
-        }
-        EnemyWorld::Register(character, s);
+                return EnemyWorld::Solid(8, 8, 0x608040 + 0x101010 * i);
+            });
     };
     // head, body, rhand, lhand, rfoot, lfoot, hip
     const Parts blade{{{20, 0}, {0, 0}, {18, 0}, {6, 0}, {-6, 0}, {-18, 0}, {-20, 0}}};

@@ -31,24 +31,15 @@ void RegisterBossCharacters() {
         int16_t height;
     };
     const auto make = [](const std::u16string& character, const std::vector<Anim>& anims) {
-        writers::CharacterSource s;
-        for (const Anim& a : anims) {
-            std::vector<int16_t> numbers;
-            for (int i = 0; i < a.images; ++i) {
-                numbers.push_back(static_cast<int16_t>(s.definitions.size()));
-                writers::CharacterDefinitionSource d;
+        EnemyWorld::RegisterAnimations(
+            character, anims, [](const Anim& a, int, writers::CharacterDefinitionSource& d) {
                 const SpriteRect rect{-8, static_cast<int16_t>(-a.height), 16, a.height};
                 d.bodyRects[0] = rect;
                 d.attackRects[0] = rect;
-                d.flags = 0x0B;
                 d.partPoints[0] = {8, static_cast<int16_t>(-a.height / 2)};
                 d.partPoints[3] = {6, -20};
-                s.definitions.push_back(d);
-                s.pictures.push_back(EnemyWorld::Solid(8, 8, 0x303040));
-            }
-            s.animations.push_back({a.name, numbers, a.flags});
-        }
-        EnemyWorld::Register(character, s);
+                return EnemyWorld::Solid(8, 8, 0x303040);
+            });
     };
     make(u"black_dog", {{u"待機", 2, {}, 20},
                         {u"ジャンプ攻撃1", 4, {2, 1, 1, 1}, 21},

@@ -24,20 +24,6 @@ protected:
         RegisterBossCharacters();
         return PutEnemy<BossFrea>(u"BossFrea", x, y, std::move(params));
     }
-    // The distinct shots of type T seen on the map over frames steps.
-    // Steps frames times, calling record once for each new shot of type T when first seen
-    // (shots may be gone by the end).
-    template <class T, class F> void Watch(int frames, F record) {
-        std::set<uint64_t> seen;
-        for (int i = 0; i < frames; ++i) {
-            Step();
-            for (T* shot : AllOnMap<T>()) {
-                if (seen.insert(shot->GetSerial()).second) {
-                    record(*shot);
-                }
-            }
-        }
-    }
 };
 
 TEST_F(BossFreaTest, AStillFigureHoversUnhittableAndNeverAttacks) {

@@ -22,24 +22,15 @@ inline void RegisterBossCharacters() {
         SpriteRect rect;
     };
     const auto make = [](const std::u16string& character, const std::vector<Anim>& anims) {
-        writers::CharacterSource s;
-        for (const Anim& a : anims) {
-            std::vector<int16_t> numbers;
-            for (int i = 0; i < a.images; ++i) {
-                numbers.push_back(static_cast<int16_t>(s.definitions.size()));
-                writers::CharacterDefinitionSource d;
+        EnemyWorld::RegisterAnimations(
+            character, anims, [](const Anim& a, int i, writers::CharacterDefinitionSource& d) {
                 d.bodyRects[0] = a.rect;
                 d.attackRects[0] = a.rect;
-                d.flags = 0x0B;
                 for (auto& part : d.partPoints) {
                     part = {a.rect.x + a.rect.width / 2, a.rect.y + a.rect.height / 2};
                 }
-                s.definitions.push_back(d);
-                s.pictures.push_back(EnemyWorld::Solid(8, 8, 0x804020 + 0x101010 * i));
-            }
-            s.animations.push_back({a.name, numbers, a.flags});
-        }
-        EnemyWorld::Register(character, s);
+                return EnemyWorld::Solid(8, 8, 0x804020 + 0x101010 * i);
+            });
     };
     const SpriteRect frea{-16, -56, 32, 56};
     const SpriteRect flame{-6, -6, 12, 12};

@@ -26,19 +26,6 @@ protected:
         RegisterBossCharacters();
         return PutEnemy<EnemyBattleMachine>(u"EnemyBattleMachine", x, Floor(20), std::move(params));
     }
-    // Steps frames times, calling record once for each new shot of type T when first seen
-    // (shots may be gone by the end).
-    template <class T, class F> void Watch(int frames, F record) {
-        std::set<uint64_t> seen;
-        for (int i = 0; i < frames; ++i) {
-            Step();
-            for (T* shot : AllOnMap<T>()) {
-                if (seen.insert(shot->GetSerial()).second) {
-                    record(*shot);
-                }
-            }
-        }
-    }
 };
 
 TEST_F(EnemyBattleMachineTest, StartUpWakesAStillMachineIntoAnIdleWithoutAttacks) {

@@ -51,24 +51,15 @@ protected:
             SpriteRect rect{-8, -16, 16, 16};
         };
         const auto make = [](const std::u16string& character, const std::vector<Anim>& anims) {
-            writers::CharacterSource s;
-            for (const Anim& a : anims) {
-                std::vector<int16_t> numbers;
-                for (int i = 0; i < a.images; ++i) {
-                    numbers.push_back(static_cast<int16_t>(s.definitions.size()));
-                    writers::CharacterDefinitionSource d;
-                    d.bodyRects[0] = d.attackRects[0] = a.rect;
-                    d.flags = 0x0B;
-                    d.partPoints[0] = {0, -16};
-                    d.partPoints[2] = {8, -8};
-                    d.partPoints[3] = {-8, -8};
-                    d.partAngles[2] = std::numbers::pi / 6.0;
-                    s.definitions.push_back(d);
-                    s.pictures.push_back(Solid(8, 8, 0x808080));
-                }
-                s.animations.push_back({a.name, numbers, a.flags});
-            }
-            Register(character, s);
+            RegisterAnimations(character, anims,
+                               [](const Anim& a, int, writers::CharacterDefinitionSource& d) {
+                                   d.bodyRects[0] = d.attackRects[0] = a.rect;
+                                   d.partPoints[0] = {0, -16};
+                                   d.partPoints[2] = {8, -8};
+                                   d.partPoints[3] = {-8, -8};
+                                   d.partAngles[2] = std::numbers::pi / 6.0;
+                                   return Solid(8, 8, 0x808080);
+                               });
         };
         make(u"spider", {{u"待機", 2, {}}, {u"移動", 3, {}}});
         make(u"dark_hand", {{u"登場", 4, {}},
@@ -93,16 +84,6 @@ protected:
             {u"破片_地面", 4, {}}};
         make(u"black_slime", slime);
         make(u"living_jam", slime);
-    }
-
-    template <class T> std::vector<T*> All() {
-        std::vector<Sprite*> found;
-        map_->CollectSpritesByType(found, typeid(T), true, false);
-        std::vector<T*> out;
-        for (Sprite* s : found) {
-            out.push_back(static_cast<T*>(s));
-        }
-        return out;
     }
 };
 
@@ -186,7 +167,7 @@ TEST_F(EnemyDwellersTest, TheGladiatorsThreeWavesLeaveItsLeftHandAtZeroAndFortyF
     std::vector<EnemySkeletonGladiator::ShockWave*> waves;
     for (int i = 0; i < 12 && waves.empty(); ++i) {
         Step();
-        waves = All<EnemySkeletonGladiator::ShockWave>();
+        waves = AllOnMap<EnemySkeletonGladiator::ShockWave>();
     }
     ASSERT_EQ(waves.size(), 3u);
     std::vector<double> angles;
@@ -197,7 +178,7 @@ TEST_F(EnemyDwellersTest, TheGladiatorsThreeWavesLeaveItsLeftHandAtZeroAndFortyF
     EXPECT_EQ(angles, (std::vector<double>{135.0, 180.0, 225.0})) << "she is to its left";
     Step();
     Step();
-    for (auto* w : All<EnemySkeletonGladiator::ShockWave>()) {
+    for (auto* w : AllOnMap<EnemySkeletonGladiator::ShockWave>()) {
         EXPECT_NEAR(std::hypot(w->GetVx(), w->GetVy()), 1.075 * 1.075, 1e-9);
     }
 }
@@ -210,7 +191,7 @@ TEST_F(EnemyDwellersTest, ABlackSlimeLeftWithOneOfTenGrowsToNineTenthsMoreAndSpr
     slime->OnDammaged(nullptr, 9);
     Step();
     EXPECT_DOUBLE_EQ(slime->GetScale(), 1.9);
-    EXPECT_EQ(All<EnemyBlackSlime::SlimeFragment>().size(), 3u);
+    EXPECT_EQ(AllOnMap<EnemyBlackSlime::SlimeFragment>().size(), 3u);
     EXPECT_EQ(slime->GetAction(), u"Dammage");
 }
 
@@ -242,7 +223,7 @@ TEST_F(EnemyDwellersTest, TheJamsFirstHitSplitsFourAndItsSecondAFifthThenTheLast
     jam->OnDammaged(nullptr, 1);
     Step(5);
     std::vector<int> splits;
-    for (auto* j : All<EnemyLivingJam>()) {
+    for (auto* j : AllOnMap<EnemyLivingJam>()) {
         if (j != jam) {
             splits.push_back(j->GetSplitsLeft());
             EXPECT_DOUBLE_EQ(j->GetScale(), 1.0 - EnemyLivingJam::kSplitShrink);
@@ -255,7 +236,7 @@ TEST_F(EnemyDwellersTest, TheJamsFirstHitSplitsFourAndItsSecondAFifthThenTheLast
     EXPECT_FALSE(jam->IsWaitMode());
     jam->OnDammaged(nullptr, 1);
     Step(5);
-    EXPECT_EQ(All<EnemyLivingJam>().size(), 6u);
+    EXPECT_EQ(AllOnMap<EnemyLivingJam>().size(), 6u);
     EXPECT_EQ(jam->GetSplitsLeft(), 0);
 }
 

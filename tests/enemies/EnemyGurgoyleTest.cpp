@@ -34,22 +34,13 @@ void RegisterGloriaCharacter() {
                                      {u"石化エフェクト", 6, {0, 0, 0, 1, 1, 1}},
                                      {u"石片", 1, {}}};
     const SpriteRect rect{-16, -48, 32, 48};
-    writers::CharacterSource s;
-    for (const Anim& a : anims) {
-        std::vector<int16_t> numbers;
-        for (int i = 0; i < a.images; ++i) {
-            numbers.push_back(static_cast<int16_t>(s.definitions.size()));
-            writers::CharacterDefinitionSource d;
-            d.bodyRects[0] = rect;
-            d.attackRects[0] = rect;
-            d.flags = 0x0B;
-            d.partPoints[0] = {0, -44};
-            s.definitions.push_back(d);
-            s.pictures.push_back(EnemyWorld::Solid(8, 8, 0x8090A0));
-        }
-        s.animations.push_back({a.name, numbers, a.flags});
-    }
-    EnemyWorld::Register(u"gloria", s);
+    EnemyWorld::RegisterAnimations(u"gloria", anims,
+                                   [&](const Anim&, int, writers::CharacterDefinitionSource& d) {
+                                       d.bodyRects[0] = rect;
+                                       d.attackRects[0] = rect;
+                                       d.partPoints[0] = {0, -44};
+                                       return EnemyWorld::Solid(8, 8, 0x8090A0);
+                                   });
 }
 
 class EnemyGurgoyleTest : public EnemyWorld {

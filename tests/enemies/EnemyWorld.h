@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,27 @@ public:
         }
     }
 
+    // A character of the animations given, each with a name, an image count and frame flags:
+    // every image a definition with flags 0x0B that image(animation, index, definition) fills
+    // in, returning the image's picture.
+    template <class Anim, class Image>
+    static void RegisterAnimations(const std::u16string& character, const std::vector<Anim>& anims,
+                                   const Image& image) {
+        writers::CharacterSource s;
+        for (const Anim& a : anims) {
+            std::vector<int16_t> numbers;
+            for (int i = 0; i < a.images; ++i) {
+                numbers.push_back(static_cast<int16_t>(s.definitions.size()));
+                writers::CharacterDefinitionSource d;
+                d.flags = 0x0B;
+                s.pictures.push_back(image(a, i, d));
+                s.definitions.push_back(d);
+            }
+            s.animations.push_back({a.name, numbers, a.flags});
+        }
+        Register(character, s);
+    }
+
     // Small pictures with the enemies' animations, image counts and frame flags.
     static void RegisterEnemyCharacters() {
         struct Anim {
@@ -144,23 +166,14 @@ public:
             SpriteRect rect;
         };
         const auto make = [](const std::u16string& character, const std::vector<Anim>& anims) {
-            writers::CharacterSource s;
-            for (const Anim& a : anims) {
-                std::vector<int16_t> numbers;
-                for (int i = 0; i < a.images; ++i) {
-                    numbers.push_back(static_cast<int16_t>(s.definitions.size()));
-                    writers::CharacterDefinitionSource d;
-                    d.bodyRects[0] = a.rect;
-                    d.attackRects[0] = a.rect;
-                    d.flags = 0x0B;
-                    // The head at the rectangle's top centre.
-                    d.partPoints[0] = {a.rect.x + a.rect.width / 2, a.rect.y};
-                    s.definitions.push_back(d);
-                    s.pictures.push_back(Solid(8, 8, 0x40A040 + 0x101010 * i));
-                }
-                s.animations.push_back({a.name, numbers, a.flags});
-            }
-            Register(character, s);
+            RegisterAnimations(character, anims,
+                               [](const Anim& a, int i, writers::CharacterDefinitionSource& d) {
+                                   d.bodyRects[0] = a.rect;
+                                   d.attackRects[0] = a.rect;
+                                   // The head at the rectangle's top centre.
+                                   d.partPoints[0] = {a.rect.x + a.rect.width / 2, a.rect.y};
+                                   return Solid(8, 8, 0x40A040 + 0x101010 * i);
+                               });
         };
         const SpriteRect slime{-12, -16, 24, 16};
         make(u"slime", {{u"移動", 4, {}, slime},
@@ -222,6 +235,20 @@ public:
             out.push_back(static_cast<T*>(s));
         }
         return out;
+    }
+
+    // Steps frames times, calling record once for each new shot of type T when first seen
+    // (shots may be gone by the end).
+    template <class T, class F> void Watch(int frames, F record) {
+        std::set<uint64_t> seen;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            for (T* shot : AllOnMap<T>()) {
+                if (seen.insert(shot->GetSerial()).second) {
+                    record(*shot);
+                }
+            }
+        }
     }
 
     std::map<int, std::string> soundNames_;

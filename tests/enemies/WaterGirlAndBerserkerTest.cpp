@@ -45,24 +45,15 @@ void RegisterGirlAndBerserker(int leapImages = 6) {
         SpriteRect rect;
     };
     const auto make = [](const std::u16string& character, const std::vector<Anim>& anims) {
-        writers::CharacterSource s;
-        for (const Anim& a : anims) {
-            std::vector<int16_t> numbers;
-            for (int i = 0; i < a.images; ++i) {
-                numbers.push_back(static_cast<int16_t>(s.definitions.size()));
-                writers::CharacterDefinitionSource d;
+        EnemyWorld::RegisterAnimations(
+            character, anims, [](const Anim& a, int, writers::CharacterDefinitionSource& d) {
                 d.bodyRects[0] = a.rect;
                 d.attackRects[0] = a.rect;
-                d.flags = 0x0B;
                 for (auto& part : d.partPoints) {
                     part = {0, static_cast<int16_t>(a.rect.y + a.rect.height / 2)};
                 }
-                s.definitions.push_back(d);
-                s.pictures.push_back(EnemyWorld::Solid(8, 8, 0x3060C0));
-            }
-            s.animations.push_back({a.name, numbers, a.flags});
-        }
-        EnemyWorld::Register(character, s);
+                return EnemyWorld::Solid(8, 8, 0x3060C0);
+            });
     };
     const SpriteRect girl{-10, -40, 20, 40};
     const SpriteRect bubble{-4, -4, 8, 8};

@@ -1,5 +1,6 @@
 #include "framework/CommonUse.h"
 #include "DataTestSupport.h"
+#include "DefaultKeysKit.h"
 #include "HeadlessKit.h"
 #include "Picture.h"
 #include "archive/ArchiveFileSystem.h"
@@ -26,19 +27,7 @@ KeyTable CurrentKeys() {
 
 constexpr KeyTable kDefaults = {0x2C, 0x2D, 0x2E, 0x2F, 0x10, 0x20, 0x40, 0x80};
 
-class Keys : public HeadlessKit {
-protected:
-    void SetUp() override {
-        HeadlessKit::SetUp();
-        CommonUse::SetDefaultKeyConfig();
-        PadInputWord = 0;
-    }
-    void TearDown() override {
-        PadInputWord = 0;
-        CommonUse::SetDefaultKeyConfig();
-        HeadlessKit::TearDown();
-    }
-};
+using Keys = DefaultKeysKit;
 
 TEST_F(Keys, ConfiguredButtonsFollowTheKeyTable) {
     EXPECT_EQ(CurrentKeys(), kDefaults);

@@ -125,15 +125,6 @@ protected:
         }
         Register(u"line", line);
     }
-    void Frames(int n, int32_t directions = 0, int32_t keys = 0) {
-        for (int i = 0; i < n; ++i) {
-            MenuInputWord = directions;
-            PadInputWord = keys;
-            map_->Run();
-        }
-        MenuInputWord = 0;
-        PadInputWord = 0;
-    }
     std::vector<std::u16string> Ids() const {
         std::vector<std::u16string> ids;
         for (const RefObj<ItemBase>& item : player_->GetItemList()) {

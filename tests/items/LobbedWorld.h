@@ -151,19 +151,6 @@ public:
         }
     }
 
-    // Every live or queued T not yet removed.
-    template <class T> std::vector<T*> Live() const {
-        std::vector<Sprite*> found;
-        map_->CollectSpritesByType(found, typeid(T), true, false);
-        std::vector<T*> out;
-        for (Sprite* sprite : found) {
-            if (!sprite->IsRemoved()) {
-                out.push_back(static_cast<T*>(sprite));
-            }
-        }
-        return out;
-    }
-
     static constexpr int kSplashImages = 6;
     static constexpr int kFireImages = 12;
 

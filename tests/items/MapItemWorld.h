@@ -9,6 +9,7 @@
 #include "ScenarioFixture.h"
 #include "characters/Heroine.h"
 #include "framework/ChipShapeBitmap.h"
+#include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/MemPoolFactory.h"
@@ -131,10 +132,34 @@ public:
         }
     }
 
+    // Map runs without the hit checks, with the directions in the menu input and the keys on the
+    // joypad.
+    void Frames(int n, int32_t directions = 0, int32_t keys = 0) {
+        for (int i = 0; i < n; ++i) {
+            MenuInputWord = directions;
+            PadInputWord = keys;
+            map_->Run();
+        }
+        MenuInputWord = 0;
+        PadInputWord = 0;
+    }
+
     template <class T> size_t CountOnMap() const {
         std::vector<Sprite*> found;
         map_->CollectSpritesByType(found, typeid(T), true, false);
         return found.size();
+    }
+    // Every live or queued T not yet removed.
+    template <class T> std::vector<T*> Live() const {
+        std::vector<Sprite*> found;
+        map_->CollectSpritesByType(found, typeid(T), true, false);
+        std::vector<T*> out;
+        for (Sprite* sprite : found) {
+            if (!sprite->IsRemoved()) {
+                out.push_back(static_cast<T*>(sprite));
+            }
+        }
+        return out;
     }
     template <class T> T* FirstOnMap() const {
         std::vector<Sprite*> found;

@@ -119,17 +119,6 @@ protected:
         EXPECT_EQ(close, expectClose);
         return after;
     }
-    template <class T> std::vector<T*> AllOnMap() const {
-        std::vector<Sprite*> found;
-        map_->CollectSpritesByType(found, typeid(T), true, false);
-        std::vector<T*> out;
-        for (Sprite* sprite : found) {
-            if (!sprite->IsRemoved()) {
-                out.push_back(static_cast<T*>(sprite));
-            }
-        }
-        return out;
-    }
     // Past the menu's opening, the cursor moved down `downs` times, the key held two frames,
     // then the closing.
     void Choose(int32_t key, int downs = 0) {
@@ -140,15 +129,6 @@ protected:
         }
         Frames(2, 0, key);
         Frames(14);
-    }
-    void Frames(int n, int32_t directions = 0, int32_t keys = 0) {
-        for (int i = 0; i < n; ++i) {
-            MenuInputWord = directions;
-            PadInputWord = keys;
-            map_->Run();
-        }
-        MenuInputWord = 0;
-        PadInputWord = 0;
     }
     const Pelmora::TFCommandExecuter::TextFactoryCmdInfo& PlayerScript() const {
         return player_->GetCmdInfo();
@@ -200,18 +180,18 @@ TEST_F(ScrollsTest, TransferMenuOpensOnceTheWindowHasClosedAndStayingOrCancellin
         SCOPED_TRACE(key);
         ItemExtensionProc::AfterCloseAction after = Use(scroll);
         ASSERT_NE(after, nullptr);
-        EXPECT_TRUE(AllOnMap<CommandWindow>().empty()) << "nothing opens before the window closes";
+        EXPECT_TRUE(Live<CommandWindow>().empty()) << "nothing opens before the window closes";
         after(scroll);
         EXPECT_EQ(map_->GetMapMode(), 16);
-        ASSERT_EQ(AllOnMap<CommandWindow>().size(), 1u);
-        EXPECT_EQ(AllOnMap<CommandWindow>()[0]->GetX(), 300);
-        EXPECT_EQ(AllOnMap<CommandWindow>()[0]->GetY(), 150);
-        ASSERT_EQ(AllOnMap<TitleWindow>().size(), 1u);
-        EXPECT_EQ(transfer->GetTitleWindow(), AllOnMap<TitleWindow>()[0]);
+        ASSERT_EQ(Live<CommandWindow>().size(), 1u);
+        EXPECT_EQ(Live<CommandWindow>()[0]->GetX(), 300);
+        EXPECT_EQ(Live<CommandWindow>()[0]->GetY(), 150);
+        ASSERT_EQ(Live<TitleWindow>().size(), 1u);
+        EXPECT_EQ(transfer->GetTitleWindow(), Live<TitleWindow>()[0]);
         Choose(key);
-        EXPECT_TRUE(AllOnMap<CommandWindow>().empty());
+        EXPECT_TRUE(Live<CommandWindow>().empty());
         EXPECT_EQ(map_->GetModeStackSize(), depth) << "the menu's mode is popped";
-        EXPECT_TRUE(AllOnMap<TitleWindow>().empty());
+        EXPECT_TRUE(Live<TitleWindow>().empty());
         EXPECT_EQ(transfer->GetTitleWindow(), nullptr);
         EXPECT_TRUE(Owns(scroll));
         EXPECT_NE(PlayerScript().label, u"*転送の巻物");
@@ -223,7 +203,7 @@ TEST_F(ScrollsTest, ChoosingAFloorStartsTheTransferWithItsSceneAndSpendsTheScrol
     DeepestFloorReached = 3;
     ItemBase* scroll = Give(u"ItemScrollOfTransfer");
     Use(scroll)(scroll);
-    ASSERT_EQ(AllOnMap<CommandWindow>().size(), 1u);
+    ASSERT_EQ(Live<CommandWindow>().size(), 1u);
     // The item window is gone by the time of the choice: her list holds the scroll's last handle.
     selected_.clear();
     // Floors 1 and 2: down to the second.
@@ -235,7 +215,7 @@ TEST_F(ScrollsTest, ChoosingAFloorStartsTheTransferWithItsSceneAndSpendsTheScrol
     EXPECT_EQ(floor->GetString(), u"EventMapD02");
     EXPECT_EQ(HeroineItemList(*player_).size(), 0u) << "the scroll is spent";
     EXPECT_EQ(window_.Get()->GetText(), u"「ItemScrollOfTransfer」を使った。");
-    EXPECT_TRUE(AllOnMap<TitleWindow>().empty());
+    EXPECT_TRUE(Live<TitleWindow>().empty());
 }
 
 TEST_F(ScrollsTest, ReturnIsKeptOnTheFieldAndSpentBelow) {

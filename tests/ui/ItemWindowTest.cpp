@@ -161,16 +161,6 @@ protected:
         player_->AddItem(nullptr, nullptr, nullptr, item);
         return raw;
     }
-    // A frame with the directions in the menu input and the keys on the joypad.
-    void Frames(int n, int32_t directions = 0, int32_t keys = 0) {
-        for (int i = 0; i < n; ++i) {
-            MenuInputWord = directions;
-            PadInputWord = keys;
-            map_->Run();
-        }
-        MenuInputWord = 0;
-        PadInputWord = 0;
-    }
     // The window opened by the item key's call, past its opening.
     ItemWindow* Open() {
         ItemWindow* window = OpenItemWindow(player_);
