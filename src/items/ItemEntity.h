@@ -56,12 +56,13 @@ public:
     // The id of game flag "Nothing"; the scene must define it.
     static int32_t NothingFlagId();
 
+    // The message window shows the text; logged when the scene has none.
+    static void ShowMessage(const std::u16string& text);
+
 protected:
     // Offers the entity to the player's touch (her attack rectangles) this frame.
     void RequestPickUpCheck();
     void LeaveMap();
-    // The message window shows the text; logged when the scene has none.
-    static void ShowMessage(const std::u16string& text);
 
 private:
     static void OnAdded(void* context);

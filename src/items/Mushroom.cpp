@@ -1,6 +1,5 @@
 #include "items/Mushroom.h"
 
-#include "base/Log.h"
 #include "data/AnimationUses.h"
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
@@ -11,7 +10,7 @@
 #include "framework/MapBase.h"
 #include "items/ItemBase.h"
 #include "items/ItemEffects.h"
-#include "ui/MessageWindow.h"
+#include "items/ItemEntity.h"
 
 #include <algorithm>
 #include <optional>
@@ -72,12 +71,7 @@ void Mushroom::OnAdded(void* context) {
     if (MapBase* map = CurrentMap.Get()) {
         map->RemoveSprite(self);
     }
-    if (MessageWindow* window = CurrentMessageWindow.Get()) {
-        window->SetText(u"ダンジョン茸を見つけた。");
-        window->Open();
-    } else {
-        LogError(u"Mushroom  the scene has no message window");
-    }
+    ItemEntity::ShowMessage(u"ダンジョン茸を見つけた。");
     PlaySoundOnce(SETable.Get(u"get_item"));
     ItemEffects::StartPlayerEvent(kScript, kFoundLabel);
 }

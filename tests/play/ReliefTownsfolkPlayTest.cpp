@@ -24,7 +24,7 @@
 
 #include <algorithm>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -252,20 +252,19 @@ TEST_F(ReliefTownsfolkPlay, TheMobileToiletFromTheItemWindowEmptiesHerBladderOnF
     int32_t column = -1;
     bool used = false, inEvent = false, booth = false, scene = false, boothGone = false;
     int boothAt = -1, doneAt = -1;
+    // C opens the window; Right to the toilet's cell; Z opens its menu; Z on "使う".
+    KeyQueue keys;
+    for (const auto& [at, scan] : {std::pair{60, kScanC}, std::pair{75, kScanRight},
+                                   std::pair{85, kScanZ}, std::pair{100, kScanZ}}) {
+        keys.Press(at, scan);
+    }
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
         Heroine* h = PlayerHeroine;
         if (t < 0) {
             return frame < 600;
         }
-        // C opens the window; Right to the toilet's cell; Z opens its menu; Z on "使う".
-        static const std::tuple<int, int> kPresses[] = {
-            {60, kScanC}, {75, kScanRight}, {85, kScanZ}, {100, kScanZ}};
-        for (const auto& [at, scan] : kPresses) {
-            if (t == at || t == at + 2) {
-                kit::headless::SetKey(scan, t == at);
-            }
-        }
+        keys.Feed(t);
         if (t == 60) {
             bladderBefore = h->GetBladder();
             toiletsBefore = toilets(h);

@@ -4,6 +4,7 @@
 // its party following, and the test items eaten from the item window fill the second and the
 // third member's bowel. Screenshots are kept with QM_PLAY_SHOTS.
 #include "FieldScene.h"
+#include "KeyQueue.h"
 #include "SlotLoad.h"
 #include "characters/Heroine.h"
 #include "characters/Sophie.h"
@@ -14,7 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,14 +24,6 @@ constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanC = 0x2E, kScanRight = 0xCD;
 
 class SlotOnlyPlay : public FieldPlay {
 protected:
-    // Each key of the table is held two frames from its time on stage.
-    static void Press(const std::vector<std::tuple<int, int>>& keys, int t) {
-        for (const auto& [at, scan] : keys) {
-            if (t == at || t == at + 2) {
-                kit::headless::SetKey(scan, t == at);
-            }
-        }
-    }
     // The party's member at that place, or null.
     static Heroine* Member(size_t place) {
         auto it = PartyList.begin();
@@ -54,16 +48,23 @@ TEST_F(SlotOnlyPlay, SophieFollowsOnTheLeakVariantAndTheTestItemsFillTheOtherMem
     double maxima[3] = {-1, -1, -1};
     // Right for 40 frames; then the item window: the first test item (the cell right of the
     // knife), Z, "食べる"; the second moves into its cell: Z, "食べる"; X closes the window.
-    const std::vector<std::tuple<int, int>> keys = {{100, kScanC}, {115, kScanRight}, {125, kScanZ},
-                                                    {140, kScanZ}, {170, kScanZ},     {185, kScanZ},
-                                                    {215, kScanX}};
+    KeyQueue keys;
+    for (const auto& [at, scan] : std::vector<std::pair<int, int>>{{100, kScanC},
+                                                                   {115, kScanRight},
+                                                                   {125, kScanZ},
+                                                                   {140, kScanZ},
+                                                                   {170, kScanZ},
+                                                                   {185, kScanZ},
+                                                                   {215, kScanX}}) {
+        keys.Press(at, scan);
+    }
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
         Heroine* h = PlayerHeroine;
         if (t < 0 || !h) {
             return frame < 600;
         }
-        Press(keys, t);
+        keys.Feed(t);
         if (t == 5) {
             scene = SettledScene();
             map = CurrentScenarioMap ? CurrentScenarioMap->GetMapName() : u"";
