@@ -25,6 +25,17 @@ int DrawSpans(const std::vector<SDL_Rect>& rects, unsigned int color) {
     return 0;
 }
 
+// Moves far corners (x1 <= x2, y1 <= y2) to just outside the draw target, so that widths never
+// overflow and edges that lay off the target stay off it.
+void CutToTarget(int& x1, int& y1, int& x2, int& y2) {
+    int w = 0, h = 0;
+    TargetSize(State().drawScreen, &w, &h);
+    x1 = std::clamp(x1, -1, w + 1);
+    x2 = std::clamp(x2, -1, w + 1);
+    y1 = std::clamp(y1, -1, h + 1);
+    y2 = std::clamp(y2, -1, h + 1);
+}
+
 } // namespace
 
 Surface* FindSurface(int screen) {
@@ -204,6 +215,7 @@ int FillRectangle(int x1, int y1, int x2, int y2, unsigned int color) {
     if (x1 == x2 || y1 == y2) {
         return 0;
     }
+    kit::CutToTarget(x1, y1, x2, y2);
     return kit::DrawSpans({{x1, y1, x2 - x1, y2 - y1}}, color);
 }
 
@@ -215,10 +227,11 @@ int DrawRectangle(int x1, int y1, int x2, int y2, unsigned int color) {
     if (y2 < y1) {
         std::swap(y1, y2);
     }
-    int w = x2 - x1, h = y2 - y1;
-    if (w == 0 || h == 0) {
+    if (x1 == x2 || y1 == y2) {
         return 0;
     }
+    kit::CutToTarget(x1, y1, x2, y2);
+    int w = x2 - x1, h = y2 - y1;
     std::vector<SDL_Rect> edges{{x1, y1, w, 1}};
     if (h > 1) {
         edges.push_back({x1, y2 - 1, w, 1});
@@ -237,19 +250,32 @@ int DrawCircleShape(int x, int y, int radius, unsigned int color, int fill) {
     if (radius < 0) {
         return -1;
     }
-    auto half = [](int r, int dy) {
-        return dy > r ? -1
-                      : static_cast<int>(std::floor(std::sqrt(double(r) * r - double(dy) * dy)));
+    auto half = [](int r, int64_t dy) {
+        return dy > r
+                   ? -1
+                   : static_cast<int64_t>(std::floor(std::sqrt(double(r) * r - double(dy) * dy)));
     };
+    // Only the rows and columns on the target become spans, so a huge radius costs nothing.
+    int w = 0, h = 0;
+    kit::TargetSize(State().drawScreen, &w, &h);
     std::vector<SDL_Rect> spans;
-    for (int dy = -radius; dy <= radius; ++dy) {
-        int outer = half(radius, std::abs(dy));
-        int inner = fill ? -1 : half(radius - 1, std::abs(dy));
+    auto span = [&](int64_t from, int64_t to, int64_t row) {
+        from = std::max<int64_t>(from, 0);
+        to = std::min<int64_t>(to, w - 1);
+        if (from <= to) {
+            spans.push_back({int(from), int(row), int(to - from + 1), 1});
+        }
+    };
+    const int64_t first = std::max<int64_t>(-int64_t(radius), -int64_t(y));
+    const int64_t last = std::min<int64_t>(radius, int64_t(h) - 1 - y);
+    for (int64_t dy = first; dy <= last; ++dy) {
+        const int64_t outer = half(radius, std::abs(dy));
+        const int64_t inner = fill ? -1 : half(radius - 1, std::abs(dy));
         if (inner < 0) {
-            spans.push_back({x - outer, y + dy, 2 * outer + 1, 1});
+            span(x - outer, x + outer, y + dy);
         } else {
-            spans.push_back({x - outer, y + dy, outer - inner, 1});
-            spans.push_back({x + inner + 1, y + dy, outer - inner, 1});
+            span(x - outer, x - inner - 1, y + dy);
+            span(x + inner + 1, x + outer, y + dy);
         }
     }
     return kit::DrawSpans(spans, color);

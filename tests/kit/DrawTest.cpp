@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 
 namespace {
 // Channels may differ by one through the renderer's rounding.
@@ -40,6 +42,31 @@ TEST_F(DrawTest, ShapesLandOnTheRightPixels) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Pixel(kScreenBack, c.x, c.y), c.color) << c.x << "," << c.y;
+    }
+}
+
+// Shapes reaching far past the screen are cut to it: no overflow, no time or memory spent off it.
+TEST_F(DrawTest, FarShapesAreCutToTheScreen) {
+    ASSERT_EQ(SetDrawScreen(kScreenBack), 0);
+    const int kFar = std::numeric_limits<int>::max(), kNear = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        uint32_t corner, centre;
+    } cases[] = {
+        {"fill everything", [&] { FillRectangle(kNear, kNear, kFar, kFar, 0xFF0000); }, 0xFF0000,
+         0xFF0000},
+        {"frame outside", [&] { DrawRectangle(kNear, kNear, kFar, kFar, 0xFF0000); }, 0, 0},
+        {"frame's left edge", [&] { DrawRectangle(0, kNear, kFar, kFar, 0xFF0000); }, 0xFF0000, 0},
+        {"huge disc", [&] { DrawCircleShape(400, 300, kFar, 0x00FF00, 1); }, 0x00FF00, 0x00FF00},
+        {"huge ring", [&] { DrawCircleShape(400, 300, kFar, 0x00FF00, 0); }, 0, 0},
+        {"far disc", [&] { DrawCircleShape(kFar, kNear, kFar / 2, 0x00FF00, 1); }, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ClearDrawScreen();
+        c.draw();
+        EXPECT_EQ(Pixel(kScreenBack, 0, 0), c.corner) << c.name;
+        EXPECT_EQ(Pixel(kScreenBack, 400, 300), c.centre) << c.name;
     }
 }
 

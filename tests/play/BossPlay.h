@@ -22,13 +22,16 @@ inline bool FlagSet(const char16_t* name) {
 }
 
 // Whether a message window on the map shows text holding part (any text for an empty part):
-// an item's name may stand in a window of its own beside the story's.
+// an item's name may stand in a window of its own beside the story's. A closed window's last text
+// does not count.
 inline bool AnyMessageHas(const std::u16string& part) {
     std::vector<Sprite*> windows;
     CurrentMap.Get()->CollectSpritesByType(windows, typeid(MessageWindow), true, false);
     for (Sprite* window : windows) {
-        const std::u16string& text = static_cast<MessageWindow*>(window)->GetText();
-        if (!text.empty() && text.find(part) != std::u16string::npos) {
+        const auto* message = static_cast<MessageWindow*>(window);
+        const std::u16string& text = message->GetText();
+        if (!text.empty() && message->GetState() != GeneralWindow::kClosed &&
+            text.find(part) != std::u16string::npos) {
             return true;
         }
     }

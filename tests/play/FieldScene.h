@@ -164,13 +164,15 @@ protected:
         }
         return nullptr;
     }
-    // The text of the first message window on the map that shows one.
+    // The text of the first message window on the map that shows one. A closed window keeps its
+    // last text, which no longer counts.
     static std::u16string ShownMessage() {
         std::vector<Sprite*> windows;
         CurrentMap.Get()->CollectSpritesByType(windows, typeid(MessageWindow), true, false);
         for (Sprite* window : windows) {
-            if (const std::u16string& text = static_cast<MessageWindow*>(window)->GetText();
-                !text.empty()) {
+            const auto* message = static_cast<MessageWindow*>(window);
+            if (const std::u16string& text = message->GetText();
+                !text.empty() && message->GetState() != GeneralWindow::kClosed) {
                 return text;
             }
         }
