@@ -2,7 +2,14 @@
 
 #include "characters/BrigitteFireBall.h"
 #include "characters/BrigitteWand.h"
+#include "data/ClassUses.h"
 #include "world/SimpleEffect.h"
+
+namespace {
+
+const ClassUses kWand(u"BrigitteWand");
+
+} // namespace
 
 RefObj<Sprite> MakeBrigitteWand(Sprite& holder) {
     RefObj<BrigitteWand> wand(new BrigitteWand);

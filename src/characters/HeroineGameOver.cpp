@@ -2,10 +2,18 @@
 // back to the field.
 #include "characters/Heroine.h"
 
+#include "data/ClassUses.h"
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
 #include "framework/ScenarioSceneServices.h"
 #include "framework/SceneChange.h"
+
+namespace {
+
+// The way back after a game over.
+const ClassUses kField(u"EventMapGround");
+
+} // namespace
 
 void Heroine::StartGameover() {
     actionMode_ = kGameOver;

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/StringUtility.h"
 #include "data/AnimationUses.h"
+#include "data/ClassUses.h"
 #include "data/GameFlagDef.h"
 #include "data/SpriteCharacter.h"
 #include "data/StringEnum.h"
@@ -25,6 +26,8 @@ void RegisterZivoz() {
 }
 
 const InstanceGenerator::Registrar registrar(&RegisterZivoz);
+// A party that names no one starts with her (PlayerClassName).
+const ClassUses kPlayer(u"Zivoz");
 
 const AnimationUses kAnimations(u"zivoz",
                                 {u"立ち", u"立ち(疲労)", u"立ち(渇き)", u"立ち(空腹)",

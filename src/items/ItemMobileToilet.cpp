@@ -1,6 +1,7 @@
 #include "items/ItemMobileToilet.h"
 
 #include "base/Log.h"
+#include "data/ClassUses.h"
 #include "data/ScriptUses.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int32_t kUse = 2;
 const ScriptUses kUseEvent(ItemMobileToilet::kScript, ItemMobileToilet::kLabel, ScriptUse::kPlayer);
+const ClassUses kCapture(u"ItemCapture");
 
 void RegisterMobileToilet() {
     InstanceGenerator::Register<ItemMobileToilet>(u"ItemMobileToilet");

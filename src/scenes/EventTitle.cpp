@@ -1,6 +1,7 @@
 #include "scenes/EventTitle.h"
 
 #include "base/Log.h"
+#include "data/ClassUses.h"
 #include "data/EasyModeSetting.h"
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
@@ -43,6 +44,10 @@ void RegisterTitle() {
 // The game starts at the title and comes back to it.
 const InstanceGenerator::Registrar registrar(&RegisterTitle);
 const bool titleFactorySet = (SetTitleSceneFactory(&CreateTitleScene), true);
+const ClassUses kTitle(u"EventTitle");
+// A new game, and the gallery.
+const ClassUses kOpening(u"EventOpening");
+const ClassUses kGallery(u"EventMemory");
 
 } // namespace
 

@@ -2,11 +2,18 @@
 #include "framework/ScenarioSceneServices.h"
 
 #include "base/Log.h"
+#include "data/ClassUses.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/MapBase.h"
 #include "scenes/EventScenarioCommon.h"
+
+namespace {
+
+const ClassUses kGameover(u"EventGameover");
+
+} // namespace
 
 std::u16string RunningEventClassName() {
     return CurrentScenarioScene ? CurrentScenarioScene->GetEventClassName() : std::u16string();

@@ -2,6 +2,7 @@
 // and jump on the party, the flags and the player's items.
 #include "base/Log.h"
 #include "base/StringUtility.h"
+#include "data/ClassUses.h"
 #include "data/GameFlagDef.h"
 #include "data/StringEnum.h"
 #include "framework/Globals.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr char16_t kBlanks[] = u" \t\v\r\n";
+const ClassUses kReliefScene(u"ExcreteScene", u"#generate_excrete_scene");
 
 const std::u16string& Text(ParamMap& arguments, const std::u16string& name,
                            const std::u16string& defaultText = u"") {

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/StringUtility.h"
 #include "data/AnimationUses.h"
+#include "data/ClassUses.h"
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
@@ -27,6 +28,8 @@ namespace {
 const AnimationUses kInfoAnimations(u"info", {u"アイテムウィンドウ", u"アイテムウィンドウ_カーソル",
                                               u"装備中アイコン"});
 const AnimationUses kItemAnimations(u"item", {u"なし", u"アイテムの枠線"});
+// Eating or drinking lights up the eater.
+const ClassUses kHealLight(u"EffectHealLight");
 
 constexpr const char16_t* kCursor = u"アイテムウィンドウ_カーソル";
 constexpr const char16_t* kEmptyCell = u"なし";

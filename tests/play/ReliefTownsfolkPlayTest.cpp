@@ -1,16 +1,21 @@
 // A play test of the field's public toilet and its townsfolk from a test slot: the title's
-// "続ける" loads content/saves/field_toilet.save (Zivoz's bladder at 60). The check key at the
-// toilet plays the relief scene (her squat in close-up, the relieved face on her head, drops at
-// her hip, then a white puff) and empties her bladder; at the villager's place a villager comes,
-// bows and leaves; the man on the bench by the inn stands up when spoken to; Milene by the gate
-// keeps her picture while the others' events run. From another slot she uses the mobile toilet
-// from the item window on floor 1. Screenshots are kept with QM_PLAY_SHOTS.
+// "続ける" loads content/saves/field_toilet.save (Zivoz's bladder at 60). She walks to the toilet
+// and the check key there takes her to the scene before it, "EventMapGroundToilet": two people
+// squat in the queue, Krista's portable toilet stands by the booth until it is taken off (it
+// fades out), then the relief scene plays (her squat in close-up, the relieved face on her head,
+// drops at her hip and one falling, then a white puff), empties her bladder and brings her back
+// to the field at the toilet. There, at the villager's place a villager comes, bows and leaves;
+// the man on the bench by the inn stands up when spoken to; Milene by the gate keeps her picture
+// while the others' events run. From another slot she uses the mobile toilet from the item window
+// on floor 1. Screenshots are kept with QM_PLAY_SHOTS.
 #include "BossPlay.h"
 #include "FieldScene.h"
 #include "KeyQueue.h"
 #include "SlotLoad.h"
 #include "characters/ExcreteScene.h"
+#include "characters/FallingPoop.h"
 #include "characters/Heroine.h"
+#include "characters/KristaToiletObject.h"
 #include "characters/Milene.h"
 #include "characters/Mob.h"
 #include "characters/Murabito.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +38,8 @@ namespace {
 constexpr int kScanZ = 0x2C, kScanC = 0x2E, kScanV = 0x2F, kScanRight = 0xCD;
 // The middle of each event's cell on the walkway row 23.
 constexpr double kToiletX = 20 * 16 + 8;
+// The queue's people stand at their cells' left edges.
+constexpr double kQueueX[] = {22 * 16, 24 * 16};
 constexpr double kVillagerX = 36 * 16 + 8;
 constexpr double kBenchX = 61 * 16 + 8;
 constexpr double kMileneX = 143 * 16 + 8;
@@ -51,6 +59,10 @@ public:
 
 struct Seen {
     double bladderBefore = -1, bladderAfter = -1;
+    double walkedFrom = -1;
+    bool toiletFront = false, queue = false, propShown = false, propFading = false;
+    bool propGoneBeforeScene = false, poop = false, poopFell = false, back = false;
+    double poopY = 0, backX = -1;
     bool scene = false, sceneInZivozLook = false, faceShown = false, drops = false, puff = false;
     bool villager = false, villagerBowed = false, villagerGreeted = false, villagerLeft = false;
     bool benchSat = false, benchStood = false, benchSpoke = false;
@@ -90,31 +102,78 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
         case 0:
             if (onStage == 60) {
                 seen.bladderBefore = h->GetBladder();
-                moveTo(kToiletX);
+                seen.walkedFrom = h->GetX();
+                next();
             }
             return onStage < 0 ? frame < 600 : true;
-        case 1: // the check key at the toilet
-            if (t == 30) {
-                keys.Press(frame + 1, kScanV);
-            }
-            if (ExcreteScene* scene = FirstOnMap<ExcreteScene>()) {
-                seen.scene = true;
-                seen.sceneInZivozLook = scene->GetCharacter() == h->GetCharacter();
+        case 1: // she walks right onto the toilet's cell
+            kit::headless::SetKey(kScanRight, h->GetX() < kToiletX - 4);
+            if (h->GetX() >= kToiletX - 4) {
                 next();
             }
             return t < 120;
-        case 2: { // the relief scene: its face, then its drops
+        case 2: // the check key there changes to the scene before the toilet
+            if (t == 30) {
+                keys.Press(frame + 1, kScanV);
+            }
+            if (SettledScene() == u"EventMapGroundToilet" && PlayerHeroine) {
+                seen.toiletFront = true;
+                next();
+            }
+            return t < 300;
+        case 3: { // the queue, and Krista's toilet until it is taken off
+            const std::vector<Mob*> queue = AllOnMap<Mob>();
+            if (queue.size() == 2 && !seen.queue) {
+                seen.queue = std::all_of(queue.begin(), queue.end(), [](Mob* mob) {
+                    return mob->GetAction() == u"Squat" && mob->GetDirection() == 1 &&
+                           std::any_of(std::begin(kQueueX), std::end(kQueueX),
+                                       [mob](double x) { return mob->GetX() == x; });
+                });
+            }
+            KristaToiletObject* prop = FirstOnMap<KristaToiletObject>();
+            if (prop && !prop->IsRemoved()) {
+                if (prop->GetAlpha() == 255 && !seen.propShown) {
+                    seen.propShown = true;
+                    Shot("1_toilet_queue.png");
+                } else if (seen.propShown && prop->GetAlpha() < 255 && !seen.propFading) {
+                    // "kill" makes it fade out from full.
+                    seen.propFading = true;
+                    mark = frame;
+                }
+                if (seen.propFading && frame == mark + 10) {
+                    Shot("2_toilet_prop_fades.png");
+                }
+            }
+            if (FirstOnMap<ExcreteScene>()) {
+                seen.propGoneBeforeScene = seen.propFading && (!prop || prop->IsRemoved());
+                seen.scene = true;
+                seen.sceneInZivozLook =
+                    FirstOnMap<ExcreteScene>()->GetCharacter() == h->GetCharacter();
+                next();
+            }
+            return t < 300;
+        }
+        case 4: { // the relief scene: its face, its drops and a falling one, then the puff
             ExcreteScene* scene = FirstOnMap<ExcreteScene>();
             ExcreteFace* face = scene ? scene->GetFace() : nullptr;
             if (face && !face->GetFaceName().empty() && face->GetCurrentDefinition() &&
                 scene->GetAlpha() == 255 && !seen.faceShown) {
                 seen.faceShown = true;
-                Shot("1_relief_face.png");
+                Shot("3_relief_face.png");
             }
             if (FirstOnMap<ExcreteObject>() && !seen.drops && t > 0) {
                 seen.drops = FirstOnMap<ExcreteObject>()->GetCurrentDefinition() != nullptr;
                 if (seen.drops) {
-                    Shot("2_relief_drops.png");
+                    Shot("4_relief_drops.png");
+                }
+            }
+            if (FallingPoop* poop = FirstOnMap<FallingPoop>(); poop && !poop->IsRemoved()) {
+                if (!seen.poop) {
+                    seen.poop = poop->GetCharacter() == h->GetCharacter();
+                    seen.poopY = poop->GetY();
+                } else if (poop->GetY() > seen.poopY + 50 && !seen.poopFell) {
+                    seen.poopFell = true;
+                    Shot("5_relief_drop_falls.png");
                 }
             }
             if (FirstOnMap<EffectFart>() && !seen.puff) {
@@ -124,17 +183,24 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
                 mark = frame;
             }
             if (seen.puff && t == 6) {
-                Shot("3_puff.png");
+                Shot("6_puff.png");
                 next();
             }
-            return t < 200;
+            return t < 300;
         }
-        case 3: // the event ends
-            if (h->GetActionMode() != Heroine::kCommandModeExecuting && t > 5) {
+        case 5: // back on the field at the toilet, the event over
+            if (SettledScene() == u"EventMapGround" && PlayerHeroine &&
+                h->GetActionMode() != Heroine::kCommandModeExecuting && !seen.back) {
+                seen.back = true;
+                seen.backX = h->GetX();
+                mark = frame;
+            }
+            if (seen.back && t == 20) {
+                Shot("7_back_at_the_toilet.png");
                 moveTo(kVillagerX);
             }
-            return t < 200;
-        case 4: // the villager comes and bows; Milene, far off, stands still meanwhile
+            return t < 300;
+        case 6: // the villager comes and bows; Milene, far off, stands still meanwhile
             if (t == 30) {
                 keys.Press(frame + 1, kScanV);
             }
@@ -151,7 +217,7 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
                         villagerFirst = shown;
                     } else if (shown != villagerFirst && !seen.villagerBowed) {
                         seen.villagerBowed = true;
-                        Shot("4_villager_bows.png");
+                        Shot("8_villager_bows.png");
                     }
                 }
             } else if (seen.villagerGreeted) {
@@ -160,16 +226,16 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
             }
             if (!seen.villagerGreeted && !ShownMessage().empty()) {
                 seen.villagerGreeted = true;
-                Shot("5_villager_greets.png");
+                Shot("9_villager_greets.png");
                 keys.Press(frame + 10, kScanZ);
             }
             return t < 200;
-        case 5:
+        case 7:
             if (h->GetActionMode() != Heroine::kCommandModeExecuting && t > 5) {
                 moveTo(kBenchX);
             }
             return t < 200;
-        case 6: { // the man on the bench stands up
+        case 8: { // the man on the bench stands up
             Mob* mob = FirstOnMap<Mob>();
             if (!mob) {
                 return false;
@@ -178,7 +244,7 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
                 seen.benchSat = mob->GetAction() == u"Squat" &&
                                 mob->GetCurrentDefinition() ==
                                     Probe::Definition(mob->GetCharacter(), u"椅子に座る", 0);
-                Shot("6_bench_sits.png");
+                Shot("10_bench_sits.png");
             }
             if (t == 30) {
                 keys.Press(frame + 1, kScanV);
@@ -188,24 +254,24 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
                 seen.benchStood = mob->GetAction().empty() &&
                                   mob->GetCurrentDefinition() ==
                                       Probe::Definition(mob->GetCharacter(), u"立ち上がる", 2);
-                Shot("7_bench_stands.png");
+                Shot("11_bench_stands.png");
                 keys.Press(frame + 10, kScanZ);
                 next();
             }
             return t < 200;
         }
-        case 7:
+        case 9:
             if (h->GetActionMode() != Heroine::kCommandModeExecuting && t > 15) {
                 moveTo(kMileneX);
             }
             return t < 200;
-        case 8: // Milene by the gate
+        case 10: // Milene by the gate
             if (t == 40) {
                 keys.Press(frame + 1, kScanV);
             }
             if (!seen.mileneSpoke && !ShownMessage().empty()) {
                 seen.mileneSpoke = true;
-                Shot("8_milene.png");
+                Shot("12_milene.png");
                 keys.Press(frame + 10, kScanZ);
                 next();
             }
@@ -215,17 +281,27 @@ TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughT
         }
     });
     EXPECT_EQ(WinMain(), 1);
-    EXPECT_EQ(phase, 9);
+    EXPECT_EQ(phase, 11);
     // It fills a little every frame after the slot loads.
     EXPECT_GE(seen.bladderBefore, 60.0);
     EXPECT_LT(seen.bladderBefore, 61.0);
+    EXPECT_LT(seen.walkedFrom, kToiletX - 30) << "she walks there";
+    EXPECT_TRUE(seen.toiletFront) << "the toilet's check key leads before the toilet";
+    EXPECT_TRUE(seen.queue) << "two squat in the queue, facing the toilet";
+    EXPECT_TRUE(seen.propShown) << "Krista's toilet fades in";
+    EXPECT_TRUE(seen.propFading) << "and out on \"kill\"";
+    EXPECT_TRUE(seen.propGoneBeforeScene) << "it is gone before her turn";
     EXPECT_TRUE(seen.scene);
     EXPECT_TRUE(seen.sceneInZivozLook);
     EXPECT_TRUE(seen.faceShown);
     EXPECT_TRUE(seen.drops);
+    EXPECT_TRUE(seen.poop) << "a drop in her look";
+    EXPECT_TRUE(seen.poopFell);
     EXPECT_TRUE(seen.puff);
     // Emptied: read a frame later, it has filled by one frame's 0.01.
     EXPECT_LT(seen.bladderAfter, 0.02);
+    EXPECT_TRUE(seen.back) << "back on the field";
+    EXPECT_NEAR(seen.backX, kToiletX, 8) << "at the toilet";
     EXPECT_TRUE(seen.villager);
     EXPECT_TRUE(seen.villagerBowed);
     EXPECT_TRUE(seen.villagerGreeted);
@@ -273,7 +349,7 @@ TEST_F(ReliefTownsfolkPlay, TheMobileToiletFromTheItemWindowEmptiesHerBladderOnF
             column = FirstOnMap<ItemWindow>() ? FirstOnMap<ItemWindow>()->GetColumn() : -1;
         }
         if (t == 98) {
-            Shot("9_mobile_toilet_menu.png");
+            Shot("13_mobile_toilet_menu.png");
         }
         used = used || AnyMessageHas(u"「携帯トイレ」を使った");
         inEvent = inEvent || h->GetActionMode() == Heroine::kCommandModeExecuting;
@@ -282,13 +358,13 @@ TEST_F(ReliefTownsfolkPlay, TheMobileToiletFromTheItemWindowEmptiesHerBladderOnF
             boothAt = t;
         }
         if (boothAt >= 0 && t == boothAt + 10) {
-            Shot("10_mobile_toilet_booth.png");
+            Shot("14_mobile_toilet_booth.png");
         }
         ExcreteScene* relief = FirstOnMap<ExcreteScene>();
         ExcreteFace* face = relief ? relief->GetFace() : nullptr;
         if (face && !face->GetFaceName().empty() && relief->GetAlpha() == 255 && !scene) {
             scene = true;
-            Shot("11_mobile_toilet_relief.png");
+            Shot("15_mobile_toilet_relief.png");
         }
         if (scene && inEvent && h->GetActionMode() != Heroine::kCommandModeExecuting &&
             doneAt < 0) {
@@ -300,7 +376,7 @@ TEST_F(ReliefTownsfolkPlay, TheMobileToiletFromTheItemWindowEmptiesHerBladderOnF
         }
         // The screen shows the frame before, and the meter runs down.
         if (doneAt >= 0 && t == doneAt + 20) {
-            Shot("12_mobile_toilet_done.png");
+            Shot("16_mobile_toilet_done.png");
             return false;
         }
         return t < 400;

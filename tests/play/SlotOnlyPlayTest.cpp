@@ -1,5 +1,6 @@
-// What only a test slot reaches, since nothing in play leads there: the field's variants
-// "EventMapGround_Leak" and "EventMapGroundToilet", Sophie in the party, and the two test items.
+// What only a test slot reaches, since nothing in play leads there: the field's variant
+// "EventMapGround_Leak", Sophie in the party, and the two test items; and, loaded directly, the
+// variant "EventMapGroundToilet" that the toilet's queue leads to in play (ReliefTownsfolkPlay).
 // Each slot is loaded through the title's "続ける"; the field runs under the variant's name with
 // its party following, and the test items eaten from the item window fill the second and the
 // third member's bowel. Screenshots are kept with QM_PLAY_SHOTS.
@@ -7,6 +8,7 @@
 #include "KeyQueue.h"
 #include "SlotLoad.h"
 #include "characters/Heroine.h"
+#include "characters/Mob.h"
 #include "characters/Sophie.h"
 #include "framework/WinMain.h"
 #include "ui/ItemWindow.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,11 +121,12 @@ TEST_F(SlotOnlyPlay, SophieFollowsOnTheLeakVariantAndTheTestItemsFillTheOtherMem
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
 
-TEST_F(SlotOnlyPlay, TheToiletFrontVariantRunsTheFieldUnderItsOwnName) {
+TEST_F(SlotOnlyPlay, TheToiletFrontVariantRunsTheFieldUnderItsOwnNameWithItsQueue) {
     ASSERT_TRUE(SlotLoad::CopySlot("field_toilet_front")) << "the test slot was not built";
     SlotLoad slot;
     std::u16string scene, map;
     double fromX = 0, toX = 0;
+    std::vector<double> queue;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
         Heroine* h = PlayerHeroine;
@@ -133,6 +137,11 @@ TEST_F(SlotOnlyPlay, TheToiletFrontVariantRunsTheFieldUnderItsOwnName) {
             scene = SettledScene();
             map = CurrentScenarioMap ? CurrentScenarioMap->GetMapName() : u"";
             fromX = h->GetX();
+            for (const Mob* mob : AllOnMap<Mob>()) {
+                if (mob->GetAction() == u"Squat") {
+                    queue.push_back(mob->GetX());
+                }
+            }
         }
         kit::headless::SetKey(kScanRight, t >= 30 && t < 70);
         if (t == 90) {
@@ -147,6 +156,9 @@ TEST_F(SlotOnlyPlay, TheToiletFrontVariantRunsTheFieldUnderItsOwnName) {
     EXPECT_EQ(scene, u"EventMapGroundToilet");
     EXPECT_EQ(map, u"field");
     EXPECT_GT(toX, fromX + 50) << "she walks the field";
+    // Two squat in the toilet's queue, at its cells' left edges.
+    std::sort(queue.begin(), queue.end());
+    EXPECT_EQ(queue, (std::vector<double>{22 * 16, 24 * 16}));
     const std::string log = TempDir::Read("gamelog.txt");
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -46,7 +47,10 @@ protected:
     static std::string Read(const std::string& file) {
         return TempDir::Read(fs::path("content") / file);
     }
-    std::string Check(std::vector<AnimationUse> animations = {}) {
+    // Checks the copy with the given code registrations; adjust, when given, changes the input
+    // first.
+    std::string Check(std::vector<AnimationUse> animations = {},
+                      const std::function<void(contentgen::CheckInput&)>& adjust = {}) {
         contentgen::ContentModels models;
         std::vector<std::string> errors;
         EXPECT_TRUE(contentgen::LoadModels("content", models, errors)) << Joined(errors);
@@ -56,6 +60,7 @@ protected:
                                      {u"EventTitle", u"Brigitte", u"EffectSavepoint",
                                       u"TreasureBox", u"TrapTreasureBox", u"FacilityWoodDoor",
                                       u"FacilityWoodDoor2", u"FacilityWoodBrunch"},
+                                     {},
                                      {},
                                      {},
                                      {}};
@@ -91,6 +96,13 @@ protected:
         input.classes.insert(u"Appraiser");
         // The mushroom on the field's hill.
         input.classes.insert(u"Mushroom");
+        // The classes the code makes by name; Krista's prop before the toilet and the drop of
+        // the relief scene.
+        input.classUses = ClassUses::All();
+        input.classes.insert({u"KristaToiletObject", u"FallingPoop"});
+        if (adjust) {
+            adjust(input);
+        }
         return Joined(contentgen::CheckContent(input));
     }
     TempDir dir_;
@@ -516,6 +528,35 @@ TEST_F(BrokenCopy, ReliefSceneStatementsNeedTheirRequiredArguments) {
                           "\"auto_delete\""),
               std::string::npos)
         << report;
+}
+
+// Every class the game registers is met. The prop that only one statement makes is refused
+// without it; a box's item and a map exit's scene are met by data, a class the code makes needs
+// none, one a script command makes needs that command somewhere, and the classes only a test
+// slot reaches need nothing.
+TEST_F(BrokenCopy, EveryRegisteredClassIsMet) {
+    const std::string file = "scripts/フィールド_イベント実行表";
+    const std::string original = Read(file);
+    std::string script = original;
+    const size_t from = script.find("#generate_sprite\\:class_name\\=KristaToiletObject");
+    ASSERT_NE(from, std::string::npos);
+    script.erase(from, script.find('\n', from) + 1 - from);
+    Write(file, script);
+    EXPECT_NE(Check().find("content:0: nothing meets the class \"KristaToiletObject\""),
+              std::string::npos)
+        << Check();
+    Write(file, original);
+
+    const std::string report = Check({}, [](contentgen::CheckInput& input) {
+        input.classes.insert({u"ItemBugGlass", u"EventMapD06", u"ByCode", u"ByCommand",
+                              u"ByUnusedCommand", u"Sophie", u"EventMapGround_Leak",
+                              u"ItemTestItemPMem1", u"ItemTestItemPMem2"});
+        input.classUses.push_back({u"ByCode", u""});
+        input.classUses.push_back({u"ByCommand", u"#generate_excrete_scene"});
+        input.classUses.push_back({u"ByUnusedCommand", u"#never_written"});
+    });
+    EXPECT_EQ(report, "content:0: nothing meets the class \"ByUnusedCommand\": no generator row, "
+                      "script, item handed out, map exit or code makes it\n");
 }
 
 TEST_F(BrokenCopy, ItemEventsThatLeaveTheSceneAndTheFloorSetAfterTheFirstStatement) {

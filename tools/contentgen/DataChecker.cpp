@@ -177,6 +177,7 @@ public:
         MenuScenes();
         Ending();
         RequiredArguments();
+        ClassesMet();
         return problems_;
     }
 
@@ -535,6 +536,7 @@ private:
                                "\", which has no \"イベントクラス定義\" row");
                     continue;
                 }
+                met_.insert(next);
                 arrivals.push_back({&e, s, next, parts[u"start_pos_def"]});
             }
         });
@@ -638,6 +640,14 @@ private:
                  const std::u16string event = *Arg(s.args, u"event_class_name");
                  const std::u16string chip = *Arg(s.args, u"chip_name_def");
                  const std::u16string className = *Arg(s.args, u"sprite_class_name");
+                 met_.insert(className);
+                 // A box hands out its item.
+                 for (const std::vector<std::u16string>& pair : CommonUse::SplitTwoLevels(
+                          Arg(s.args, u"special_param").value_or(u""), u"/", u" eq ")) {
+                     if (pair.size() == 2 && TrimChars(pair[0], u" ") == u"item") {
+                         met_.insert(TrimChars(pair[1], u" "));
+                     }
+                 }
                  // The gallery places its own cursor; no factory makes it.
                  const bool galleryCursor = event == u"EventMemory" && className == u"Cursor";
                  if (className != u"Heroine" && !galleryCursor) {
@@ -826,6 +836,7 @@ private:
                 Animation(e.file, s.line, u"item", *Arg(s.args, u"image_name"), false);
                 if (auto next = Arg(s.args, u"after_appraised"); next && !next->empty()) {
                     appraised.emplace(*next, &s);
+                    met_.insert(*next);
                 }
             },
             u"#item");
@@ -837,7 +848,9 @@ private:
         Rows(
             u"初期所持アイテム", {u"id"},
             [this](const Entry& e, const Statement& s) {
-                if (const std::u16string id = *Arg(s.args, u"id"); !items_.count(id)) {
+                const std::u16string id = *Arg(s.args, u"id");
+                met_.insert(id);
+                if (!items_.count(id)) {
                     Report(e, s, "unknown item \"" + U8(id) + "\"");
                 }
             },
@@ -846,7 +859,9 @@ private:
         Rows(
             u"ショップ品揃え", {u"shop_name", u"item_name"},
             [this](const Entry& e, const Statement& s) {
-                if (const std::u16string id = *Arg(s.args, u"item_name"); !items_.count(id)) {
+                const std::u16string id = *Arg(s.args, u"item_name");
+                met_.insert(id);
+                if (!items_.count(id)) {
                     Report(e, s, "unknown item \"" + U8(id) + "\"");
                 }
                 const std::u16string shop = *Arg(s.args, u"shop_name");
@@ -873,6 +888,7 @@ private:
             if (!ids.insert(info.id).second) {
                 Report(e, s, "a second row of the enemy \"" + U8(info.id) + "\"");
             }
+            met_.insert(info.dropItemId);
             if (!info.dropItemId.empty() && !items_.count(info.dropItemId)) {
                 Report(e, s, "item_drop names no item \"" + U8(info.dropItemId) + "\"");
             }
@@ -1087,6 +1103,16 @@ private:
             }
             const std::u16string& c = s.command;
             auto arg = [&s](const char16_t* name) { return Arg(s.args, name); };
+            commands_.insert(c);
+            // The class a statement makes, changes to or hands out is met.
+            static const std::map<std::u16string, const char16_t*> kMadeBy = {
+                {u"#generate_sprite", u"class_name"},
+                {u"#add_party_member", u"class_name"},
+                {u"#next_event", u"event_name"},
+                {u"#add_item", u"item_class_name"}};
+            if (auto made = kMadeBy.find(c); made != kMadeBy.end()) {
+                met_.insert(arg(made->second).value_or(u""));
+            }
             if (c == u"#set_flag") {
                 if (auto flag = arg(u"flag_name"); !flag || !IsFlag(*flag)) {
                     Report(entry, s, "unknown flag \"" + U8(flag.value_or(u"")) + "\"");
@@ -1226,6 +1252,27 @@ private:
         }
     }
 
+    // Every class the factory registers is met: placed by a generator row, made, changed to or
+    // handed out by a script, an item the data hands out, a map exit's scene, made by the code
+    // (or by a script command the data uses), or one that only the test slots reach.
+    void ClassesMet() {
+        static const std::set<std::u16string> kSlotOnly = {
+            u"Sophie", u"EventMapGround_Leak", u"ItemTestItemPMem1", u"ItemTestItemPMem2"};
+        for (const ClassUse& use : input_.classUses) {
+            if (use.command.empty() || commands_.count(use.command)) {
+                met_.insert(use.className);
+            }
+        }
+        for (const std::u16string& name : input_.classes) {
+            if (!met_.count(name) && !kSlotOnly.count(name)) {
+                Report(input_.content.string(), 0,
+                       "nothing meets the class \"" + U8(name) +
+                           "\": no generator row, script, item handed out, map exit or code "
+                           "makes it");
+            }
+        }
+    }
+
     // The option and key-configuration scenes draw on the "blank" map (the game ends without its
     // row), and each line of the key charts has a picture for each of its codes.
     void MenuScenes() {
@@ -1295,6 +1342,8 @@ private:
     std::vector<std::string> problems_;
     std::vector<std::u16string> flags_;
     std::set<std::u16string> effects_, music_, events_, items_;
+    // The classes the data meets, and every script command it uses.
+    std::set<std::u16string> met_, commands_;
     std::map<std::u16string, const MapModel*> maps_;      // by map_name
     std::map<std::u16string, const MapModel*> eventMaps_; // by event_class_name
     std::map<std::u16string, const CharacterModel*> characters_;
@@ -1359,7 +1408,7 @@ std::vector<std::string> CheckContent(const fs::path& content, const ContentMode
     // registry), and with it every registration of the animations the code names.
     static int (*const volatile gameEntry)() = &WinMain;
     (void)gameEntry;
-    CheckInput input{content, &models, {}, {}, {}, {}, {}};
+    CheckInput input{content, &models, {}, {}, {}, {}, {}, {}};
     InstanceGenerator::Initialize();
     for (const auto& [name, entry] : InstanceGenerator::Registered()) {
         input.classes.insert(name);
@@ -1368,6 +1417,7 @@ std::vector<std::string> CheckContent(const fs::path& content, const ContentMode
     input.battleActions = BattleActions::All();
     input.frameFlags = FrameFlagNeeds::All();
     input.scripts = ScriptUses::All();
+    input.classUses = ClassUses::All();
     return CheckContent(input);
 }
 

@@ -13,13 +13,16 @@
 // for touching. Every enemy class a generator row places has its row of "敵情報"; its battle
 // tables name only actions the class knows and leave every action it never leaves by itself;
 // the frame flags the code waits for are in their animations; the scripts the code starts exist,
-// and end the player's event with "#exit" or, run by an enemy on itself, hold none.
+// and end the player's event with "#exit" or, run by an enemy on itself, hold none. Every class
+// the factory registers is met: a generator row, a script, an item handed out, a map exit or the
+// code makes it, or only a test slot reaches it.
 #pragma once
 
 #include "CharacterGen.h"
 #include "MapGen.h"
 #include "data/AnimationUses.h"
 #include "data/BattleActions.h"
+#include "data/ClassUses.h"
 #include "data/FrameFlagNeeds.h"
 #include "data/ScriptUses.h"
 
@@ -53,6 +56,7 @@ struct CheckInput {
     std::vector<BattleActionUse> battleActions; // the enemy classes and their actions
     std::vector<FrameFlagNeed> frameFlags;      // flags the code waits for in animations
     std::vector<ScriptUse> scripts;             // script keys and labels the code starts
+    std::vector<ClassUse> classUses;            // the classes the code makes by name
 };
 std::vector<std::string> CheckContent(const CheckInput& input);
 
