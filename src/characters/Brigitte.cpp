@@ -4,7 +4,6 @@
 #include "characters/BrigitteFireBall.h"
 #include "characters/BrigitteWand.h"
 #include "data/AnimationUses.h"
-#include "data/ClassUses.h"
 #include "data/SpriteCharacter.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
@@ -22,9 +21,6 @@ void RegisterBrigitte() {
     InstanceGenerator::Register<Brigitte>(u"Brigitte");
 }
 const InstanceGenerator::Registrar registrar(&RegisterBrigitte);
-
-// She carries her own wand.
-const ClassUses kWand(u"BrigitteWand");
 
 const AnimationUses kAnimations(u"brigitte",
                                 {u"立ち", u"立ち(疲労)", u"走る", u"ジャンプ", u"立ち攻撃",

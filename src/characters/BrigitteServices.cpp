@@ -7,6 +7,7 @@
 
 namespace {
 
+// She carries her own wand.
 const ClassUses kWand(u"BrigitteWand");
 
 } // namespace
