@@ -34,12 +34,17 @@ bool TaskListFactory::ReadContainer(const uint8_t* data, size_t size,
         return false;
     }
     entries.reserve(static_cast<size_t>(count));
+    // A writer lays each text down once, so all of them fit in the bytes. Texts that overlap
+    // again and again would turn a small file into gigabytes of entries.
+    uint64_t totalUnits = 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t offset = 0, nameLength = 0, bodyLength = 0;
         table.I32(offset);
         table.I32(nameLength);
         table.I32(bodyLength);
-        if (offset < 0 || static_cast<size_t>(offset) > size) {
+        totalUnits += static_cast<uint64_t>(std::max(nameLength, 0)) +
+                      static_cast<uint64_t>(std::max(bodyLength, 0));
+        if (offset < 0 || static_cast<size_t>(offset) > size || totalUnits > size / 2) {
             return false;
         }
         ByteReader text(data + offset, size - static_cast<size_t>(offset));

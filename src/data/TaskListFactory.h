@@ -57,7 +57,8 @@ public:
     const std::vector<ConvertedTaskList>& ConvertedList() const { return converted_; }
 
     // The entries of decoded container bytes in table order; false when the count, an offset or
-    // a length reaches outside the bytes (nothing outside them is read).
+    // a length reaches outside the bytes (nothing outside them is read), or when the texts
+    // together hold more units than the bytes do.
     static bool ReadContainer(const uint8_t* data, size_t size,
                               std::vector<ContainerEntry>& entries);
     // A body cut at "\\" into statements, each without its empty and "//" lines, trimmed.

@@ -1,6 +1,7 @@
 #include "data/TaskListFactory.h"
 #include "DataTestSupport.h"
 #include "GameKeys.h"
+#include "Reproducers.h"
 #include "base/StringUtility.h"
 #include "base/WideFormat.h"
 #include "framework/EventController.h"
@@ -290,6 +291,18 @@ TEST_F(Store, ContainersReachingOutsideTheirBytesAreRefused) {
         EXPECT_EQ(LogLines(), std::vector<std::string>{"error: TaskListFactory::Load  データ不正 "
                                                        "filename='data\\common.dat'"});
     }
+}
+
+// Every entry reads the same long text: a small file would hold two thousand copies of it.
+TEST_F(Store, TextsLongerTogetherThanTheBytesAreRefused) {
+    std::filesystem::create_directories("data");
+    writers::WriteFile("data/common.dat", writers::Encode(reproducers::ContainerOverlappingTexts(),
+                                                          HexToString(kDataKeyHex)));
+    TaskListFactory store;
+    EXPECT_THROW(Load(store), ProcessEnded);
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"error: TaskListFactory::Load  データ不正 "
+                                                   "filename='data\\common.dat'"});
+    EXPECT_TRUE(store.Statements().empty());
 }
 
 TEST_F(Store, CountBelowOneAndNegativeLengthsAreEmpty) {

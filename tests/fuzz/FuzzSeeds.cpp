@@ -197,6 +197,8 @@ void AddScripts(Corpora& c) {
     const Bytes container = writers::BuildContainer({{u"talk", body}, {u"empty", u""}});
     c.Add("container", "small", container);
     c.Add("script", "small", container);
+    c.Add("container", "repro-overlapping-texts", reproducers::ContainerOverlappingTexts());
+    c.Add("script", "repro-overlapping-texts", reproducers::ContainerOverlappingTexts());
     // Five variables whose values copy the text before them into it: past the cap.
     std::u16string grow;
     for (const char16_t* name : {u"a", u"b", u"c", u"d", u"e"}) {

@@ -59,4 +59,29 @@ inline std::vector<uint8_t> JpegLargeAndCutShort() {
         "0000");
 }
 
+// A plain container of 2000 entries that all read one text of 16000 units, each entry's name
+// one unit longer than the one before: 57 KB grew into 64 MB of distinct entries (a 194 KB
+// one took seconds and a gigabyte).
+inline std::vector<uint8_t> ContainerOverlappingTexts() {
+    constexpr int32_t kEntries = 2000, kTextUnits = 16000;
+    constexpr int32_t kTextOffset = 1002 + 12 * kEntries;
+    std::vector<uint8_t> bytes(kTextOffset + 2 * kTextUnits, 0);
+    auto put = [&bytes](size_t at, int32_t value) {
+        for (size_t i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+        }
+    };
+    put(998, kEntries);
+    for (int32_t i = 0; i < kEntries; ++i) {
+        put(1002 + 12 * static_cast<size_t>(i), kTextOffset);
+        put(1006 + 12 * static_cast<size_t>(i), i + 1);
+        put(1010 + 12 * static_cast<size_t>(i), kTextUnits - i - 1);
+    }
+    const std::string statement = "#set\\:name\\=a\\\\";
+    for (size_t i = 0; i < static_cast<size_t>(kTextUnits); ++i) {
+        bytes[kTextOffset + 2 * i] = static_cast<uint8_t>(statement[i % statement.size()]);
+    }
+    return bytes;
+}
+
 } // namespace reproducers
