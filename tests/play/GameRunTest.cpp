@@ -247,7 +247,9 @@ TEST_F(GameRun, EndSignalsEndTheGameInOrder) {
         }
         ASSERT_TRUE(CacheHoldsFiles()) << "the title did not load\n" << Stderr() << GameLog();
         game->Signal(signal);
-        auto status = game->WaitForEnd(30s);
+        // The title loads everything before its first frame, where the signal is seen: a
+        // sanitized build on a busy machine can take a minute for that.
+        auto status = game->WaitForEnd(120s);
         EXPECT_TRUE(ExitedWith(status, code)) << Describe(status) << "\n" << Stderr();
         EXPECT_FALSE(CacheHoldsFiles()) << "the game's clean-up ran";
         EXPECT_EQ(GameLog().find("error:"), std::string::npos) << GameLog();
