@@ -54,8 +54,9 @@ void CaptureMix(bool on);
 bool WriteMixWav(const std::string& path);
 
 // Makes the named operation return -1 (times <= 0: until cleared). The steps of
-// WriteFileReplacing fail on their own as "WriteFileReplacing.open", ".write", ".flush" and
-// ".rename".
+// WriteFileReplacing fail on their own as "WriteFileReplacing.open", ".write", ".flush",
+// ".rename" and ".syncFolder"; failing ".removeTemporary" keeps the temporary of a failed write,
+// as a kill before the rename would.
 void FailCall(const std::string& name, int times = 0);
 void ClearFailures();
 // Records the calls of the named operations ("*" for all) as "Name(arg,arg)".

@@ -189,8 +189,8 @@ int SetFileOperations(const KitFileOps* ops);
 const KitFileOps& PlainFileOperations();
 // The host path (UTF-8) of a file name as the game writes it: backslashes become slashes.
 std::string HostPath(const char16_t* name);
-// Writes the bytes to a temporary file beside the named one, flushes them to the disk and renames
-// the temporary over the named file: a failure at any step leaves the old file whole and no
-// temporary behind. 0; -1 when the temporary cannot be created; -2 when writing, flushing or
-// renaming fails.
+// Writes the bytes to a temporary file beside the named one (name + ".tmp", replacing one that a
+// killed run left), flushes them to the disk, renames the temporary over the named file and
+// syncs the folder: a failure at any step leaves the old file whole and no temporary behind.
+// 0; -1 when the temporary cannot be created; -2 when writing, flushing or renaming fails.
 int WriteFileReplacing(const char16_t* name, const void* data, size_t size);

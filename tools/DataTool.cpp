@@ -40,9 +40,10 @@ int Transform(const Args& args, bool encode) {
     if (!key) {
         return Fail("unknown key '" + args[0] + "' (see qmdata keys)");
     }
-    std::optional<Bytes> in = writers::ReadFile(args[1]);
+    std::string problem;
+    std::optional<Bytes> in = writers::ReadFile(args[1], problem);
     if (!in) {
-        return Fail(args[1] + ": cannot be read");
+        return Fail(args[1] + ": cannot be read: " + problem);
     }
     if (encode) {
         return Write(args[2], writers::Encode(*in, *key));

@@ -1,10 +1,12 @@
 // The table of file operations and the plain files it reads by default.
 #include "file/FileLayer.h"
 
+#include "core/KitLog.h"
 #include "core/Trace.h"
 #include "kit.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,6 +235,20 @@ KitFileOps gOps = kPlainOps;
 
 } // namespace
 
+bool SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
 const KitFileOps& FileOps() {
     return gOps;
 }
@@ -324,6 +340,9 @@ int WriteFileReplacing(const char16_t* name, const void* data, size_t size) {
     const std::string temporary = path + ".tmp";
     // Each step can be made to fail on its own, so that tests reach every way out.
     using kit::trace::Enter;
+    // A temporary left by a run that was killed while saving goes first: "wb" would follow a
+    // link of that name, and a folder of that name would refuse the open for good.
+    std::remove(temporary.c_str());
     FILE* file = Enter("WriteFileReplacing.open") ? std::fopen(temporary.c_str(), "wb") : nullptr;
     if (!file) {
         return -1;
@@ -335,8 +354,17 @@ int WriteFileReplacing(const char16_t* name, const void* data, size_t size) {
     ok = std::fclose(file) == 0 && ok;
     if (ok && Enter("WriteFileReplacing.rename") &&
         std::rename(temporary.c_str(), path.c_str()) == 0) {
+        // The new name lives in the folder, which a power cut may lose until it is synced. The
+        // file is in place either way, so a failure here is told but not returned.
+        if (!Enter("WriteFileReplacing.syncFolder") || !kit::SyncFolderOf(path)) {
+            kit::KitLog("WriteFileReplacing: the folder of " + path +
+                        " could not be synced; the file may not survive a power cut");
+        }
         return 0;
     }
-    std::remove(temporary.c_str());
+    // Failing this step leaves the temporary behind, as a kill before the rename would.
+    if (Enter("WriteFileReplacing.removeTemporary")) {
+        std::remove(temporary.c_str());
+    }
     return -2;
 }

@@ -39,4 +39,7 @@ constexpr size_t kMaxMediaFileBytes = size_t(512) << 20;
 // Reads a whole file through the table; false with a reason for the kit log.
 bool ReadWholeFile(const char16_t* name, std::vector<uint8_t>& out, std::string& error);
 
+// fsync of the folder that holds the host path, so that a rename into it lasts.
+bool SyncFolderOf(const std::string& path);
+
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "characters/CharacterRecord.h"
 
 #include "base/Log.h"
+#include "base/WideFormat.h"
 #include "characters/Heroine.h"
 #include "data/ByteReader.h"
 #include "framework/HeroineServices.h"
@@ -53,6 +54,17 @@ std::u16string CurrentItemId(const std::u16string& id) {
     return id == u"ItemBroadSword" ? u"ItemChakram" : id;
 }
 
+// The item count a record states; -1 for a record too short to state one.
+int32_t StoredItemCount(const DataHangar<unsigned char>& record) {
+    int32_t count = -1;
+    if (record.Size() >= CharacterRecord::kEmptySize) {
+        ByteReader header(record.Data(), record.Size());
+        header.Skip(CharacterRecord::kItemCountOffset);
+        header.I32(count);
+    }
+    return count;
+}
+
 } // namespace
 
 std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record) {
@@ -62,6 +74,25 @@ std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record) {
     ByteReader reader(record.Data(), record.Size());
     reader.Skip(CharacterRecord::kClassNameOffset);
     return ReadText(reader, CharacterRecord::kNameUnits);
+}
+
+std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record) {
+    const size_t size = record.Size();
+    const int32_t count = StoredItemCount(record);
+    if (count < 0 ||
+        size != CharacterRecord::kEmptySize + CharacterRecord::kItemSize * uint64_t(count)) {
+        return FormatWide(u"a record of %d bytes holds no %d items",
+                          static_cast<int32_t>(std::min<size_t>(size, INT32_MAX)), count);
+    }
+    ByteReader reader(record.Data(), size);
+    reader.Skip(CharacterRecord::kItemsOffset);
+    for (int32_t i = 0; i < count; ++i) {
+        const std::u16string id = CurrentItemId(ReadText(reader, CharacterRecord::kItemIdUnits));
+        if (!IsKnownItemId(id)) {
+            return u"unknown item id \"" + id + u"\"";
+        }
+    }
+    return {};
 }
 
 DataHangar<unsigned char>
@@ -144,12 +175,7 @@ DataHangar<unsigned char> Heroine::SaveRecord() const {
 
 bool Heroine::LoadRecord(const DataHangar<unsigned char>& record) {
     const size_t size = record.Size();
-    int32_t count = -1;
-    if (size >= CharacterRecord::kEmptySize) {
-        ByteReader header(record.Data(), size);
-        header.Skip(CharacterRecord::kItemCountOffset);
-        header.I32(count);
-    }
+    const int32_t count = StoredItemCount(record);
     // Never read past the end: a record must hold every item it counts.
     if (count < 0 ||
         size < CharacterRecord::kEmptySize + CharacterRecord::kItemSize * uint64_t(count)) {

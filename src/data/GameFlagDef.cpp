@@ -94,7 +94,7 @@ void LoadGalleryFlag() {
         return;
     }
     DataHangar<unsigned char> plain;
-    USDecode::DecodeOpenFile(file.get(), plain, HexToString(kGalleryKeyHex));
+    USDecode::DecodeOpenFile(file.get(), u"g.dat", plain, HexToString(kGalleryKeyHex));
     file.reset();
     const size_t size = plain.Size();
     if (size < kGalleryMinimumSize) {

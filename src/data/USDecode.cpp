@@ -1,11 +1,15 @@
 #include "data/USDecode.h"
 
 #include "base/Log.h"
+#include "base/RegularFile.h"
 #include "base/StringUtility.h"
+#include "base/WideFormat.h"
 #include "data/EncoderLibrary.h"
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 void USDecode::decode(const unsigned char* data, uint32_t size, DataHangar<unsigned char>& output,
                       std::u16string key) {
@@ -44,15 +48,19 @@ void USDecode::DecodeData(const std::u16string& fileName, DataHangar<unsigned ch
         LogError(u"USDecode::DecodeData  filename='%s'の読み込みエラー", fileName.c_str());
         return;
     }
-    DecodeOpenFile(file.get(), output, std::move(key));
+    DecodeOpenFile(file.get(), fileName, output, std::move(key));
 }
 
-void USDecode::DecodeOpenFile(std::FILE* file, DataHangar<unsigned char>& output,
-                              std::u16string key) {
-    std::fseek(file, 0, SEEK_END);
-    const long end = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    DataHangar<unsigned char> bytes(end > 0 ? static_cast<size_t>(end) : 0);
-    const size_t read = bytes.Empty() ? 0 : std::fread(bytes.Data(), 1, bytes.Size(), file);
-    decode(bytes.Data(), static_cast<uint32_t>(read), output, std::move(key));
+void USDecode::DecodeOpenFile(std::FILE* file, const std::u16string& fileName,
+                              DataHangar<unsigned char>& output, std::u16string key) {
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (!ReadOpenRegularFile(file, kMaxFileBytes, bytes, problem)) {
+        LogError(u"USDecode::DecodeData  filename='%s'の読み込みエラー: %s", fileName.c_str(),
+                 FromUtf8(problem).c_str());
+        return;
+    }
+    if (!TryDecode(bytes.data(), static_cast<uint32_t>(bytes.size()), output, std::move(key))) {
+        LogFatal(u"USDecode::decode  データ不正 filename='%s'", fileName.c_str());
+    }
 }

@@ -3,12 +3,17 @@
 
 #include "data/DataHangar.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 class USDecode {
 public:
+    // The largest encoded file read: the library takes a 32-bit size, and no data file of the
+    // game comes near it.
+    static constexpr size_t kMaxFileBytes = size_t(512) << 20;
+
     // output holds exactly the decoded bytes afterwards. Data that do not decode with the key,
     // and any failure of the library, are fatal.
     static void decode(const unsigned char* data, uint32_t size, DataHangar<unsigned char>& output,
@@ -17,11 +22,12 @@ public:
     // damage the caller can survive. A missing library is still fatal.
     static bool TryDecode(const unsigned char* data, uint32_t size,
                           DataHangar<unsigned char>& output, std::u16string key);
-    // Reads the whole file and decodes it. A file that cannot be opened is logged and leaves
-    // output untouched.
+    // Reads the whole file and decodes it. A file that cannot be opened or read (a folder, a
+    // file larger than kMaxFileBytes) is logged with its name and leaves output untouched; data
+    // that do not decode are fatal, and the message names the file.
     static void DecodeData(const std::u16string& fileName, DataHangar<unsigned char>& output,
                            std::u16string key);
-    // Reads the whole of a file the caller has opened and decodes it; the caller closes it.
-    static void DecodeOpenFile(std::FILE* file, DataHangar<unsigned char>& output,
-                               std::u16string key);
+    // The same for a file the caller has opened under that name; the caller closes it.
+    static void DecodeOpenFile(std::FILE* file, const std::u16string& fileName,
+                               DataHangar<unsigned char>& output, std::u16string key);
 };

@@ -39,6 +39,12 @@ int32_t ItemIconHandle(const ItemBase& item);
 // first zero unit; a record too short to hold them gives what it has of them.
 std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record);
 
+// Empty when a heroine could load the CharacterRecord: its size is that of its item count and
+// every item id is known; otherwise what is wrong with it.
+std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record);
+// Whether the item table has a row of that id.
+bool IsKnownItemId(const std::u16string& id);
+
 // The name the player's class (Zivoz) is registered under.
 std::u16string PlayerClassName();
 // The owned items in the order obtained.

@@ -2,11 +2,13 @@
 
 #include "GameKeys.h"
 #include "base/Log.h"
+#include "base/RegularFile.h"
 #include "base/StringUtility.h"
 #include "base/WideFormat.h"
 #include "data/ByteReader.h"
 #include "data/DataGlobals.h"
 #include "data/GameFlagDef.h"
+#include "data/TaskListFactory.h"
 #include "data/USDecode.h"
 #include "data/USEncode.h"
 #include "framework/Globals.h"
@@ -15,9 +17,8 @@
 #include "kit/kit.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <string>
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr size_t kSizesBytes = 4 * kBlockCount;
 constexpr size_t kReservedBlockSize = 256;
 // The summary is formatted into a buffer of 128 units, its terminator included.
 constexpr size_t kSummaryUnits = 127;
+// No save the game writes comes near this (a slot is a few KB); a larger file is refused unread.
+constexpr size_t kMaxSaveFileBytes = 64 * 1024;
 
 enum BlockIndex : size_t {
     kReservedFront,
@@ -74,6 +77,36 @@ int32_t I32At(const uint8_t* data) {
     int32_t value = 0;
     ByteReader(data, 4).I32(value);
     return value;
+}
+
+// A scene a loaded game can start in: a row of the scene table that names its map.
+bool IsSceneWithMap(const std::u16string& name) {
+    std::vector<ParamMap> rows;
+    return SelectTableRows(u"イベントクラス定義", u"#define", {{u"event_class_name", name}}, rows,
+                           true) &&
+           !GetParamOrDefault(rows.front(), u"map_name", u"").GetString().empty();
+}
+
+// Empty when the game can start from the slot: every record loads, the player leads the party
+// and the scene exists; otherwise what is wrong. A slot without a party has nothing to load.
+std::u16string CheckSlotContents(const SaveSlotRecord& slot) {
+    if (slot.characterRecords.empty()) {
+        return {};
+    }
+    for (size_t i = 0; i < slot.characterRecords.size(); ++i) {
+        const std::u16string fault = CheckHeroineRecord(slot.characterRecords[i]);
+        if (!fault.empty()) {
+            return FormatWide(u"member %d: %s", static_cast<int32_t>(i + 1), fault.c_str());
+        }
+    }
+    const std::u16string first = ReadRecordClassName(slot.characterRecords.front());
+    if (first != PlayerClassName()) {
+        return u"the party is led by \"" + first + u"\", not the player";
+    }
+    if (!IsSceneWithMap(slot.eventClassName)) {
+        return u"unknown scene \"" + slot.eventClassName + u"\"";
+    }
+    return {};
 }
 
 } // namespace
@@ -218,35 +251,48 @@ bool saveData(int32_t slot) {
     }
 }
 
+void RemoveStaleSaveTemporaries() {
+    for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
+        const std::u16string name = MakeSaveFileName(slot) + u".tmp";
+        std::error_code error;
+        if (std::filesystem::is_regular_file(HostPath(name), error) &&
+            std::filesystem::remove(HostPath(name), error)) {
+            LogError(u"an unfinished save of a run that ended while saving was removed: %s",
+                     name.c_str());
+        }
+    }
+}
+
 void loadData(int32_t slot, SaveSlotRecord& record) {
     const std::u16string name = MakeSaveFileName(slot);
     if (!FileExists(name)) {
         return;
     }
-    auto damaged = [&](const char16_t* message) {
-        LogError(message, name.c_str());
+    // The message names the file; what was wrong follows it when there is more to say.
+    auto damaged = [&](const char16_t* message, const std::u16string& why) {
+        const std::u16string text = FormatWide(message, name.c_str());
+        LogError(u"%s%s%s", text.c_str(), why.empty() ? u"" : u": ", why.c_str());
         record = SaveSlotRecord();
         record.damaged = true;
     };
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(HostPath(name).c_str(), "rb"),
-                                               &std::fclose);
-    if (!file) {
-        damaged(u"loadData ファイルオープン失敗(%s)");
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (!ReadRegularFile(HostPath(name), kMaxSaveFileBytes, bytes, problem)) {
+        damaged(u"loadData データロード失敗(%s)", FromUtf8(problem));
         return;
     }
-    std::error_code error;
-    const auto fileSize = std::filesystem::file_size(HostPath(name), error);
-    DataHangar<unsigned char> bytes(error ? 0 : static_cast<size_t>(fileSize));
-    if (error ||
-        (!bytes.Empty() && std::fread(bytes.Data(), 1, bytes.Size(), file.get()) != bytes.Size())) {
-        damaged(u"loadData データロード失敗(%s)");
-        return;
-    }
-    file.reset();
     DataHangar<unsigned char> plain;
-    if (!USDecode::TryDecode(bytes.Data(), static_cast<uint32_t>(bytes.Size()), plain,
+    SaveSlotRecord read;
+    if (!USDecode::TryDecode(bytes.data(), static_cast<uint32_t>(bytes.size()), plain,
                              HexToString(kSaveKeyHex)) ||
-        !ParseSaveImage(plain.Data(), plain.Size(), record)) {
-        damaged(u"loadData データ不正(%s)");
+        !ParseSaveImage(plain.Data(), plain.Size(), read)) {
+        damaged(u"loadData データ不正(%s)", {});
+        return;
     }
+    const std::u16string fault = CheckSlotContents(read);
+    if (!fault.empty()) {
+        damaged(u"loadData データ不正(%s)", fault);
+        return;
+    }
+    record = std::move(read);
 }

@@ -50,6 +50,10 @@ SaveSlotRecord CollectSaveContents();
 // Writes the running game into the slot's file through a temporary file, so that a failure at
 // any step keeps the slot's previous save. False (logged) on failure.
 bool saveData(int32_t slot);
+// Removes the temporary files ("save00.dat.tmp", ...) that a run killed while saving left.
+void RemoveStaleSaveTemporaries();
 // Reads the slot's file into the record; a missing file leaves it untouched, a damaged one is
-// logged and marks it damaged.
+// logged and marks it damaged: a file larger than any save (read no further), one that does not
+// decode or parse, or one the game could not start from (a record that does not hold its items
+// or names an unknown item, a party not led by the player, an unknown scene).
 void loadData(int32_t slot, SaveSlotRecord& record);

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/WideFormat.h"
 #include "framework/EventController.h"
+#include "framework/SaveFile.h"
 #include "kit/kit.h"
 
 int WinMain() {
@@ -21,6 +22,7 @@ int WinMain() {
         LogError(u"WinMain  SetMainWindowText エラー");
         return 0;
     }
+    RemoveStaleSaveTemporaries();
     EventControllerEx controller;
     controller.Start(&CreateFirstScene);
     return 1;

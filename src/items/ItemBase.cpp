@@ -102,6 +102,10 @@ RefObj<ItemBase> MakeOwnedItem(const std::u16string& id) {
     return RefObj<ItemBase>(new ItemBase(id));
 }
 
+bool IsKnownItemId(const std::u16string& id) {
+    return FindItemDefinition(id) != nullptr;
+}
+
 ItemDefinition* FindOwnedItemDefinition(const Heroine& heroine, const std::u16string& id) {
     for (const RefObj<ItemBase>& item : HeroineItemList(heroine)) {
         if (item.Get() && item.Get()->GetDefinition()->id == id) {

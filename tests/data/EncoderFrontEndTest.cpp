@@ -84,10 +84,24 @@ TEST_F(EncoderFrontEnd, MissingFileIsLoggedOnceAndLeavesTheOutput) {
 TEST_F(EncoderFrontEnd, EmptyFileIsStillHandedToTheLibrary) {
     std::ofstream("empty.dat").close();
     Hangar out = Filled({1});
-    // The library refuses 0 bytes as not decodable, which shows it was asked.
+    // The library refuses 0 bytes as not decodable, which shows it was asked; the message names
+    // the file, which is all a player sees of it on the terminal.
     EXPECT_THROW(USDecode::DecodeData(u"empty.dat", out, kKey), ProcessEnded);
     EXPECT_TRUE(out.Empty());
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"error: USDecode::decode  データ不正"}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "error: USDecode::decode  データ不正 filename='empty.dat'"}));
+}
+
+// A folder where a data file should be: its "size" is never believed, nothing is allocated, and
+// it is logged by name like a file that cannot be opened.
+TEST_F(EncoderFrontEnd, AFolderInPlaceOfAFileIsLoggedByNameAndLeavesTheOutput) {
+    std::filesystem::create_directories("data/common.dat");
+    Hangar out = Filled({4, 5, 6});
+    USDecode::DecodeData(u"data\\common.dat", out, kKey);
+    EXPECT_EQ(Of(out), (std::vector<unsigned char>{4, 5, 6}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "error: USDecode::DecodeData  filename='data\\common.dat'の読み込み"
+                              "エラー: a folder, not a file"}));
 }
 
 TEST_F(EncoderFrontEnd, EachCallLoadsTheLibraryAnew) {

@@ -210,7 +210,7 @@ TEST_F(GalleryFile, BadChecksumOrShortDataEndTheProcess) {
 TEST_F(GalleryFile, UndecodableFileEndsTheProcess) {
     ASSERT_TRUE(writers::WriteFile("g.dat", writers::Bytes(64, 0x5A)));
     EXPECT_THROW(LoadGalleryFlag(), ProcessEnded);
-    EXPECT_EQ(LogLines().back(), "error: USDecode::decode  データ不正");
+    EXPECT_EQ(LogLines().back(), "error: USDecode::decode  データ不正 filename='g.dat'");
 }
 
 } // namespace

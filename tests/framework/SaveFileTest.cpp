@@ -3,6 +3,8 @@
 #include "data/ByteReader.h"
 #include "data/GameFlagDef.h"
 
+#include "GameLogLines.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -120,6 +122,44 @@ TEST(SaveFile, AMemberWithAnEmptyRecordReadsBack) {
     ASSERT_TRUE(ParseSaveImage(image.data(), image.size(), read));
     ASSERT_EQ(read.characterRecords.size(), 1u);
     EXPECT_EQ(read.characterRecords[0].Size(), 0u);
+}
+
+// A slot file larger than any save (sparse here, three gigabytes) or a folder in its place is
+// damaged at once: opening a slot window reads every slot, and must not read these.
+TEST(SaveFile, AHugeSlotOrAFolderIsDamagedWithoutBeingRead) {
+    TempDir dir;
+    std::ofstream("save05.dat").close();
+    std::filesystem::resize_file("save05.dat", uint64_t(3) << 30);
+    std::filesystem::create_directory("save06.dat");
+    SaveSlotRecord huge, folder;
+    loadData(5, huge);
+    loadData(6, folder);
+    EXPECT_TRUE(huge.damaged);
+    EXPECT_TRUE(folder.damaged);
+    EXPECT_EQ(GameLogLines(),
+              (std::vector<std::string>{
+                  "error: loadData データロード失敗(save05.dat): 3221225472 bytes, more than 65536",
+                  "error: loadData データロード失敗(save06.dat): a folder, not a file"}));
+}
+
+// What a run killed while saving left beside the slots goes when the game starts; a folder of
+// that name is no temporary of ours and stays.
+TEST(SaveFile, TheStartRemovesTheTemporariesOfAKilledSave) {
+    TempDir dir;
+    const std::pair<const char*, size_t> leftovers[] = {
+        {"save00.dat.tmp", 0}, {"save04.dat.tmp", 1000}, {"save09.dat.tmp", 3596}};
+    for (const auto& [name, size] : leftovers) {
+        std::ofstream(name, std::ios::binary) << std::string(size, 'x');
+    }
+    std::filesystem::create_directory("save01.dat.tmp");
+    std::ofstream("other.dat.tmp").close();
+    RemoveStaleSaveTemporaries();
+    for (const auto& [name, size] : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("save01.dat.tmp"));
+    EXPECT_TRUE(std::filesystem::exists("other.dat.tmp"));
+    EXPECT_EQ(GameLogLines().size(), 3u);
 }
 
 TEST(SaveFile, SlotFileNamesRunFromSave00ToSave09) {

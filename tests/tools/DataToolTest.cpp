@@ -75,6 +75,23 @@ TEST(DataTool, EncodeAndDecodeWithNamedKeys) {
     EXPECT_NE(RunTool("frobnicate"), 0);
 }
 
+// A folder given where a file is read ends each command with its message, never an abort.
+TEST(DataTool, AFolderGivenAsAnInputFileIsRefusedWithItsName) {
+    TempDir dir;
+    fs::create_directory("folder");
+    for (const std::string command :
+         {"decode save folder out.bin", "encode data folder out.bin", "unpack folder out",
+          "character folder out.flci", "character-decode folder out", "map folder out.mpda",
+          "map-decode folder out", "save folder out.dat"}) {
+        EXPECT_EQ(RunTool(command), 1) << command;
+        EXPECT_NE(TempDir::Read("qmdata.err").find("folder"), std::string::npos)
+            << command << ": " << TempDir::Read("qmdata.err");
+    }
+    EXPECT_EQ(RunTool("decode save folder out.bin"), 1);
+    EXPECT_EQ(TempDir::Read("qmdata.err"),
+              "qmdata: folder: cannot be read: a folder, not a file\n");
+}
+
 TEST(DataTool, KeysAreTheirSettingsLengthAndPrintable) {
     const std::pair<const char*, size_t> keys[] = {
         {"archive", 17}, {"data", 23}, {"base-data", 30}, {"save", 43}, {"gallery", 37}};

@@ -1,11 +1,14 @@
 // The save/load window on a scenario map: slots written and read through the window, damaged
 // files beside good ones, and saves whose writing fails at each step.
+#include "ItemTestSupport.h"
 #include "ScenarioFixture.h"
 
 #include "../characters/PlainHeroine.h"
+#include "characters/CharacterRecord.h"
 #include "characters/Heroine.h"
 #include "data/ByteReader.h"
 #include "framework/HeroineServices.h"
+#include "framework/InstanceGenerator.h"
 #include "framework/SaveFile.h"
 #include "framework/SceneChange.h"
 #include "scenes/EventScenarioCommon.h"
@@ -20,14 +23,26 @@ namespace {
 
 constexpr int32_t kDown = 1, kDecide = 0x10, kCancel = 0x20;
 
-// A CharacterRecord of 300 bytes whose class name (units at byte 64) is the given one.
-DataHangar<unsigned char> RecordOf(const std::u16string& className, unsigned char fill) {
-    DataHangar<unsigned char> record(300);
-    std::fill(record.Data(), record.Data() + 300, fill);
-    std::fill(record.Data() + 64, record.Data() + 128, 0);
-    for (size_t i = 0; i < className.size(); ++i) {
-        record[64 + 2 * i] = static_cast<unsigned char>(className[i]);
-        record[65 + 2 * i] = static_cast<unsigned char>(className[i] >> 8);
+// A CharacterRecord whose class name (units at byte 64) is the given one, holding the items:
+// 300 bytes and 128 for each item, the other fields filled with the byte.
+DataHangar<unsigned char> RecordOf(const std::u16string& className, unsigned char fill,
+                                   const std::vector<std::u16string>& items = {}) {
+    DataHangar<unsigned char> record(300 + 128 * items.size());
+    std::fill(record.Data(), record.Data() + record.Size(), fill);
+    auto putUnits = [&](size_t at, size_t units, const std::u16string& text) {
+        std::fill(record.Data() + at, record.Data() + at + 2 * units, 0);
+        for (size_t i = 0; i < text.size(); ++i) {
+            record[at + 2 * i] = static_cast<unsigned char>(text[i]);
+            record[at + 2 * i + 1] = static_cast<unsigned char>(text[i] >> 8);
+        }
+    };
+    putUnits(64, 32, className);
+    const auto count = static_cast<uint32_t>(items.size());
+    for (size_t i = 0; i < 4; ++i) {
+        record[288 + i] = static_cast<unsigned char>(count >> (8 * i));
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        putUnits(292 + 128 * i, 64, items[i]);
     }
     return record;
 }
@@ -37,7 +52,8 @@ SaveSlotRecord SlotOf(const std::u16string& place, int32_t floor) {
     s.summary = u"LV:1\nCOIN:5\n場所:" + place;
     s.eventClassName = u"EventMapGround";
     s.description = place;
-    s.characterRecords.push_back(RecordOf(u"Zivoz", 0x11));
+    // The chakram under the id the original game's saves give it.
+    s.characterRecords.push_back(RecordOf(u"Zivoz", 0x11, {u"ItemKnife", u"ItemBroadSword"}));
     s.characterRecords.push_back(RecordOf(u"Brigitte", 0x22));
     ResetFlagArray(s.gameFlags);
     s.gameFlags[3] = 1;
@@ -71,10 +87,15 @@ protected:
     void SetUp() override {
         ScenarioWorld::SetUp();
         RegisterInfo();
+        InstanceGenerator::Initialize(); // the player's class name
+        LoadTestItemIds({u"ItemKnife", u"ItemChakram"});
         map_ = MakeScenarioMap(
             EmptyMap(4, 3, 5), u"0/0/2000/600",
-            {{u"イベントクラス定義", u"#define\\:event_class_name\\=EventMapGround\\,description\\="
-                                     u"クイル野原\\,map_name\\=test"}});
+            {{u"イベントクラス定義",
+              u"#define\\:event_class_name\\=EventMapGround\\,description\\=クイル野原"
+              u"\\,map_name\\=test\\\\"
+              u"#define\\:event_class_name\\=EventEndingSaveCheck\\,description\\="
+              u"冒険の終わり\\,map_name\\=test"}});
         map_->Run();
         scene_ = std::make_unique<EventScenarioCommon>(u"EventMapGround");
         scene_->LoadEventClassDefinition();
@@ -87,6 +108,7 @@ protected:
         DeepestFloorReached = 0;
         SceneChangePending = false;
         SceneChangeState = SceneChangeStateRecord();
+        ForgetTestItems();
         ScenarioWorld::TearDown();
     }
 
@@ -128,9 +150,14 @@ protected:
         map_->CollectSpritesByType(menus, typeid(CommandWindow), true, false);
         return menus;
     }
-    // The player with coins, alone in the party.
+    // The player with coins, alone in the party, under the player's class name as Zivoz saves
+    // it.
     void AddPlayer(int32_t coins) {
         RefObj<Heroine> heroine(new PlainHeroine(true));
+        CharacterRecord::CharacterRecordFields fields;
+        fields.className = PlayerClassName();
+        fields.level = 0;
+        ASSERT_TRUE(heroine.Get()->LoadRecord(CharacterRecord::BuildCharacterRecord(fields)));
         heroine.Get()->SetCoins(coins);
         PartyList.push_back(heroine);
         PlayerHeroine = heroine.Get();
@@ -138,6 +165,11 @@ protected:
     bool Logged(const std::string& line) const {
         const std::vector<std::string> lines = LogLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    bool LoggedStart(const std::string& start) const {
+        const std::vector<std::string> lines = LogLines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.starts_with(start); });
     }
 
     MapScenarioCommon* map_ = nullptr;
@@ -265,6 +297,22 @@ TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
     const size_t c = 40 + 256 + 34, d = c + 4;
     SaveSlotRecord shortFlags = SlotOf(u"野原", 1);
     shortFlags.gameFlags.Reallocate(511);
+    // Slots that decode and parse but that the game could not start from.
+    auto slotWith = [](auto change) {
+        SaveSlotRecord slot = SlotOf(u"野原", 1);
+        change(slot);
+        return writers::BuildSaveFile(slot);
+    };
+    auto firstRecord = [&](DataHangar<unsigned char> record) {
+        return slotWith([&](SaveSlotRecord& slot) { slot.characterRecords[0] = record; });
+    };
+    auto resized = [](const DataHangar<unsigned char>& record, size_t size) {
+        DataHangar<unsigned char> copy(size);
+        std::copy(record.Data(), record.Data() + std::min(size, record.Size()), copy.Data());
+        return copy;
+    };
+    DataHangar<unsigned char> negativeCount = RecordOf(u"Zivoz", 0x11);
+    std::fill(negativeCount.Data() + 288, negativeCount.Data() + 292, 0xFF);
     const std::vector<std::pair<std::string, writers::Bytes>> cases = {
         {"empty file", {}},
         {"file cut short", writers::Bytes(file.begin(), file.begin() + file.size() / 2)},
@@ -305,6 +353,17 @@ TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
              PutI32(b, d, -1);
              Reseal(b);
          })},
+        {"record shorter than its items",
+         firstRecord(resized(RecordOf(u"Zivoz", 0x11, {u"ItemKnife", u"ItemKnife"}), 428))},
+        {"record longer than its items", firstRecord(resized(RecordOf(u"Zivoz", 0x11), 301))},
+        {"record shorter than a record", firstRecord(resized(RecordOf(u"Zivoz", 0x11), 200))},
+        {"negative item count", firstRecord(negativeCount)},
+        {"unknown item id", firstRecord(RecordOf(u"Zivoz", 0x11, {u"ItemKnife", u"ItemNowhere"}))},
+        {"party led by another member", slotWith([](SaveSlotRecord& slot) {
+             std::swap(slot.characterRecords[0], slot.characterRecords[1]);
+         })},
+        {"unknown scene",
+         slotWith([](SaveSlotRecord& slot) { slot.eventClassName = u"EventNowhere"; })},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -316,7 +375,7 @@ TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
         EXPECT_TRUE(window->GetSlot(4).characterRecords.empty());
         EXPECT_FALSE(window->GetSlot(0).damaged);
         EXPECT_EQ(window->GetSlot(0).characterRecords.size(), 2u);
-        EXPECT_TRUE(Logged("error: loadData データ不正(save04.dat)"))
+        EXPECT_TRUE(LoggedStart("error: loadData データ不正(save04.dat)"))
             << ::testing::PrintToString(LogLines());
         const auto lines = MessageDrawer::SplitLines(Drawer()->FindText(window->GetListId())->text);
         EXPECT_EQ(lines[4], u"データ05 [破損データ]");
@@ -385,6 +444,53 @@ TEST_F(SaveLoadWindowTest, ASaveThatFailsAtAnyStepKeepsTheSlotsPreviousSave) {
     SaveSlotRecord slot;
     loadData(0, slot);
     EXPECT_EQ(slot.summary, u"LV:0\nCOIN:999\n場所:クイル野原");
+}
+
+// A kill before the rename leaves the temporary: empty when it came during the write, the whole
+// new save when it came before the rename. The slot keeps its old save, and the next save of the
+// slot replaces the leftover.
+TEST_F(SaveLoadWindowTest, AKilledSaveLeavesTheOldSaveAndTheNextSaveClearsItsTemporary) {
+    AddPlayer(999);
+    const writers::Bytes previous = writers::BuildSaveFile(SlotOf(u"前の場所", 2));
+    for (const auto& [step, emptyLeftover] :
+         {std::pair{"WriteFileReplacing.write", true}, {"WriteFileReplacing.rename", false}}) {
+        SCOPED_TRACE(step);
+        WriteSlot(0, previous);
+        kit::headless::FailCall(step, 1);
+        kit::headless::FailCall("WriteFileReplacing.removeTemporary", 1);
+        Choose(Open(SaveLoadWindow::kSave), 0);
+        Frames(10);
+        kit::headless::ClearFailures();
+        ASSERT_TRUE(std::filesystem::exists("save00.dat.tmp"));
+        EXPECT_EQ(std::filesystem::file_size("save00.dat.tmp") == 0, emptyLeftover);
+        SaveSlotRecord slot;
+        loadData(0, slot);
+        EXPECT_EQ(slot.description, u"前の場所");
+        std::vector<Sprite*> messages;
+        map_->CollectSpritesByType(messages, typeid(MessageWindow), true, false);
+        for (Sprite* message : messages) {
+            map_->RemoveSprite(message);
+        }
+        Frame(map_);
+        while (map_->GetModeStackSize() > 0) {
+            map_->PopMode();
+        }
+    }
+    // The next save goes through the leftover, and the new name is made lasting in the folder.
+    kit::headless::RecordCalls({"WriteFileReplacing.rename", "WriteFileReplacing.syncFolder"});
+    Choose(Open(SaveLoadWindow::kSave), 0);
+    kit::headless::StopRecording();
+    EXPECT_EQ(kit::headless::TakeCallLog(),
+              (std::vector<std::string>{"WriteFileReplacing.rename()",
+                                        "WriteFileReplacing.syncFolder()"}));
+    EXPECT_FALSE(std::filesystem::exists("save00.dat.tmp"));
+    SaveSlotRecord slot;
+    loadData(0, slot);
+    EXPECT_EQ(slot.summary, u"LV:0\nCOIN:999\n場所:クイル野原");
+    // Even an empty folder of the temporary's name does not stop the slot from being saved.
+    std::filesystem::create_directory("save00.dat.tmp");
+    EXPECT_TRUE(saveData(0));
+    EXPECT_FALSE(std::filesystem::exists("save00.dat.tmp"));
 }
 
 TEST_F(SaveLoadWindowTest, ASaveMadeAtTheEndingsSavePromptIsRefused) {

@@ -4,6 +4,7 @@
 #include "InputScript.h"
 
 #include "base/Log.h"
+#include "base/RegularFile.h"
 #include "framework/EventController.h"
 #include "framework/WinMain.h"
 #include "kit/headless.h"
@@ -14,8 +15,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,9 @@ struct Options {
 };
 
 struct ProcessEnded {};
+
+// Far more than any script of presses; a larger input is a mistake.
+constexpr size_t kMaxInputScriptBytes = size_t(16) << 20;
 
 constexpr const char* kUsage = "usage: playtest --data DIR --frames N [--input FILE] "
                                "[--shot-every K] [--out DIR] [--start-ms T] [--state FILE]\n";
@@ -84,13 +88,13 @@ int main(int argc, char** argv) {
     }
     InputScript script;
     if (!o.input.empty()) {
-        std::ifstream in(o.input, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "playtest: cannot read %s\n", o.input.c_str());
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!ReadRegularFile(o.input.string(), kMaxInputScriptBytes, bytes, error)) {
+            std::fprintf(stderr, "playtest: cannot read %s: %s\n", o.input.c_str(), error.c_str());
             return 2;
         }
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::string error;
+        const std::string text(bytes.begin(), bytes.end());
         if (!ParseInputScript(text, script, error)) {
             std::fprintf(stderr, "playtest: %s: %s\n", o.input.c_str(), error.c_str());
             return 2;

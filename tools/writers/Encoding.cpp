@@ -2,10 +2,10 @@
 
 #include "EnDe.h"
 #include "GameKeys.h"
+#include "base/RegularFile.h"
 #include "base/StringUtility.h"
 
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace writers {
@@ -63,11 +63,16 @@ const std::vector<std::string>& KeyNames() {
 }
 
 std::optional<Bytes> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    return ReadFile(path, problem);
+}
+
+std::optional<Bytes> ReadFile(const std::filesystem::path& path, std::string& problem) {
+    Bytes bytes;
+    if (!ReadRegularFile(path.string(), kMaxInputFileBytes, bytes, problem)) {
         return std::nullopt;
     }
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {

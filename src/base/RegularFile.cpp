@@ -1,0 +1,71 @@
+#include "base/RegularFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Empty for a regular file of at most maxBytes, else why it is refused.
+std::string Refusal(const struct stat& st, size_t maxBytes) {
+    if (S_ISDIR(st.st_mode)) {
+        return "a folder, not a file";
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return "not a regular file";
+    }
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size > maxBytes) {
+        return std::to_string(size) + " bytes, more than " + std::to_string(maxBytes);
+    }
+    return {};
+}
+
+} // namespace
+
+bool ReadOpenRegularFile(std::FILE* file, size_t maxBytes, std::vector<uint8_t>& out,
+                         std::string& problem) {
+    out.clear();
+    struct stat st {};
+    if (fstat(fileno(file), &st) != 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    problem = Refusal(st, maxBytes);
+    if (!problem.empty()) {
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    std::rewind(file);
+    const size_t read = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), file);
+    if (read != out.size()) {
+        problem = std::ferror(file) ? std::strerror(errno) : "the file ended early";
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReadRegularFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>& out,
+                     std::string& problem) {
+    out.clear();
+    // Looked at before it is opened: opening a pipe would wait for a writer.
+    struct stat st {};
+    if (stat(hostPath.c_str(), &st) != 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    problem = Refusal(st, maxBytes);
+    if (!problem.empty()) {
+        return false;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    return ReadOpenRegularFile(file.get(), maxBytes, out, problem);
+}
