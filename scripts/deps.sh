@@ -7,9 +7,10 @@ build_pkgs=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchm
   libsdl2-dev libsdl2-ttf-dev libfreetype-dev fonts-vlgothic fontconfig libfontconfig-dev
   libpng-dev libjpeg-dev libtiff-dev libogg-dev libvorbis-dev libtheora-dev
   zlib1g-dev libsodium-dev libpixman-1-dev)
-# clang and its sanitizer and libFuzzer runtimes build the test build and the fuzz targets.
+# clang and its sanitizer and libFuzzer runtimes build the test build and the fuzz targets; lld
+# links them.
 test_pkgs=(xvfb xauth imagemagick xdotool sound-theme-freedesktop gdk-pixbuf-tests time
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev lld)
 
 pkgs=("${build_pkgs[@]}")
 if [[ "${1:-}" == "--test" ]]; then pkgs+=("${test_pkgs[@]}"); fi

@@ -20,6 +20,7 @@ for i in "${!levels[@]}"; do
 done
 
 # The first folder of every quoted include, beside the folder of the including file.
+include='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)/'
 while IFS= read -r line; do
     file=${line%%:*}
     rest=${line#*:}
@@ -27,8 +28,10 @@ while IFS= read -r line; do
     text=${rest#*:}
     from=${file#"$root/src/"}
     from=${from%%/*}
-    to=$(sed -nE 's/^\s*#\s*include\s*"([^/"]+)\/.*/\1/p' <<<"$text")
-    [[ -z "$to" || "$to" == "$from" ]] && continue
+    # A match in the shell itself: a sed for each of the thousands of includes took minutes.
+    [[ "$text" =~ $include ]] || continue
+    to=${BASH_REMATCH[1]}
+    [[ "$to" == "$from" ]] && continue
     if [[ -z "${level[$from]+x}" ]]; then
         # Files outside the folders (main.cpp) sit above them all.
         continue

@@ -275,19 +275,19 @@ int64_t OpenFile::Tell() {
 
 bool OpenFile::ReadAll(std::vector<uint8_t>& out, size_t maxBytes) {
     out.clear();
-    constexpr size_t kChunk = 1 << 16;
+    // Read through a buffer of its own: growing the vector by a chunk before each read zeroed
+    // 64 KiB and more for every small picture, most of a test's loading under the sanitizers.
+    uint8_t chunk[1 << 16];
     for (;;) {
-        size_t have = out.size();
-        if (have > maxBytes) {
+        if (out.size() > maxBytes) {
             out.clear();
             return false;
         }
-        out.resize(have + kChunk);
-        size_t n = Read(out.data() + have, kChunk);
-        out.resize(have + n);
+        size_t n = Read(chunk, sizeof chunk);
         if (n == 0) {
             return true;
         }
+        out.insert(out.end(), chunk, chunk + n);
     }
 }
 

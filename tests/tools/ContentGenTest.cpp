@@ -370,11 +370,10 @@ std::map<std::string, Bytes> ReadTree(const fs::path& root) {
 TEST(ContentBuild, TwoBuildsGiveTheSameData) {
     TempDir dir;
     std::vector<std::string> errors;
-    ASSERT_TRUE(contentgen::BuildContent({CONTENT_DIR, "a", "sheets"}, errors))
-        << (errors.empty() ? "" : errors[0]);
+    // The first build is the build's own data folder, made by the data tool with its sheets.
     ASSERT_TRUE(contentgen::BuildContent({CONTENT_DIR, "b", ""}, errors))
         << (errors.empty() ? "" : errors[0]);
-    const auto a = ReadTree("a");
+    const auto a = ReadTree(SAMPLE_DATA_DIR);
     const auto b = ReadTree("b");
     ASSERT_EQ(a.size(), b.size());
     const std::u16string dataKey = HexToString(kDataKeyHex);
@@ -400,9 +399,7 @@ TEST(ContentBuild, TwoBuildsGiveTheSameData) {
 
 TEST_F(ContentKit, SoundsPlayOutOfTheirArchivesForTheirLength) {
     TempDir dir;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(contentgen::BuildContent({CONTENT_DIR, ".", ""}, errors))
-        << (errors.empty() ? "" : errors[0]);
+    fs::copy(SAMPLE_DATA_DIR, ".", fs::copy_options::recursive);
     ASSERT_EQ(SetDXArchiveKeyString(HexToString(kArchiveKeyHex).c_str()), 0);
     struct Case {
         const char16_t* path;

@@ -23,9 +23,8 @@ class GeneratedData : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(contentgen::BuildContent({CONTENT_DIR, ".", ""}, errors))
-            << (errors.empty() ? "" : errors[0]);
+        // The data folder the build made with the data tool, which these tests only read.
+        fs::copy(SAMPLE_DATA_DIR, ".", fs::copy_options::recursive);
         kit::headless::Use(1000);
         SetGraphMode(800, 600, 32, 60);
         controller_ = std::make_unique<EventControllerEx>();
