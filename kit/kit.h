@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Draw targets for SetDrawScreen.
 constexpr int kScreenBack = -2;
@@ -194,3 +196,11 @@ std::string HostPath(const char16_t* name);
 // syncs the folder: a failure at any step leaves the old file whole and no temporary behind.
 // 0; -1 when the temporary cannot be created; -2 when writing, flushing or renaming fails.
 int WriteFileReplacing(const char16_t* name, const void* data, size_t size);
+// A file that could not be written to the disk (a read-only or full folder) held in memory under
+// its name instead, where the archive layer finds it. Keeping a name again replaces its bytes.
+// 0, or -1 without a name.
+int KeepFileInMemory(const char16_t* name, const void* data, size_t size);
+// 0, or -1 when no file is kept under the name.
+int ForgetFileInMemory(const char16_t* name);
+// The bytes kept under the name (relative names are taken from the working folder), or null.
+std::shared_ptr<const std::vector<uint8_t>> FindFileInMemory(const char16_t* name);

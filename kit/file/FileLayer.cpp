@@ -11,8 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -304,7 +306,81 @@ bool ReadWholeFile(const char16_t* name, std::vector<uint8_t>& out, std::string&
     return true;
 }
 
+// Files kept in memory, by absolute host path.
+struct MemoryFiles {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
+};
+
+MemoryFiles& Memory() {
+    static MemoryFiles memory;
+    return memory;
+}
+
+// The host path from the root: the working folder before a relative name, without empty or "."
+// components and with ".." applied, as the archive layer forms its paths.
+std::string AbsoluteHostPath(const char16_t* name) {
+    std::string path = HostPath(name);
+    if (path.empty() || path[0] != '/') {
+        char cwd[4096];
+        path = std::string(getcwd(cwd, sizeof cwd) ? cwd : "") + "/" + path;
+    }
+    std::string out;
+    for (size_t pos = 0; pos <= path.size();) {
+        size_t end = path.find('/', pos);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        const std::string component = path.substr(pos, end - pos);
+        pos = end + 1;
+        if (component.empty() || component == ".") {
+            continue;
+        }
+        if (component == "..") {
+            out.erase(std::min(out.size(), out.rfind('/')));
+            continue;
+        }
+        out += "/" + component;
+    }
+    return out.empty() ? "/" : out;
+}
+
 } // namespace kit
+
+int KeepFileInMemory(const char16_t* name, const void* data, size_t size) {
+    KIT_ENTER("KeepFileInMemory", name, size);
+    if (!name || (size > 0 && !data)) {
+        return -1;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    auto file = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+    kit::MemoryFiles& memory = kit::Memory();
+    std::lock_guard lock(memory.mutex);
+    memory.files[kit::AbsoluteHostPath(name)] = std::move(file);
+    return 0;
+}
+
+int ForgetFileInMemory(const char16_t* name) {
+    if (!name) {
+        return -1;
+    }
+    kit::MemoryFiles& memory = kit::Memory();
+    std::lock_guard lock(memory.mutex);
+    return memory.files.erase(kit::AbsoluteHostPath(name)) == 1 ? 0 : -1;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> FindFileInMemory(const char16_t* name) {
+    if (!name) {
+        return nullptr;
+    }
+    kit::MemoryFiles& memory = kit::Memory();
+    std::lock_guard lock(memory.mutex);
+    if (memory.files.empty()) {
+        return nullptr;
+    }
+    auto it = memory.files.find(kit::AbsoluteHostPath(name));
+    return it == memory.files.end() ? nullptr : it->second;
+}
 
 int SetFileOperations(const KitFileOps* ops) {
     if (!ops) {

@@ -356,7 +356,14 @@ int ArchiveTable(std::u16string_view archivePath, int tryFirst) {
     }
     auto slot = std::make_unique<ArchiveSlot>();
     const auto key = ArchiveStoredKey();
-    if (ArchiveOpenStream(slot->record, archivePath, key ? key->c_str() : nullptr) != 0) {
+    const char* keyText = key ? key->c_str() : nullptr;
+    // An archive the game could not write to the disk is kept in memory under its path.
+    const std::u16string path(archivePath);
+    const auto kept = FindFileInMemory(path.c_str());
+    const int opened = kept ? ArchiveOpenMemory(slot->record, const_cast<uint8_t*>(kept->data()),
+                                                kept->size(), true, false, keyText, path.c_str())
+                            : ArchiveOpenStream(slot->record, archivePath, keyText);
+    if (opened != 0) {
         return -1;
     }
     slot->path = std::u16string(archivePath);

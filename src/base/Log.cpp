@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <cxxabi.h>
 #include <exception>
@@ -49,6 +50,28 @@ void LogErrorV(const char16_t* format, va_list args) {
     Last().told.clear();
 }
 
+// Why "gamelog.txt" could not be written, once it could not; the terminal is told at once, since
+// the log cannot tell anyone.
+struct LogFileFailure {
+    std::mutex mutex;
+    std::string reason;
+};
+
+LogFileFailure& LogFile() {
+    static LogFileFailure failure;
+    return failure;
+}
+
+void NoteLogFileFailure(const char* reason) {
+    std::lock_guard lock(LogFile().mutex);
+    if (!LogFile().reason.empty()) {
+        return;
+    }
+    LogFile().reason = reason;
+    std::fprintf(stderr, "%s: gamelog.txt cannot be written: %s\n", program_invocation_short_name,
+                 reason);
+}
+
 [[noreturn]] void EndNow() {
     TellLastError();
     std::fflush(nullptr);
@@ -62,10 +85,7 @@ std::u16string CurrentExceptionType() {
     if (!type) {
         return u"of unknown type";
     }
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
-    return FromUtf8(status == 0 && name ? name.get() : type->name());
+    return TypeName(*type);
 }
 
 // What ended the game, for its log line.
@@ -103,6 +123,13 @@ std::u16string DescribeUncaughtException(const std::exception_ptr& current) {
 
 } // namespace
 
+std::u16string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    return FromUtf8(status == 0 && name ? name.get() : type.name());
+}
+
 std::u16string FormatLogText(const char16_t* format, va_list args) {
     std::u16string text = FormatWideV(format, args);
     TruncateUnits(text, kMaxMessageUnits);
@@ -112,17 +139,24 @@ std::u16string FormatLogText(const char16_t* format, va_list args) {
 void AppendGameLog(const std::u16string& text) {
     // The bytes are UTF-8 whatever the process locale; the locale is never touched.
     std::FILE* f = std::fopen("gamelog.txt", "ab");
-    if (!f) {
-        return;
+    bool written = f != nullptr;
+    if (f) {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::string line = ToUtf8(FormatWide(
+            u"[%2d/%02d/%02d %02d:%02d:%02d] %s\n", local.tm_year + 1900, local.tm_mon + 1,
+            local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, text.c_str()));
+        errno = 0;
+        written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+        written = std::fclose(f) == 0 && written;
     }
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::string line = ToUtf8(FormatWide(u"[%2d/%02d/%02d %02d:%02d:%02d] %s\n",
-                                         local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                         local.tm_hour, local.tm_min, local.tm_sec, text.c_str()));
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fclose(f);
+    if (!written) {
+        NoteLogFileFailure(std::strerror(errno));
+    } else {
+        std::lock_guard lock(LogFile().mutex);
+        LogFile().reason.clear(); // writable again: a later failure is told again
+    }
 }
 
 void LogError(const char16_t* format, ...) {
@@ -170,8 +204,15 @@ void TellLastError() {
     if (text.empty()) {
         text = u"an error";
     }
-    std::fprintf(stderr, "%s: the game ended: %s (see gamelog.txt)\n",
-                 program_invocation_short_name, ToUtf8(text).c_str());
+    std::string where = "see gamelog.txt";
+    {
+        std::lock_guard lock(LogFile().mutex);
+        if (!LogFile().reason.empty()) {
+            where = "gamelog.txt could not be written: " + LogFile().reason;
+        }
+    }
+    std::fprintf(stderr, "%s: the game ended: %s (%s)\n", program_invocation_short_name,
+                 ToUtf8(text).c_str(), where.c_str());
 }
 
 void EndOnUncaughtExceptions() {

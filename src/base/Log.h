@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 // Notices are written only when this is on; nothing in the game turns it on.
 extern bool LogNoticeEnabled;
@@ -14,7 +15,10 @@ void LogError(const char16_t* format, ...);
 void LogNotice(const char16_t* format, ...);
 // The message as a fixed 256-unit buffer holds it: longer text is cut to 255 units.
 std::u16string FormatLogText(const char16_t* format, va_list args);
-// Appends "[YYYY/MM/DD hh:mm:ss] text\n"; a file that cannot be opened drops the line silently.
+// The readable name of a class, for a log line that names an object.
+std::u16string TypeName(const std::type_info& type);
+// Appends "[YYYY/MM/DD hh:mm:ss] text\n". A file that cannot be written (a read-only or full
+// folder) drops the line; the first time, stderr says so and why.
 void AppendGameLog(const std::u16string& text);
 
 // For conditions the game cannot continue from: logs like LogError, then EndProcess().
@@ -24,7 +28,7 @@ void AppendGameLog(const std::u16string& text);
 [[noreturn]] void EndProcess();
 void SetEndProcessHook(std::function<void()> hook);
 // Writes the last logged error as one line on stderr, under the program's name, for a player who
-// started the game from a terminal.
+// started the game from a terminal; it points to gamelog.txt, or says why that was not written.
 void TellLastError();
 // Makes an exception that nothing catches (a failed allocation, an exception the game throws
 // and never catches) end the process through EndProcess, after a log line for one that the game

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <list>
 #include <mutex>
@@ -40,16 +41,18 @@ std::list<DXLCacheEntry>::iterator FindEntry(const std::u16string& cacheName) {
     return entries.end();
 }
 
-bool WriteFile(const std::u16string& path, const void* data, size_t size) {
+// Writes the file; false with the step that failed and why, the partial file removed.
+bool WriteFile(const std::u16string& path, const void* data, size_t size, std::u16string& cause) {
     std::FILE* f = std::fopen(HostPath(path).c_str(), "wb");
     if (!f) {
-        LogError(u"DXLCache::Set fopen error path=\"%s\"", path.c_str());
+        cause = u"fopen error (" + FromUtf8(std::strerror(errno)) + u")";
         return false;
     }
+    errno = 0;
     bool written = size == 0 || std::fwrite(data, 1, size, f) == size;
     bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
-        LogError(u"DXLCache::Set fwrite error path=\"%s\"", path.c_str());
+        cause = u"fwrite error (" + FromUtf8(std::strerror(errno)) + u")";
         std::remove(HostPath(path).c_str());
         return false;
     }
@@ -86,9 +89,17 @@ void DXLCache::Set(const std::u16string& cacheName, const std::u16string& extens
         LogError(u"DXLCache::Set no data error cacheName=\"%s\"", cacheName.c_str());
         return;
     }
-    if (WriteFile(path, data, size)) {
-        State().entries.push_back(std::move(entry));
+    std::u16string cause;
+    if (!WriteFile(path, data, size, cause)) {
+        if (KeepFileInMemory(path.c_str(), data, size) != 0) {
+            LogError(u"DXLCache::Set %s path=\"%s\"", cause.c_str(), path.c_str());
+            return;
+        }
+        LogError(u"DXLCache::Set %s path=\"%s\": メモリ上に置いて読みます", cause.c_str(),
+                 path.c_str());
+        entry.inMemory = true;
     }
+    State().entries.push_back(std::move(entry));
 }
 
 // Every reader of the list takes the lock that Set and Remove take.
@@ -118,7 +129,9 @@ void DXLCache::Remove(const std::u16string& cacheName) {
     if (it == State().entries.end()) {
         return; // nothing to delete: the empty path never names a file
     }
-    if (unlink(HostPath(MakePath(it->fileName)).c_str()) == 0) {
+    const std::u16string path = MakePath(it->fileName);
+    if (it->inMemory ? ForgetFileInMemory(path.c_str()) == 0
+                     : unlink(HostPath(path).c_str()) == 0) {
         State().entries.erase(it);
     }
 }

@@ -1,8 +1,11 @@
 #include "data/GameFlagDef.h"
 
 #include "GameKeys.h"
+#include "base/DamagedFile.h"
 #include "base/Log.h"
+#include "base/RegularFile.h"
 #include "base/StringUtility.h"
+#include "base/WideFormat.h"
 #include "data/ByteReader.h"
 #include "data/DataGlobals.h"
 #include "data/StringEnum.h"
@@ -12,12 +15,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
 // The decoded "g.dat": unused bytes, the flags, more unused bytes, the checksum.
 constexpr size_t kGalleryFlagsOffset = 534;
 constexpr size_t kGalleryMinimumSize = kGalleryFlagsOffset + kFlagCount * 2 + 4;
+// Far above the 1.6 KB of the gallery file the data tool writes: a larger file is damaged and is
+// not read.
+constexpr size_t kGalleryFileLimit = 64 * 1024;
 
 std::u16string TextOf(const ParamMap& row, const std::u16string& name) {
     const ThreeTypesHolder* value = FindParam(row, name);
@@ -87,18 +95,42 @@ int32_t GetSceneFlagID(const std::u16string& name) {
 } // namespace FlagInfo
 
 void LoadGalleryFlag() {
+    ResetFlagArray(GalleryFlags);
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(HostPath(u"g.dat").c_str(), "rb"),
                                                &std::fclose);
-    ResetFlagArray(GalleryFlags);
     if (!file) {
         return;
     }
+    // A lost gallery flag must not lock the player out of every save: a damaged file is set
+    // aside and the gallery starts empty.
+    auto damaged = [&](const char16_t* message) {
+        file.reset();
+        LogError(message);
+        SetDamagedFileAside(u"g.dat");
+    };
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (!ReadOpenRegularFile(file.get(), kGalleryFileLimit, bytes, problem)) {
+        struct stat st {};
+        if (fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode)) {
+            damaged(u"LoadGalleryFlag データ不正"); // larger than any gallery file
+            return;
+        }
+        // A folder or a device is not ours to move: it is named and left alone.
+        LogError(u"USDecode::DecodeData  filename='%s'の読み込みエラー: %s", u"g.dat",
+                 FromUtf8(problem).c_str());
+        return;
+    }
     DataHangar<unsigned char> plain;
-    USDecode::DecodeOpenFile(file.get(), u"g.dat", plain, HexToString(kGalleryKeyHex));
-    file.reset();
+    if (!USDecode::TryDecode(bytes.data(), static_cast<uint32_t>(bytes.size()), plain,
+                             HexToString(kGalleryKeyHex))) {
+        damaged(u"USDecode::decode  データ不正");
+        return;
+    }
     const size_t size = plain.Size();
     if (size < kGalleryMinimumSize) {
-        LogFatal(u"LoadGalleryFlag データ不正");
+        damaged(u"LoadGalleryFlag データ不正");
+        return;
     }
     uint32_t sum = 0;
     for (size_t i = 0; i < size - 4; ++i) {
@@ -108,7 +140,8 @@ void LoadGalleryFlag() {
     int32_t stored = 0;
     checksum.I32(stored);
     if (sum != static_cast<uint32_t>(stored)) {
-        LogFatal(u"LoadGalleryFlag データ不正");
+        damaged(u"LoadGalleryFlag データ不正");
+        return;
     }
     // The size was checked above: every flag lies inside the data.
     ByteReader in(plain.Data() + kGalleryFlagsOffset, kFlagCount * 2);

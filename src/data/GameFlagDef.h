@@ -45,6 +45,7 @@ int32_t getFlagID(int32_t value);
 int32_t GetSceneFlagID(const std::u16string& name);
 } // namespace FlagInfo
 
-// GalleryFlags from "g.dat": all 0 when the file is missing; data that do not decode, are too
-// short or fail the checksum end the process.
+// GalleryFlags from "g.dat": all 0 when the file is missing. Data that are too large, do not
+// decode, are too short or fail the checksum are logged, the file is set aside as
+// "g.dat.damaged" and every flag stays 0.
 void LoadGalleryFlag();

@@ -1,5 +1,6 @@
 #include "framework/CommonUse.h"
 
+#include "base/DamagedFile.h"
 #include "base/Log.h"
 #include "base/StringUtility.h"
 #include "base/WideFormat.h"
@@ -81,7 +82,7 @@ void SetDefaultKeyConfig() {
     }
 }
 
-void ReadKeyConfigFile() {
+void ReadKeyConfigFile(KeyChoice choosable) {
     File file = OpenFile(u"key_config.dat", "rb");
     if (!file) {
         return;
@@ -91,11 +92,23 @@ void ReadKeyConfigFile() {
     PackKeyConfig(image);
     std::fread(image, 1, kKeyConfigSize, file.get());
     ByteReader in(image, kKeyConfigSize);
-    for (int32_t& key : KeyConfigKeys) {
-        in.I32(key);
+    int32_t values[8] = {};
+    for (int32_t& value : values) {
+        in.I32(value);
     }
-    for (int32_t& mask : KeyConfigPadMasks) {
-        in.I32(mask);
+    for (int i = 0; i < 8; ++i) {
+        if (!choosable(values[i], i >= 4)) {
+            LogError(u"CommonUse::ReadKeyConfigFile  "
+                     u"\"key_config.dat\"の%s%dの値0x%Xは選べないキーです。"
+                     u"初期設定を使います",
+                     i < 4 ? u"キー" : u"ボタン", i % 4, static_cast<unsigned>(values[i]));
+            SetDefaultKeyConfig();
+            return;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        KeyConfigKeys[i] = values[i];
+        KeyConfigPadMasks[i] = values[4 + i];
     }
 }
 
@@ -129,7 +142,10 @@ void LoadGameOption() {
     int32_t value = 0;
     ByteReader(image, sizeof image).I32(value);
     if (value != 0 && value != 1) {
-        LogFatal(u"CommonUse::LoadGameOption  読み込みエラー");
+        // A lost difficulty must not lock the player out of every save: normal it is.
+        LogError(u"CommonUse::LoadGameOption  読み込みエラー");
+        SetDamagedFileAside(u"option.dat");
+        value = 0;
     }
     GameDifficulty = value;
 }

@@ -23,16 +23,22 @@ bool IsFirstButtonDown();
 bool IsSecondButtonDown();
 // Z, X, C, V and joypad buttons 1 to 4.
 void SetDefaultKeyConfig();
+// Whether the key configuration screen offers a code: a key of its keyboard chart, or a button
+// of its joypad chart.
+using KeyChoice = bool (*)(int32_t code, bool joypad);
 // Reads "key_config.dat" (four scan codes, then four joypad masks, 32-bit little-endian) over
-// the current keys: a missing file keeps them, a short one replaces only the bytes it has.
-void ReadKeyConfigFile();
+// the current keys: a missing file keeps them, a short one replaces only the bytes it has. Keys
+// the screen could not have chosen would leave the player without a decide or cancel key: such a
+// file is logged and left as it is, and the defaults are used.
+void ReadKeyConfigFile(KeyChoice choosable);
 // Writes the current keys to "key_config.dat"; a failure is logged and the old file stays.
 void WriteKeyConfigFile();
 
 // Writes GameDifficulty to "option.dat"; a failure is logged and the old file stays.
 void SaveGameOption();
 // Reads up to 4 bytes of "option.dat" over GameDifficulty; a missing file keeps it. A value
-// other than 0 or 1 afterwards ends the process.
+// other than 0 or 1 afterwards is logged, the file is set aside as "option.dat.damaged" and the
+// difficulty is normal.
 void LoadGameOption();
 
 // A scene's loading progress, redrawn after each of its loading steps.

@@ -12,13 +12,6 @@ namespace {
 // Counts every sprite ever built; never reset.
 uint64_t gNextSerial = 0;
 
-// An absent character answers like a character without animations: the name is not found.
-const AnimationInformation& AnimationOf(const SpriteCharacter* character,
-                                        const std::u16string& name) {
-    return character ? character->GetAnimation(name)
-                     : AnimationInformationTable::getVal(nullptr, name);
-}
-
 WorldRect ToWorld(const SpriteRect& r, int32_t ox, int32_t oy, double scale, double x, double y,
                   int32_t direction) {
     // Truncated first, then moved by one, each held to the 32-bit range.
@@ -51,11 +44,17 @@ Sprite::Sprite() : serial_(gNextSerial++) {}
 Sprite::~Sprite() = default;
 
 bool Sprite::SetImage(const std::u16string& animation, uint32_t index) {
-    if (animation.empty()) {
+    if (!character_ && !animation.empty() && !toldNoCharacter_) {
+        // A character row missing from the data: the sprite plays on without pictures.
+        toldNoCharacter_ = true;
+        LogError(u"Sprite::SetImage キャラクターがありません(%s, animation=\"%s\")",
+                 TypeName(typeid(*this)).c_str(), animation.c_str());
+    }
+    if (animation.empty() || !character_) {
         definition_ = nullptr;
         return false;
     }
-    const AnimationInformation& info = AnimationOf(character_, animation);
+    const AnimationInformation& info = character_->GetAnimation(animation);
     if (index >= info.FrameCount()) {
         return false;
     }
@@ -64,7 +63,8 @@ bool Sprite::SetImage(const std::u16string& animation, uint32_t index) {
 }
 
 bool Sprite::IsAnimationEnd(const std::u16string& animation, uint32_t index) const {
-    return index >= AnimationOf(character_, animation).FrameCount();
+    // Without a character every animation has no pictures, so it is always at its end.
+    return !character_ || index >= character_->GetAnimation(animation).FrameCount();
 }
 
 bool Sprite::Animate(const std::u16string& animation, int32_t& counter, int32_t framesPerPicture,

@@ -46,7 +46,9 @@ public:
 
     // ---- virtual operations, in their order ----
     // Shows frame index of the named animation. An empty name clears the picture (false); an
-    // index past the frames keeps the picture (false); true when the picture has an image.
+    // index past the frames keeps the picture (false); true when the picture has an image. A
+    // sprite without a character shows nothing, as with an empty name, and says so in the log
+    // once.
     virtual bool SetImage(const std::u16string& animation, uint32_t index);
     // Shows counter / framesPerPicture; true on the last counter value of the animation.
     virtual bool Animate(const std::u16string& animation, int32_t& counter,
@@ -153,6 +155,7 @@ private:
     SpriteDefinition* definition_ = nullptr;
     Sprite* owner_ = nullptr;
     bool removed_ = false;
+    bool toldNoCharacter_ = false;
     std::vector<IdCallback> idCallbacks_;
     std::vector<void*> idContexts_;
     std::list<StartHookEntry> startHooks_;

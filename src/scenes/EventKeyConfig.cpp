@@ -150,6 +150,10 @@ std::u16string EventKeyConfig::KeyName(int32_t code, int32_t type) {
     return u"";
 }
 
+bool EventKeyConfig::IsChoosable(int32_t code, bool joypad) {
+    return !KeyName(code, joypad ? kJoypad : kKeyboard).empty();
+}
+
 int32_t EventKeyConfig::NextSelectableRow(int32_t selected, int32_t direction) {
     if ((direction < 0 && selected <= kFirstRow) || (direction > 0 && selected >= kLastRow)) {
         return selected;

@@ -89,6 +89,8 @@ public:
     // The name the value column and the charts give a code of a row type; empty for a code the
     // type has no name for.
     static std::u16string KeyName(int32_t code, int32_t type);
+    // Whether a chart offers the code: a keyboard key, or a joypad button's mask.
+    static bool IsChoosable(int32_t code, bool joypad);
     // The row a move from the selected row reaches (direction +1 down, -1 up): blanks and
     // headings are skipped, and the first and last selectable rows stop the cursor.
     static int32_t NextSelectableRow(int32_t selected, int32_t direction);

@@ -14,6 +14,7 @@
 #include "framework/HitChecker.h"
 #include "framework/SceneChange.h"
 #include "items/ItemDefinition.h"
+#include "scenes/EventKeyConfig.h"
 #include "scenes/EventMemory.h"
 #include "scenes/EventOption.h"
 #include "ui/MessageDrawer.h"
@@ -59,7 +60,7 @@ void EventTitle::Init() {
     // A change left unfinished by a return to the title would block every later one.
     SceneChangePending = false;
     CommonUse::SetDefaultKeyConfig();
-    CommonUse::ReadKeyConfigFile();
+    CommonUse::ReadKeyConfigFile(&EventKeyConfig::IsChoosable);
     CommonUse::LoadGameOption();
 
     const bool commonEmpty = CommonStore.ConvertedList().empty();

@@ -91,11 +91,30 @@ TEST(Log, LocaleIsNeverChanged) {
     EXPECT_EQ(before, std::setlocale(LC_ALL, nullptr));
 }
 
-TEST(Log, UnopenableFileDropsTheLine) {
+TEST(Log, AnUnwritableFileDropsTheLineAndTheTerminalSaysSoOnce) {
     TempDir dir;
     std::filesystem::create_directory("gamelog.txt");
-    LogError(u"lost"); // no crash, nothing reported
+    ::testing::internal::CaptureStderr();
+    LogError(u"lost");
+    LogError(u"lost too");
+    TellLastError();
+    const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(std::filesystem::is_directory("gamelog.txt"));
+    EXPECT_NE(told.find(": gamelog.txt cannot be written: Is a directory\n"), std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("cannot be written"), told.rfind("cannot be written")) << told;
+    EXPECT_NE(told.find(": the game ended: lost too (gamelog.txt could not be written: Is a "
+                        "directory)\n"),
+              std::string::npos)
+        << told;
+
+    // Writable again: the end points to the log once more.
+    std::filesystem::remove("gamelog.txt");
+    ::testing::internal::CaptureStderr();
+    LogError(u"kept");
+    TellLastError();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("kept (see gamelog.txt)"),
+              std::string::npos);
 }
 
 TEST(Log, FatalLogsThenEndsThroughTheHook) {

@@ -1,6 +1,8 @@
 #include "data/DXLCache.h"
 
 #include "base/RefObjCleaner.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 
 #include <atomic>
 #include <thread>
@@ -102,13 +104,33 @@ TEST_F(Cache, DuplicateNameThrowsBeforeWritingAndIsLogged) {
     EXPECT_EQ(DXLCache::Count(), 2u);
 }
 
-TEST_F(Cache, UnwritableOrOverlongEntriesAreNotRecorded) {
+TEST_F(Cache, AFileTheFolderCannotTakeIsKeptInMemoryUntilRemoved) {
     fs::remove_all("dxlcsh");
-    DXLCache::Set(u"a.fci", u".dxa", "1", 1);
+    DXLCache::Set(u"a.fci", u".dxa", "123", 3);
+    ASSERT_TRUE(DXLCache::Exists(u"a.fci"));
+    EXPECT_TRUE(DXLCache::Find(u"a.fci")->inMemory);
+    const std::u16string path = DXLCache::GetPath(u"a.fci");
+    EXPECT_FALSE(fs::exists(HostFile(path)));
+    auto kept = FindFileInMemory(path.c_str());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), "123");
+    EXPECT_NE(TempDir::Read("gamelog.txt")
+                  .find("DXLCache::Set fopen error (No such file or "
+                        "directory) path="),
+              std::string::npos)
+        << TempDir::Read("gamelog.txt");
+    DXLCache::Remove(u"a.fci");
     EXPECT_FALSE(DXLCache::Exists(u"a.fci"));
-    EXPECT_NE(TempDir::Read("gamelog.txt").find("DXLCache::Set fopen error"), std::string::npos);
+    EXPECT_EQ(FindFileInMemory(path.c_str()), nullptr);
 
-    DXLCache::InitDirectory();
+    // Nor memory: the name stays uncached.
+    kit::headless::FailCall("KeepFileInMemory");
+    DXLCache::Set(u"b.fci", u".dxa", "1", 1);
+    kit::headless::ClearFailures();
+    EXPECT_FALSE(DXLCache::Exists(u"b.fci"));
+}
+
+TEST_F(Cache, OverlongEntriesAreNotRecorded) {
     DXLCache::Set(std::u16string(256, u'n'), u".dxa", "1", 1);
     DXLCache::Set(u"b.fci", std::u16string(250, u'x'), "1", 1);
     EXPECT_EQ(DXLCache::Count(), 0u);

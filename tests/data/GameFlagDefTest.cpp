@@ -188,29 +188,58 @@ TEST_F(GalleryFile, MissingFileClearsEveryFlag) {
     EXPECT_FALSE(std::filesystem::exists("gamelog.txt"));
 }
 
-TEST_F(GalleryFile, BadChecksumOrShortDataEndTheProcess) {
+TEST_F(GalleryFile, ADamagedFileIsSetAsideAndTheGalleryStartsEmpty) {
     writers::Bytes badSum = writers::BuildGalleryImage(Sample());
     badSum[100] ^= 1;
     writers::Bytes shortImage = writers::BuildGalleryImage(Sample());
     shortImage.erase(shortImage.begin());
-    const writers::Bytes cases[] = {
-        badSum,
-        Resummed(shortImage), // 1561 bytes: the checksum would overlap the last flag
-        {0, 0, 0, 0},         // only a checksum of nothing
-        {},
+    struct Case {
+        const char* what;
+        writers::Bytes file; // as stored
+        const char* message;
     };
-    for (const writers::Bytes& plain : cases) {
-        WritePlain(plain);
-        EXPECT_THROW(LoadGalleryFlag(), ProcessEnded) << plain.size();
-        EXPECT_EQ(LogLines().back(), "error: LoadGalleryFlag データ不正") << plain.size();
-        EXPECT_EQ(Of(GalleryFlags), std::vector<short>(512, 0));
+    auto encoded = [](const writers::Bytes& plain) {
+        return writers::Encode(plain, HexToString(kGalleryKeyHex));
+    };
+    writers::Bytes huge(64 * 1024 + 1, 0x5A);
+    const Case cases[] = {
+        {"bad checksum", encoded(badSum), "error: LoadGalleryFlag データ不正"},
+        // 1561 bytes: the checksum would overlap the last flag.
+        {"short", encoded(Resummed(shortImage)), "error: LoadGalleryFlag データ不正"},
+        {"only a checksum of nothing", encoded({0, 0, 0, 0}), "error: LoadGalleryFlag データ不正"},
+        {"empty data", encoded({}), "error: LoadGalleryFlag データ不正"},
+        {"undecodable", writers::Bytes(64, 0x5A), "error: USDecode::decode  データ不正"},
+        {"empty file", {}, "error: USDecode::decode  データ不正"},
+        {"larger than any gallery file", huge, "error: LoadGalleryFlag データ不正"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("g.dat.damaged");
+        std::filesystem::remove("gamelog.txt");
+        ASSERT_TRUE(writers::WriteFile("g.dat", c.file));
+        GalleryFlags[3] = 1;
+        LoadGalleryFlag();
+        EXPECT_EQ(Of(GalleryFlags), std::vector<short>(512, 0)) << c.what;
+        EXPECT_EQ(LogLines(),
+                  (std::vector<std::string>{
+                      c.message, "error: \"g.dat\"は壊れているため\"g.dat.damaged\"に移しました"}))
+            << c.what;
+        EXPECT_FALSE(std::filesystem::exists("g.dat")) << c.what;
+        EXPECT_EQ(writers::ReadFile("g.dat.damaged"), c.file) << c.what;
     }
+    // The next entry to the title finds no gallery file and says nothing more.
+    std::filesystem::remove("gamelog.txt");
+    LoadGalleryFlag();
+    EXPECT_FALSE(std::filesystem::exists("gamelog.txt"));
 }
 
-TEST_F(GalleryFile, UndecodableFileEndsTheProcess) {
-    ASSERT_TRUE(writers::WriteFile("g.dat", writers::Bytes(64, 0x5A)));
-    EXPECT_THROW(LoadGalleryFlag(), ProcessEnded);
-    EXPECT_EQ(LogLines().back(), "error: USDecode::decode  データ不正 filename='g.dat'");
+TEST_F(GalleryFile, AFolderNamedLikeTheFileIsLoggedAndLeftAlone) {
+    std::filesystem::create_directory("g.dat");
+    LoadGalleryFlag();
+    EXPECT_EQ(Of(GalleryFlags), std::vector<short>(512, 0));
+    EXPECT_EQ(
+        LogLines().back(),
+        "error: USDecode::DecodeData  filename='g.dat'の読み込みエラー: a folder, not a file");
+    EXPECT_TRUE(std::filesystem::is_directory("g.dat"));
 }
 
 } // namespace

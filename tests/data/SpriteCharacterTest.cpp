@@ -1,5 +1,7 @@
 #include "DataTestSupport.h"
 
+#include "archive/ArchiveFileSystem.h"
+#include "archive/ArchiveKey.h"
 #include "data/DXLCache.h"
 #include "data/SpriteCharacter.h"
 #include "data/TaskListFactory.h"
@@ -196,6 +198,35 @@ TEST_F(CharacterTest, PictureThatDoesNotLoadThrows) {
     SpriteCharacter c;
     EXPECT_THROW(c.Read(u"c.chr"), SpriteCharacter::FailedToGetImageIdException);
     EXPECT_EQ(LogLines().back(), "error: Character::Read  画像IDの取得に失敗  filename=\"c.chr\"");
+}
+
+// The cache folder cannot take the character's pictures (a read-only or full folder, here a file
+// where the folder should be): they are read from memory and the game plays on.
+TEST_F(CharacterTest, PicturesLoadWhenTheCacheFolderCannotBeWritten) {
+    CharacterSource s = Sample();
+    s.pictures = {writers::BuildBmp(6, 4, std::vector<uint32_t>(24, 1)),
+                  writers::BuildBmp(2, 3, std::vector<uint32_t>(6, 1))};
+    Write("c.chr", s);
+    std::filesystem::remove_all("dxlcsh");
+    ASSERT_TRUE(writers::WriteFile("dxlcsh", Bytes{'x'}));
+    // Pictures are named inside the cached archive, as at the game's start.
+    ArchiveLayerInit();
+    SetDXArchiveKeyString(controller_->GetArchiveKey().c_str());
+    {
+        SpriteCharacter c;
+        ASSERT_TRUE(c.Read(u"c.chr"));
+        EXPECT_EQ(c.GetDefinition(0)->image.width, 6);
+        EXPECT_EQ(c.GetDefinition(1)->image.height, 3);
+        EXPECT_GE(c.GetDefinition(1)->image.handle, 0);
+        EXPECT_TRUE(DXLCache::Find(u"c.chr")->inMemory);
+        EXPECT_NE(LogLines().back().find("DXLCache::Set fopen error"), std::string::npos);
+    }
+    DXLCache::Clear();
+    SetDXArchiveKeyString(nullptr);
+    ArchiveLayerEnd();
+    SetFileOperations(nullptr);
+    EXPECT_FALSE(DXLCache::Exists(u"c.chr"));
+    EXPECT_EQ(TempDir::Read("dxlcsh"), "x");
 }
 
 // One picture entry: Set loads and measures, releasing the picture held before; Separate cuts.

@@ -88,6 +88,25 @@ TEST_F(EnemyShotTest, WithoutItsOwnersRowThePoisonDealsNothingAndSaysSoOnce) {
     EXPECT_NE(lines.back().find("EnemySuperZombie"), std::string::npos) << lines.back();
 }
 
+TEST_F(EnemyShotTest, APoisonWhoseCharacterRowIsMissingFliesWithoutPicturesAndSaysSoOnce) {
+    StageEnemies(Room(), {u"#define\\:id\\=EnemySuperZombie\\,attack_power\\=8"});
+    SpriteCharacterRegistry::Entries().erase(u"super_zombie");
+    const size_t before = LogLines().size();
+    Poison* shot = Spit(40, Floor(5) - 20);
+    const double startX = shot->GetX();
+    for (int i = 0; i < 30 && shot->GetState() == Poison::kFlying; ++i) {
+        Step();
+    }
+    EXPECT_GT(shot->GetX(), startX);
+    EXPECT_EQ(shot->GetState(), Poison::kEnding) << "it still lands";
+    EXPECT_EQ(shot->GetImageHandle(), -1);
+    Step(3);
+    EXPECT_EQ(CountOnMap<Poison>(), 0u) << "a splash without pictures is over at once";
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_NE(lines.back().find("EnemySuperZombie::PoisonShot"), std::string::npos) << lines.back();
+}
+
 TEST_F(EnemyShotTest, ACancelTakesThePoisonOffTheMap) {
     StageEnemies(Room(), {u"#define\\:id\\=EnemySuperZombie\\,attack_power\\=8"});
     Poison* shot = Spit(40, 40);

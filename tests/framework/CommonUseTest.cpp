@@ -100,15 +100,28 @@ protected:
     }
 };
 
+// The screen's charts, as far as these tests use them: a few letters and the 16 buttons.
+bool TestChoice(int32_t code, bool joypad) {
+    if (joypad) {
+        return code >= 0x10 && code <= 0x80000 && (code & (code - 1)) == 0;
+    }
+    for (int32_t key : {0x10, 0x11, 0x1E, 0x2C, 0x2D, 0x2E, 0x2F, 0x39}) {
+        if (key == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(Files, KeyConfigIsReadOverTheCurrentKeys) {
-    CommonUse::ReadKeyConfigFile(); // missing: the defaults stay
+    CommonUse::ReadKeyConfigFile(TestChoice); // missing: the defaults stay
     EXPECT_EQ(CurrentKeys(), kDefaults);
 
     writers::KeyConfig config;
     config.keys = {0x10, 0x11, 0x39, 0x1E};
     config.padMasks = {0x100, 0x200, 0x80000, 0x10};
     ASSERT_TRUE(writers::WriteFile("key_config.dat", writers::BuildKeyConfigFile(config)));
-    CommonUse::ReadKeyConfigFile();
+    CommonUse::ReadKeyConfigFile(TestChoice);
     EXPECT_EQ(CurrentKeys(), (KeyTable{0x10, 0x11, 0x39, 0x1E, 0x100, 0x200, 0x80000, 0x10}));
 
     // A short file replaces only its own bytes: the first key whole, the low byte of the second.
@@ -116,8 +129,40 @@ TEST_F(Files, KeyConfigIsReadOverTheCurrentKeys) {
     writers::Bytes shortFile = writers::BuildKeyConfigFile(config);
     shortFile.resize(5);
     ASSERT_TRUE(writers::WriteFile("key_config.dat", shortFile));
-    CommonUse::ReadKeyConfigFile();
+    CommonUse::ReadKeyConfigFile(TestChoice);
     EXPECT_EQ(CurrentKeys(), (KeyTable{0x10, 0x11, 0x2E, 0x2F, 0x10, 0x20, 0x40, 0x80}));
+}
+
+TEST_F(Files, KeyConfigWithKeysTheScreenCannotChooseIsRefusedAndLeftAsItIs) {
+    struct Case {
+        const char* what;
+        writers::Bytes file;
+    };
+    writers::KeyConfig noDecide;
+    noDecide.keys[0] = 0x01; // Escape: not on the keyboard chart
+    writers::KeyConfig twoButtons;
+    twoButtons.padMasks[1] = 0x30;
+    writers::KeyConfig noButton;
+    noButton.padMasks[3] = 0;
+    writers::Bytes shortZero(5, 0); // the decide key's code becomes 0
+    const Case cases[] = {
+        {"32 zero bytes", writers::Bytes(32, 0)},
+        {"a key not on the chart", writers::BuildKeyConfigFile(noDecide)},
+        {"a mask of two buttons", writers::BuildKeyConfigFile(twoButtons)},
+        {"a mask of no button", writers::BuildKeyConfigFile(noButton)},
+        {"a short file of zeros", shortZero},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("gamelog.txt");
+        ASSERT_TRUE(writers::WriteFile("key_config.dat", c.file));
+        KeyConfigKeys[2] = 0x39; // what a file could have set before: the defaults replace it
+        CommonUse::ReadKeyConfigFile(TestChoice);
+        EXPECT_EQ(CurrentKeys(), kDefaults) << c.what;
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_NE(lines[0].find("error: CommonUse::ReadKeyConfigFile"), std::string::npos);
+        EXPECT_EQ(FileBytes("key_config.dat"), c.file) << c.what << ": left for the player";
+    }
 }
 
 TEST_F(Files, KeyConfigWriteRoundTrips) {
@@ -130,7 +175,7 @@ TEST_F(Files, KeyConfigWriteRoundTrips) {
     EXPECT_EQ(FileBytes("key_config.dat"), writers::BuildKeyConfigFile(expected));
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"key_config.dat"});
     CommonUse::SetDefaultKeyConfig();
-    CommonUse::ReadKeyConfigFile();
+    CommonUse::ReadKeyConfigFile(TestChoice);
     EXPECT_EQ(CurrentKeys(), (KeyTable{0x2C, 0x2D, 0x39, 0x2F, 0x10, 0x20, 0x40, 0x800}));
 }
 
@@ -138,8 +183,8 @@ struct OptionCase {
     const char* what;
     std::optional<writers::Bytes> file; // nullopt: no file
     int32_t start;                      // GameDifficulty before
-    bool ends;
-    int32_t difficulty; // afterwards
+    bool damaged;                       // logged and set aside
+    int32_t difficulty;                 // afterwards
 };
 
 TEST_F(Files, OptionFileCases) {
@@ -149,8 +194,9 @@ TEST_F(Files, OptionFileCases) {
         {"missing", std::nullopt, 1, false, 1},
         {"normal", writers::BuildOptionFile(0), 1, false, 0},
         {"easy", writers::BuildOptionFile(1), 0, false, 1},
-        {"2", writers::BuildOptionFile(2), 1, true, 1},
-        {"-1", writers::BuildOptionFile(-1), 1, true, 1},
+        // A damaged value means normal difficulty, whatever it was before.
+        {"2", writers::BuildOptionFile(2), 1, true, 0},
+        {"-1", writers::BuildOptionFile(-1), 1, true, 0},
         // The bytes a file has replace the value's low bytes; the length alone is no fault.
         {"1 byte 01", writers::Bytes{1}, 0, false, 1},
         {"1 byte 02", writers::Bytes{2}, 0, true, 0},
@@ -160,22 +206,44 @@ TEST_F(Files, OptionFileCases) {
     };
     for (const OptionCase& c : cases) {
         std::filesystem::remove("option.dat");
+        std::filesystem::remove("option.dat.damaged");
         std::filesystem::remove("gamelog.txt");
         if (c.file) {
             ASSERT_TRUE(writers::WriteFile("option.dat", *c.file));
         }
         GameDifficulty = c.start;
-        if (c.ends) {
-            EXPECT_THROW(CommonUse::LoadGameOption(), ProcessEnded) << c.what;
-            EXPECT_EQ(LogLines(),
-                      std::vector<std::string>{"error: CommonUse::LoadGameOption  読み込みエラー"})
-                << c.what;
-        } else {
-            CommonUse::LoadGameOption();
-            EXPECT_FALSE(std::filesystem::exists("gamelog.txt")) << c.what;
-        }
+        CommonUse::LoadGameOption();
         EXPECT_EQ(GameDifficulty, c.difficulty) << c.what;
+        if (c.damaged) {
+            const std::vector<std::string> lines = LogLines();
+            ASSERT_EQ(lines.size(), 2u) << c.what;
+            EXPECT_EQ(lines[0], "error: CommonUse::LoadGameOption  読み込みエラー");
+            EXPECT_EQ(lines[1], "error: \"option.dat\"は壊れているため\"option.dat.damaged\"に"
+                                "移しました");
+            EXPECT_FALSE(std::filesystem::exists("option.dat")) << c.what;
+            EXPECT_EQ(FileBytes("option.dat.damaged"), *c.file) << c.what;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists("gamelog.txt")) << c.what;
+            EXPECT_FALSE(std::filesystem::exists("option.dat.damaged")) << c.what;
+        }
     }
+}
+
+TEST_F(Files, AnEarlierDamagedOptionFileIsNeverReplaced) {
+    ASSERT_TRUE(writers::WriteFile("option.dat.damaged", writers::BuildOptionFile(7)));
+    ASSERT_TRUE(writers::WriteFile("option.dat", writers::BuildOptionFile(9)));
+    GameDifficulty = 1;
+    CommonUse::LoadGameOption();
+    EXPECT_EQ(GameDifficulty, 0);
+    EXPECT_EQ(FileBytes("option.dat.damaged"), writers::BuildOptionFile(7));
+    EXPECT_EQ(FileBytes("option.dat"), writers::BuildOptionFile(9)) << "it stays where it is";
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("に移せません(File exists)"), std::string::npos) << lines.back();
+    // Leaving the option screen writes a good file over it.
+    CommonUse::SaveGameOption();
+    CommonUse::LoadGameOption();
+    EXPECT_EQ(FileBytes("option.dat"), writers::BuildOptionFile(0));
 }
 
 TEST_F(Files, OptionSaveRoundTrips) {

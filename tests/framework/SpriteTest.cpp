@@ -48,8 +48,31 @@ TEST_F(SpriteTest, SetImageSelectsFramesWithinTheAnimation) {
     EXPECT_FALSE(sprite_.SetImage(u"", 0));
     EXPECT_EQ(sprite_.GetCurrentDefinition(), nullptr);
     EXPECT_THROW(sprite_.SetImage(u"走り", 0), AnimationInformationTable::NotFoundException);
-    TestSprite orphan; // a character name that is not registered
-    EXPECT_THROW(orphan.SetImage(u"歩き", 0), AnimationInformationTable::NotFoundException);
+}
+
+TEST_F(SpriteTest, ASpriteWithoutACharacterShowsNothingAndPlaysOn) {
+    // Made where its character row is missing: the sprite draws nothing, moves and animates.
+    TestSprite orphan;
+    orphan.SetX(10);
+    const size_t linesBefore = GameLogLines().size();
+    EXPECT_FALSE(orphan.SetImage(u"歩き", 0));
+    EXPECT_EQ(orphan.GetCurrentDefinition(), nullptr);
+    EXPECT_EQ(orphan.GetImageHandle(), -1);
+    int32_t counter = 0;
+    EXPECT_TRUE(orphan.Animate(u"歩き", counter, 3, true)) << "no pictures: always at the end";
+    EXPECT_TRUE(orphan.AnimateLoop(u"歩き", counter, 3));
+    EXPECT_TRUE(orphan.IsAnimationEnd(u"歩き", 0));
+    std::array<WorldRect, 2> body;
+    std::array<WorldRect, 4> attack;
+    EXPECT_FALSE(orphan.GetWorldHitRects(body, attack));
+    orphan.Draw(0, 0, 0, 0, 1.0, 0.0, orphan.GetImageHandle(), 1, 0);
+    EXPECT_EQ(orphan.GetX(), 10);
+    // One line names the sprite, however often it asks.
+    const std::vector<std::string> lines = GameLogLines();
+    ASSERT_EQ(lines.size(), linesBefore + 1);
+    EXPECT_NE(lines.back().find("キャラクターがありません("), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("TestSprite, animation=\"歩き\")"), std::string::npos)
+        << lines.back();
 }
 
 TEST_F(SpriteTest, AnimateShowsEachPictureForItsFrames) {

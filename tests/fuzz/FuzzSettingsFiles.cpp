@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (selector % 3) {
     case 0:
         file = "key_config.dat";
-        read = CommonUse::ReadKeyConfigFile;
+        // Any code but 0 passes, so that both the refused and the taken file are reached.
+        read = [] { CommonUse::ReadKeyConfigFile([](int32_t code, bool) { return code != 0; }); };
         break;
     case 1:
         file = "option.dat";
@@ -48,5 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         read();
     } catch (const fuzz::ProcessEnded&) {
     }
+    // A damaged file is kept aside, never over an earlier one: clear the place for the next.
+    std::error_code ec;
+    std::filesystem::remove(fuzz::WorkFolder() / (std::string(file) + ".damaged"), ec);
     return 0;
 }

@@ -103,4 +103,22 @@ TEST_F(PlainFiles, MalformedNamesListWithReplacementCharacters) {
     ops.findClose(search);
 }
 
+// A file the folder could not take is found again by any spelling of its path.
+TEST_F(PlainFiles, FilesKeptInMemoryAreFoundByTheirPathUntilForgotten) {
+    const char bytes[] = {'a', 'b', 'c'};
+    ASSERT_EQ(KeepFileInMemory(u"dxlcsh\\one.dxa", bytes, sizeof bytes), 0);
+    const std::string absolute = std::filesystem::current_path().string() + "/dxlcsh/x/../one.dxa";
+    for (const std::u16string& name : {std::u16string(u"dxlcsh\\one.dxa"),
+                                       std::u16string(u"./dxlcsh//one.dxa"), U16(absolute)}) {
+        auto kept = FindFileInMemory(name.c_str());
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(*kept, (std::vector<uint8_t>{'a', 'b', 'c'}));
+    }
+    EXPECT_EQ(FindFileInMemory(u"dxlcsh\\two.dxa"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists("dxlcsh")) << "nothing is written";
+    EXPECT_EQ(ForgetFileInMemory(U16(absolute).c_str()), 0);
+    EXPECT_EQ(FindFileInMemory(u"dxlcsh\\one.dxa"), nullptr);
+    EXPECT_EQ(ForgetFileInMemory(u"dxlcsh\\one.dxa"), -1);
+}
+
 } // namespace

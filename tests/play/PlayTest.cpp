@@ -1,40 +1,19 @@
 // Runs the play-test driver on a data folder, as a developer would.
-#include "../framework/TempDir.h"
 #include "GameKeys.h"
+#include "PlaytestRun.h"
 #include "base/StringUtility.h"
 #include "framework/SaveFile.h"
 #include "writers/Encoding.h"
 #include "writers/GameFiles.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
-
-Result RunPlaytest(const std::string& arguments) {
-    Result r;
-    std::string command = std::string(PLAYTEST_PATH) + " " + arguments + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) {
-        return r;
-    }
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, p)) {
-        r.output.append(buffer, n);
-    }
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using Result = PlaytestResult;
 
 // Width and height from a PNG file's header.
 std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
@@ -52,19 +31,7 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
     return {be32(16), be32(20)};
 }
 
-// The data folder: a copy of the sample data when the build names one, else an empty folder.
-class Play : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directory("data-folder");
-        if (std::string sample = PLAY_DATA_DIR; !sample.empty()) {
-            fs::copy(sample, "data-folder", fs::copy_options::recursive);
-        }
-        data_ = fs::absolute("data-folder");
-    }
-    TempDir dir_;
-    fs::path data_;
-};
+using Play = PlayFolder;
 
 } // namespace
 

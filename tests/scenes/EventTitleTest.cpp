@@ -214,10 +214,33 @@ TEST_F(Title, WithoutTheDataFolderTheGameEndsWithALogLine) {
     EXPECT_NE(lines.back().find("data\\common.dat"), std::string::npos) << lines.back();
 }
 
-TEST_F(Title, ABadOptionFileEndsTheGame) {
+TEST_F(Title, DamagedSideFilesAreSetAsideOrRefusedAndTheTitleLoads) {
+    CopySampleData();
     ASSERT_TRUE(writers::WriteFile("option.dat", writers::BuildOptionFile(2)));
-    EXPECT_THROW(RunTitle(), ProcessEnded);
-    EXPECT_EQ(LogLines().back(), "error: CommonUse::LoadGameOption  読み込みエラー");
+    ASSERT_TRUE(writers::WriteFile("g.dat", writers::Bytes(100, 0x5A)));
+    const writers::Bytes zeros(32, 0);
+    ASSERT_TRUE(writers::WriteFile("key_config.dat", zeros));
+    GameDifficulty = 1;
+    KeyConfigKeys[0] = 0x10;
+    GalleryFlags[4] = 1;
+    bool ran = false;
+    RunTitle([&] { ran = true; });
+    EXPECT_TRUE(ran) << "the title loaded";
+    EXPECT_EQ(GameDifficulty, 0);
+    EXPECT_EQ(KeyConfigKeys[0], 0x2C) << "the default keys";
+    EXPECT_EQ(KeyConfigPadMasks[1], 0x20);
+    EXPECT_EQ(GalleryFlags[4], 0);
+    EXPECT_TRUE(std::filesystem::exists("option.dat.damaged"));
+    EXPECT_TRUE(std::filesystem::exists("g.dat.damaged"));
+    EXPECT_FALSE(std::filesystem::exists("g.dat"));
+    EXPECT_EQ(TempDir::Read("key_config.dat"), std::string(zeros.begin(), zeros.end()))
+        << "kept until the player saves the keys";
+    const std::string log = TempDir::Read("gamelog.txt");
+    for (const char* line :
+         {"CommonUse::LoadGameOption  読み込みエラー", "USDecode::decode  データ不正",
+          "CommonUse::ReadKeyConfigFile  \"key_config.dat\""}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
 }
 
 } // namespace

@@ -79,6 +79,18 @@ TEST(ContentSound, SourceErrorsNameTheLine) {
         {true, "tempo 120\nbar 4\nbars 1\ntrack\nnotes c d h f\n", "line 5: bad note h"},
         {true, "tempo 120\nbar 4\nbars 1\ntrack\nnotes c:0 d e f\n", "line 5: bad length"},
         {true, "track\nnotes c\n", "line 1: tempo, bar and bars come first"},
+        // Numbers past what a sound can hold: they would abort or freeze the build.
+        {false, "length 1e30\n", "line 1: length must be from 0 to 600"},
+        {false, "length 0.2\ntone freq=440 len=1e9\n", "line 2: len must be from 0 to 600"},
+        {false, "length 0.2\ntone freq=1e9\n", "line 2: freq must be from 0 to 11025"},
+        {false, "length 0.2\ntone vol=-1\n", "line 2: vol must be from 0 to 10"},
+        {false, "length 0.2\ntone lowpass=nan\n", "line 2: lowpass is not a number: nan"},
+        {false, "length inf\n", "line 1: length takes one number above 0"},
+        {true, "tempo 1e9\n", "line 1: tempo must be from 0 to 1000"},
+        {true, "tempo 120\nbar 4\nbars 1\ntrack len=1e30\n", "line 4: len must be"},
+        {true, "tempo 120\nbar 4\nbars 1\ntrack\nnotes c:1e300\n", "line 5: bad length"},
+        {true, "tempo 1\nbar 100\nbars 100\ntrack\nnotes c:10000\n",
+         "the music lasts 600000.000000 seconds, more than 600"},
     };
     for (const Case& c : cases) {
         contentgen::SoundSource sound;
@@ -239,6 +251,28 @@ TEST(ContentCharacter, APoseGivesItsPictureAndTheGeometryOfTheDrawnParts) {
          {"anim a\nframe head=0,0\n", "frame picture=fill\n", "anim a\nframe picture=fill pose=x\n",
           "anim a\n", "anim a\nframe picture=text text=~\n"}) {
         EXPECT_FALSE(contentgen::ParseCharacter(bad, "x", model, error)) << bad;
+    }
+}
+
+TEST(ContentCharacter, NumbersPastWhatAPictureCanHoldNameTheirLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"size 100000x100000\n", "line 1: size takes WxH (1 to 1024)"},
+        {"colour 300 0 0\n", "line 1: colour takes three numbers from 0 to 255"},
+        {"anim a\nframe picture=fill hold=1000000\n", "line 2: flags and frameflag are bytes"},
+        {"anim a\nframe picture=text text=A scale=100000\n", "line 2: scale takes 1 to 16"},
+        {"anim a\nframe picture=fill anchor=2147483647,0\n", "line 2: anchor takes X,Y (-4096"},
+        {"pose p head=0,2147483647\n", "line 1: head takes X,Y (-4096"},
+        {"anim a\nframe picture=fill body1=0,0,1,99999\n", "line 2: body1 takes X,Y,W,H"},
+    };
+    for (const Case& c : cases) {
+        contentgen::CharacterModel model;
+        std::string error;
+        EXPECT_FALSE(contentgen::ParseCharacter(c.text, "x", model, error)) << c.text;
+        EXPECT_TRUE(error.starts_with(c.error)) << c.text << " gave: " << error;
     }
 }
 

@@ -17,6 +17,14 @@ constexpr const char* kPartKeys[kPartCount] = {"head",  "body",  "rhand", "lhand
                                                "rfoot", "lfoot", "hip"};
 enum Part { Head, Body, Rhand, Lhand, Rfoot, Lfoot, Hip };
 
+// What a source may ask for: pictures up to 1024 pixels a side, points within four times that,
+// a picture held up to 1000 frames, text up to 16 times its size.
+constexpr int kMaxPictureSide = 1024;
+constexpr int kMaxCoordinate = 4 * kMaxPictureSide;
+constexpr const char* kCoordinateRange = " (-4096 to 4096)";
+constexpr int kMaxHold = 1000;
+constexpr int kMaxTextScale = 16;
+
 struct Style {
     Colour colour{90, 120, 200};
     Colour outline{20, 24, 40};
@@ -35,20 +43,22 @@ public:
         if (word == "colour" || word == "outline") {
             std::optional<int> r, g, b;
             if (line.words.size() == 4) {
-                r = ParseInt(line.words[1]), g = ParseInt(line.words[2]),
-                b = ParseInt(line.words[3]);
+                r = ParseInt(line.words[1], 0, 255), g = ParseInt(line.words[2], 0, 255),
+                b = ParseInt(line.words[3], 0, 255);
             }
             if (!r || !g || !b) {
-                return Fail(line, word + " takes three numbers", error);
+                return Fail(line, word + " takes three numbers from 0 to 255", error);
             }
             (word == "colour" ? style_.colour : style_.outline) = Colour{
                 static_cast<uint8_t>(*r), static_cast<uint8_t>(*g), static_cast<uint8_t>(*b)};
             return true;
         }
         if (word == "size") {
-            auto size = line.words.size() == 2 ? ParseInts(line.words[1], 'x', 2) : std::nullopt;
-            if (!size || (*size)[0] <= 0 || (*size)[1] <= 0) {
-                return Fail(line, "size takes WxH", error);
+            auto size = line.words.size() == 2
+                            ? ParseInts(line.words[1], 'x', 2, 1, kMaxPictureSide)
+                            : std::nullopt;
+            if (!size) {
+                return Fail(line, "size takes WxH (1 to 1024)", error);
             }
             style_.width = (*size)[0];
             style_.height = (*size)[1];
@@ -96,16 +106,19 @@ private:
                 std::string text = options.Text(kPartKeys[i]);
                 const size_t at = text.find('@');
                 if (at != std::string::npos) {
-                    auto degrees = ParseInt(text.substr(at + 1));
+                    auto degrees = ParseInt(text.substr(at + 1), -360, 360);
                     if (!degrees) {
-                        return Fail(line, std::string(kPartKeys[i]) + " takes X,Y@DEG", error);
+                        return Fail(line,
+                                    std::string(kPartKeys[i]) + " takes X,Y@DEG (DEG -360 to 360)",
+                                    error);
                     }
                     angles[i] = *degrees * std::numbers::pi / 180.0;
                     text.resize(at);
                 }
-                auto p = ParseInts(text, ',', 2);
+                auto p = ParseInts(text, ',', 2, -kMaxCoordinate, kMaxCoordinate);
                 if (!p) {
-                    return Fail(line, std::string(kPartKeys[i]) + " takes X,Y", error);
+                    return Fail(line, std::string(kPartKeys[i]) + " takes X,Y" + kCoordinateRange,
+                                error);
                 }
                 pose[i] = Point{(*p)[0], (*p)[1]};
             }
@@ -153,9 +166,9 @@ private:
             anchor = {def.picture.Width() / 2, def.picture.Height() / 2};
         }
         if (options.Has("anchor")) {
-            auto a = ParseInts(options.Text("anchor"), ',', 2);
+            auto a = ParseInts(options.Text("anchor"), ',', 2, -kMaxCoordinate, kMaxCoordinate);
             if (!a) {
-                return Fail(line, "anchor takes X,Y", error);
+                return Fail(line, std::string("anchor takes X,Y") + kCoordinateRange, error);
             }
             anchor = {(*a)[0], (*a)[1]};
         }
@@ -177,9 +190,10 @@ private:
             if (!options.Has(key)) {
                 continue;
             }
-            auto r = ParseInts(options.Text(key), ',', 4);
+            auto r = ParseInts(options.Text(key), ',', 4, -kMaxCoordinate, kMaxCoordinate);
             if (!r || (*r)[2] <= 0 || (*r)[3] <= 0) {
-                return Fail(line, key + " takes X,Y,W,H with W and H above 0", error);
+                return Fail(line, key + " takes X,Y,W,H with W and H above 0" + kCoordinateRange,
+                            error);
             }
             Rect& rect = i < 2 ? def.body[i] : def.attack[i - 2];
             rect = {(*r)[0] - def.originX, (*r)[1] - def.originY, (*r)[2], (*r)[3]};
@@ -190,8 +204,9 @@ private:
             !ReadInt(options, "hold", line, hold, error)) {
             return false;
         }
-        if (flags < 0 || flags > 255 || frameFlag < 0 || frameFlag > 255 || hold < 1) {
-            return Fail(line, "flags and frameflag are bytes, hold at least 1", error);
+        if (flags < 0 || flags > 255 || frameFlag < 0 || frameFlag > 255 || hold < 1 ||
+            hold > kMaxHold) {
+            return Fail(line, "flags and frameflag are bytes, hold from 1 to 1000", error);
         }
         def.flags = static_cast<uint8_t>(flags);
         def.name = FromUtf8(options.Text("name"));
@@ -245,9 +260,8 @@ private:
         const std::string kind = options.Text("picture");
         int w = 16, h = 16, scale = 1;
         if (options.Has("size")) {
-            auto size = ParseInts(options.Text("size"), 'x', 2);
-            if (!size || (*size)[0] <= 0 || (*size)[1] <= 0 || (*size)[0] > 1024 ||
-                (*size)[1] > 1024) {
+            auto size = ParseInts(options.Text("size"), 'x', 2, 1, kMaxPictureSide);
+            if (!size) {
                 return Fail(line, "size takes WxH (1 to 1024)", error);
             }
             w = (*size)[0];
@@ -255,6 +269,9 @@ private:
         }
         if (!ReadInt(options, "scale", line, scale, error)) {
             return false;
+        }
+        if (scale < 1 || scale > kMaxTextScale) {
+            return Fail(line, "scale takes 1 to 16", error);
         }
         Colour colour = style_.colour;
         Colour border = style_.outline;

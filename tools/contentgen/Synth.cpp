@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <sstream>
 
 namespace contentgen {
 
@@ -80,6 +81,41 @@ const std::map<std::string, Wave>& WaveNames() {
     return names;
 }
 
+// The ranges a source may use: ten minutes of sound at the most, frequencies up to what the
+// sample rate carries. Larger numbers would only freeze or abort the build.
+constexpr double kMaxSeconds = 600;
+constexpr double kMaxFrequency = kSampleRate / 2.0;
+constexpr double kMaxVolume = 10;
+// Beats a minute; beats in a bar, bars in a piece and beats in a note.
+constexpr double kMaxTempo = 1000;
+constexpr double kMaxBeats = 10000;
+
+// One number setting of a tone: its key, where it goes and the values it may take.
+struct ToneSetting {
+    const char* key;
+    double Tone::*member;
+    double min;
+    double max;
+};
+constexpr ToneSetting kToneSettings[] = {
+    {"freq", &Tone::frequency, 0, kMaxFrequency}, {"to", &Tone::sweepTo, 0, kMaxFrequency},
+    {"at", &Tone::start, 0, kMaxSeconds},         {"len", &Tone::length, 0, kMaxSeconds},
+    {"attack", &Tone::attack, 0, kMaxSeconds},    {"release", &Tone::release, 0, kMaxSeconds},
+    {"vol", &Tone::volume, 0, kMaxVolume},        {"lowpass", &Tone::lowpass, 0, kMaxFrequency},
+};
+
+// A number within min..max, or an error naming the line.
+bool InRange(double value, double min, double max, const SourceLine& line, const std::string& what,
+             std::string& error) {
+    if (value >= min && value <= max) {
+        return true;
+    }
+    std::ostringstream text;
+    text << what << " must be from " << min << " to " << max;
+    error = LineError(line, text.str());
+    return false;
+}
+
 // The tone settings shared by effect tones and music tracks.
 bool ReadToneOptions(const Options& options, const SourceLine& line, Tone& tone,
                      std::string& error) {
@@ -91,14 +127,13 @@ bool ReadToneOptions(const Options& options, const SourceLine& line, Tone& tone,
         }
         tone.wave = it->second;
     }
-    return ReadNumber(options, "freq", line, tone.frequency, error) &&
-           ReadNumber(options, "to", line, tone.sweepTo, error) &&
-           ReadNumber(options, "at", line, tone.start, error) &&
-           ReadNumber(options, "len", line, tone.length, error) &&
-           ReadNumber(options, "attack", line, tone.attack, error) &&
-           ReadNumber(options, "release", line, tone.release, error) &&
-           ReadNumber(options, "vol", line, tone.volume, error) &&
-           ReadNumber(options, "lowpass", line, tone.lowpass, error);
+    for (const ToneSetting& setting : kToneSettings) {
+        if (!ReadNumber(options, setting.key, line, tone.*setting.member, error) ||
+            !InRange(tone.*setting.member, setting.min, setting.max, line, setting.key, error)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CheckTone(const Tone& tone, const SourceLine& line, std::string& error) {
@@ -110,10 +145,14 @@ bool CheckTone(const Tone& tone, const SourceLine& line, std::string& error) {
     return true;
 }
 
-bool ReadOneNumber(const SourceLine& line, double& value, std::string& error) {
+// One number above 0 and at most max.
+bool ReadOneNumber(const SourceLine& line, double max, double& value, std::string& error) {
     std::optional<double> parsed = line.words.size() == 2 ? ParseReal(line.words[1]) : std::nullopt;
     if (!parsed || *parsed <= 0) {
         error = LineError(line, line.words[0] + " takes one number above 0");
+        return false;
+    }
+    if (!InRange(*parsed, 0, max, line, line.words[0], error)) {
         return false;
     }
     value = *parsed;
@@ -152,7 +191,7 @@ bool AddNotes(const SourceLine& line, Track& track, double beatsPerBar, double s
         double beats = 1;
         if (colon != std::string::npos) {
             std::optional<double> parsed = ParseReal(std::string_view(word).substr(colon + 1));
-            if (!parsed || *parsed <= 0) {
+            if (!parsed || *parsed <= 0 || *parsed > kMaxBeats) {
                 error = LineError(line, "bad length in note " + word);
                 return false;
             }
@@ -213,7 +252,7 @@ bool ParseEffect(std::string_view text, SoundSource& out, std::string& error) {
     out = {};
     for (const SourceLine& line : SplitSourceLines(text)) {
         if (line.words[0] == "length") {
-            if (!ReadOneNumber(line, out.length, error)) {
+            if (!ReadOneNumber(line, kMaxSeconds, out.length, error)) {
                 return false;
             }
         } else if (line.words[0] == "tone") {
@@ -254,7 +293,7 @@ bool ParseMusic(std::string_view text, SoundSource& out, std::string& error) {
                 return false;
             }
             double& target = word == "tempo" ? tempo : word == "bar" ? beatsPerBar : bars;
-            if (!ReadOneNumber(line, target, error)) {
+            if (!ReadOneNumber(line, word == "tempo" ? kMaxTempo : kMaxBeats, target, error)) {
                 return false;
             }
         } else if (word == "track") {
@@ -300,6 +339,11 @@ bool ParseMusic(std::string_view text, SoundSource& out, std::string& error) {
         }
     }
     out.length = bars * beatsPerBar * 60.0 / tempo;
+    if (out.length > kMaxSeconds) {
+        error = "the music lasts " + std::to_string(out.length) + " seconds, more than " +
+                std::to_string(static_cast<int>(kMaxSeconds));
+        return false;
+    }
     return true;
 }
 

@@ -14,13 +14,14 @@ std::vector<SourceLine> SplitSourceLines(std::string_view text) {
     });
 }
 
-std::optional<int> ParseInt(std::string_view text) {
-    const std::optional<int64_t> value = writers::ParseInteger(text, INT_MIN, INT_MAX);
+std::optional<int> ParseInt(std::string_view text, int min, int max) {
+    const std::optional<int64_t> value = writers::ParseInteger(text, min, max);
     return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
-std::optional<std::vector<int>> ParseInts(std::string_view text, char separator, size_t count) {
-    const auto values = writers::ParseIntegers(text, count, INT_MIN, INT_MAX, separator);
+std::optional<std::vector<int>> ParseInts(std::string_view text, char separator, size_t count,
+                                          int min, int max) {
+    const auto values = writers::ParseIntegers(text, count, min, max, separator);
     return values ? std::optional(std::vector<int>(values->begin(), values->end())) : std::nullopt;
 }
 
@@ -79,7 +80,8 @@ bool ReadNumber(const Options& options, const std::string& key, const SourceLine
 
 bool ReadInt(const Options& options, const std::string& key, const SourceLine& line, int& value,
              std::string& error) {
-    return ReadOption(options, key, line, ParseInt, "a whole number", value, error);
+    constexpr auto parse = [](std::string_view text) { return ParseInt(text); };
+    return ReadOption<int>(options, key, line, parse, "a whole number", value, error);
 }
 
 std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& folder,

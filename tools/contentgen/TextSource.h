@@ -4,6 +4,7 @@
 
 #include "writers/TextSource.h"
 
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,10 +22,11 @@ using writers::SourceLine;
 // The lines that are not blank and do not start with "//" (after leading blanks).
 std::vector<SourceLine> SplitSourceLines(std::string_view text);
 
-// A whole number in int's range, decimal or 0x hexadecimal.
-std::optional<int> ParseInt(std::string_view text);
+// A whole number in int's range (or from min to max), decimal or 0x hexadecimal.
+std::optional<int> ParseInt(std::string_view text, int min = INT_MIN, int max = INT_MAX);
 // Exactly count such numbers joined by the separator.
-std::optional<std::vector<int>> ParseInts(std::string_view text, char separator, size_t count);
+std::optional<std::vector<int>> ParseInts(std::string_view text, char separator, size_t count,
+                                          int min = INT_MIN, int max = INT_MAX);
 
 // key=value words after the first `skip` words; the rest of the words go to plain.
 struct Options {

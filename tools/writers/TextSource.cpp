@@ -3,6 +3,7 @@
 #include "Encoding.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -61,7 +62,8 @@ std::optional<double> ParseReal(std::string_view word) {
     const std::string text(word);
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') {
+    // "nan", "inf" and numbers past the double range hold no value a file can use.
+    if (text.empty() || *end != '\0' || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

@@ -30,6 +30,7 @@ SplitSourceLines(std::string_view text,
 // Decimal, or hexadecimal with 0x, optionally negative; the whole word must be the number and
 // fit the range.
 std::optional<int64_t> ParseInteger(std::string_view word, int64_t min, int64_t max);
+// A finite number: "nan", "inf" and numbers past the double range are refused.
 std::optional<double> ParseReal(std::string_view word);
 // Numbers joined by the separator, exactly count of them (count 0: any number).
 std::optional<std::vector<int64_t>> ParseIntegers(std::string_view word, size_t count, int64_t min,

@@ -1,0 +1,194 @@
+// The game started by the play-test driver with a damaged side file ("key_config.dat", "g.dat",
+// "option.dat") beside the data: it reaches the title, a new game reaches the field, and a good
+// slot still loads.
+#include "PlaytestRun.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// From the title, 初めから and Z through the opening's messages to the field.
+constexpr const char* kNewGame = "61 z down\n63 z up\n"
+                                 "112 z down\n114 z up\n132 z down\n134 z up\n"
+                                 "152 z down\n154 z up\n172 z down\n174 z up\n"
+                                 "192 z down\n194 z up\n212 z down\n214 z up\n"
+                                 "232 z down\n234 z up\n252 z down\n254 z up\n"
+                                 "272 z down\n274 z up\n"
+                                 "380 shot field\n";
+constexpr int kNewGameFrames = 381;
+// From the title, 続ける, slot 00 and ロード.
+constexpr const char* kLoadSlot = "41 down down\n43 down up\n47 z down\n49 z up\n"
+                                  "60 z down\n62 z up\n75 z down\n77 z up\n"
+                                  "180 shot loaded\n";
+constexpr int kLoadFrames = 181;
+
+struct SideFile {
+    const char* name;
+    std::string bytes;
+};
+
+class SideFiles : public PlayFolder {
+protected:
+    void SetUp() override {
+        PlayFolder::SetUp();
+        if (std::string(PLAY_DATA_DIR).empty()) {
+            GTEST_SKIP() << "the build names no sample data";
+        }
+    }
+    struct Run {
+        std::string state;
+        std::string shot; // the PNG the input's shot wrote
+        std::string output;
+    };
+    // The driver on the data folder from the first frame with the input, up to the frame limit.
+    Run Play(const fs::path& data, const std::string& input, int frames, const std::string& label) {
+        const fs::path in = dir_.Path() / (label + ".input");
+        std::ofstream(in) << input;
+        const fs::path state = dir_.Path() / (label + ".state");
+        const fs::path out = dir_.Path() / ("out-" + label);
+        PlaytestResult r = RunPlaytest(
+            "--data " + data.string() + " --frames " + std::to_string(frames) + " --input " +
+            in.string() + " --start-ms 1000 --out " + out.string() + " --state " + state.string());
+        EXPECT_EQ(r.status, 0) << label << "\n" << r.output;
+        EXPECT_NE(r.output.find("frame limit"), std::string::npos) << label << "\n" << r.output;
+        Run run{TempDir::Read(state), {}, r.output};
+        for (const auto& entry : fs::directory_iterator(out)) {
+            if (entry.path().extension() == ".png") {
+                run.shot = TempDir::Read(entry.path());
+                if (const char* keep = std::getenv("QM_PLAY_SHOTS")) {
+                    std::error_code ec;
+                    fs::copy_file(entry.path(), fs::path(keep) / (label + ".png"),
+                                  fs::copy_options::overwrite_existing, ec);
+                }
+            }
+        }
+        return run;
+    }
+};
+
+TEST_F(SideFiles, EachDamagedFileLeavesANewGameAndTheSlotsPlayable) {
+    const SideFile damaged[] = {
+        {"key_config.dat", std::string(32, '\0')},
+        {"g.dat", std::string(200, 'Z')},
+        {"option.dat", std::string("\x02\0\0\0", 4)},
+    };
+    const fs::path slot = fs::path(TEST_SAVES_DIR) / "field_gate.dat";
+    ASSERT_TRUE(fs::exists(slot)) << slot;
+    for (const SideFile& file : damaged) {
+        SCOPED_TRACE(file.name);
+        std::ofstream(data_ / file.name, std::ios::binary) << file.bytes;
+        const std::string field =
+            Play(data_, kNewGame, kNewGameFrames, std::string(file.name) + "-new").state;
+        EXPECT_EQ(field.rfind("scene EventMapGround\n", 0), 0u) << field;
+
+        // The log says what was wrong, and the file is set aside or left for the player.
+        const std::string log = TempDir::Read(data_ / "gamelog.txt");
+        EXPECT_NE(log.find(file.name), std::string::npos) << log;
+        const bool setAside = fs::exists(data_ / (std::string(file.name) + ".damaged"));
+        EXPECT_EQ(setAside, std::string(file.name) != "key_config.dat");
+        fs::remove(data_ / (std::string(file.name) + ".damaged"));
+        fs::remove(data_ / "gamelog.txt");
+
+        std::ofstream(data_ / file.name, std::ios::binary) << file.bytes;
+        fs::copy_file(slot, data_ / "save00.dat", fs::copy_options::overwrite_existing);
+        const std::string loaded =
+            Play(data_, kLoadSlot, kLoadFrames, std::string(file.name) + "-load").state;
+        EXPECT_EQ(loaded.rfind("scene EventMapGround\n", 0), 0u) << loaded;
+        EXPECT_NE(loaded.find("\nplayer "), std::string::npos) << loaded;
+        fs::remove(data_ / file.name);
+        fs::remove(data_ / (std::string(file.name) + ".damaged"));
+        fs::remove(data_ / "save00.dat");
+        fs::remove(data_ / "gamelog.txt");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A small file system of its own for the game's folder, which the test can make read-only or
+// fill up; mounting needs root, so the test is skipped where the machine does not allow it.
+class GameFolderMount {
+public:
+    explicit GameFolderMount(const fs::path& at) : at_(at) {
+        fs::create_directories(at_);
+        mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=16m") == 0;
+    }
+    ~GameFolderMount() {
+        if (mounted_) {
+            umount2(at_.c_str(), MNT_DETACH);
+        }
+    }
+    GameFolderMount(const GameFolderMount&) = delete;
+    GameFolderMount& operator=(const GameFolderMount&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly() const {
+        return mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=16m") == 0;
+    }
+    // Fills the file system until no more than `room` bytes are left.
+    bool Fill(size_t room) const {
+        struct statvfs st {};
+        if (statvfs(at_.c_str(), &st) != 0) {
+            return false;
+        }
+        const uint64_t free = static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+        std::ofstream out(at_ / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        for (uint64_t written = 0; written + room + block.size() <= free && out;) {
+            out << block;
+            written += block.size();
+        }
+        out.close();
+        return statvfs(at_.c_str(), &st) == 0 &&
+               static_cast<uint64_t>(st.f_bavail) * st.f_frsize <= room + 4096;
+    }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+// The picture cache "dxlcsh" cannot be written in a read-only or full folder, nor can
+// "gamelog.txt": the game reads its pictures without the cache, draws the same field and says on
+// the terminal that its log cannot be written.
+TEST_F(SideFiles, AReadOnlyOrFullGameFolderStillPlays) {
+    const Run reference = Play(data_, kNewGame, kNewGameFrames, "reference");
+    ASSERT_FALSE(reference.shot.empty());
+    struct Case {
+        const char* label;
+        bool readOnly;
+        size_t room; // bytes left free when not read-only
+        const char* told;
+    };
+    const Case cases[] = {
+        {"read-only", true, 0, "gamelog.txt cannot be written: Read-only file system"},
+        {"full", false, 0, "gamelog.txt cannot be written: No space left on device"},
+        // Room for the log, not for the pictures.
+        {"nearly-full", false, 64 * 1024, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path at = dir_.Path() / c.label;
+        GameFolderMount folder(at);
+        if (!folder.Mounted()) {
+            GTEST_SKIP() << "a tmpfs cannot be mounted here (it needs root): " << strerror(errno);
+        }
+        fs::copy(PLAY_DATA_DIR, at, fs::copy_options::recursive);
+        ASSERT_TRUE(c.readOnly ? folder.MakeReadOnly() : folder.Fill(c.room));
+        const Run run = Play(at, kNewGame, kNewGameFrames, c.label);
+        EXPECT_EQ(run.state, reference.state);
+        EXPECT_TRUE(run.shot == reference.shot) << "the field is drawn as in a writable folder";
+        if (c.told) {
+            EXPECT_NE(run.output.find(c.told), std::string::npos) << run.output;
+        }
+    }
+}
