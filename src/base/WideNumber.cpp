@@ -31,7 +31,11 @@ std::string NumberPrefix(std::u16string_view text) {
 int32_t WideToLong(std::u16string_view text) {
     const std::string prefix = NumberPrefix(text);
     const long long value = std::strtoll(prefix.c_str(), nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    return SaturateToInt32(value);
+}
+
+int32_t SaturateToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 int32_t ClampToInt32(double value) {

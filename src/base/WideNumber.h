@@ -13,3 +13,6 @@ double WideToDouble(std::u16string_view text);
 // A double truncated toward zero and held to the 32-bit range; NaN gives 0. Every conversion
 // of a computed position or size to an integer goes through it: out of range it is undefined.
 int32_t ClampToInt32(double value);
+// A sum or product of 32-bit numbers, computed in 64 bits, held to the 32-bit range: counts read
+// from saves and tables may be anything.
+int32_t SaturateToInt32(int64_t value);

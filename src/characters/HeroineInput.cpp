@@ -81,9 +81,13 @@ void Heroine::HandleInput() {
     int32_t bits = MenuInputWord;
     // She cannot act while a need is at its limit.
     const bool atLimit = water_ <= 0.0 || food_ <= 0.0 || pee_ >= peeMax_ || poo_ >= pooMax_;
-    if (actionMode_ != kGameOver && atLimit) {
+    const bool frozen = actionMode_ != kGameOver && atLimit;
+    if (frozen) {
         bits = 0;
     }
+    // The input word has bits for only twelve keys: a key configured outside them (J for the
+    // jump) is input all the same.
+    const bool input = bits != 0 || (!frozen && IsAnyConfigKeyDown());
     const bool attackPress = CommonUse::IsConfiguredButtonDown(kAttackKey) && !keyLatch_;
     const bool itemPress = IsItemKeyDown() && !keyLatch_ && !SceneChangePending;
     switch (actionMode_) {
@@ -91,16 +95,16 @@ void Heroine::HandleInput() {
     case kMove:
     case kSquat:
     case kSquatStand:
-        if (bits != 0 && attackPress) {
+        if (input && attackPress) {
             cancelAllowed_ = false;
             firstFrame_ = true;
             actionMode_ = ChooseAttack(kGroundAttack, bits);
-        } else if (bits != 0 && CommonUse::IsConfiguredButtonDown(kJumpKey) && !keyLatch_) {
+        } else if (input && CommonUse::IsConfiguredButtonDown(kJumpKey) && !keyLatch_) {
             vx_ = (bits & kInputLeft) ? -walkSpeed_ : (bits & kInputRight) ? walkSpeed_ : 0.0;
             actionMode_ = kJump;
             vy_ = -jumpSpeed_;
             firstFrame_ = true;
-        } else if (bits != 0 && itemPress) {
+        } else if (input && itemPress) {
             actionMode_ = kStand;
             RequestItemWindow(*this);
         } else if (bits & kInputDown) {
@@ -117,18 +121,18 @@ void Heroine::HandleInput() {
         }
         break;
     case kJump:
-        if (bits != 0 && attackPress) {
+        if (input && attackPress) {
             cancelAllowed_ = false;
             actionMode_ = ChooseAttack(kAirAttack, bits);
-        } else if (bits != 0 && itemPress) {
+        } else if (input && itemPress) {
             RequestItemWindow(*this);
         }
         break;
     case kGameOver:
-        HandleGameOverInput();
+        HandleGameOverInput(input);
         break;
     default:
-        if (!IsAttack(actionMode_) || bits == 0) {
+        if (!IsAttack(actionMode_) || !input) {
             break;
         }
         if (attackPress && cancelAllowed_) {
@@ -141,7 +145,7 @@ void Heroine::HandleInput() {
         break;
     }
     // Every action is a press: it needs a frame without a key before it.
-    keyLatch_ = bits != 0 && IsAnyConfigKeyDown();
+    keyLatch_ = input && IsAnyConfigKeyDown();
 }
 
 // ---- the scene skip ----

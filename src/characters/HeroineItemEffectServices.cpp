@@ -1,4 +1,5 @@
 // What the held, worn and usable items change of the heroine.
+#include "base/WideNumber.h"
 #include "characters/Heroine.h"
 #include "framework/HeroineServices.h"
 
@@ -13,7 +14,7 @@ void HeroineAddInvincibleFrames(Heroine& heroine, int32_t frames) {
 }
 
 void HeroineAddExperience(Heroine& heroine, int32_t experience) {
-    heroine.SetExperience(heroine.GetExperience() + experience);
+    heroine.SetExperience(SaturateToInt32(int64_t{heroine.GetExperience()} + experience));
 }
 
 void HeroineLevelUp(Heroine& heroine) {

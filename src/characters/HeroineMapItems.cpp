@@ -1,4 +1,5 @@
 // What the items lying on the map read of the heroine and give her.
+#include "base/WideNumber.h"
 #include "characters/Heroine.h"
 #include "framework/MapItemServices.h"
 
@@ -16,7 +17,7 @@ bool Owns(const Heroine& heroine, const std::u16string& id) {
 } // namespace
 
 void AddHeroineCoins(Heroine& heroine, int32_t count) {
-    heroine.SetCoins(heroine.GetCoins() + count);
+    heroine.SetCoins(SaturateToInt32(int64_t{heroine.GetCoins()} + count));
 }
 
 bool HeroineHasRod(const Heroine& heroine) {

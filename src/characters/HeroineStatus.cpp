@@ -206,12 +206,13 @@ void Heroine::GainExperience(int32_t enemyLevel, double hpStatusUp, double attac
 
 void Heroine::LevelUp() {
     // Fixed on entry: a large gain climbs several levels at the first level's price.
-    const int32_t threshold = 10 * level_;
+    // In 64 bits: a level read from a save may be anything.
+    const int64_t threshold = int64_t{10} * level_;
     if (threshold <= 0) {
         return;
     }
-    while (experience_ >= threshold) {
-        experience_ -= threshold;
+    while (experience_ >= threshold && level_ < INT32_MAX) {
+        experience_ -= static_cast<int32_t>(threshold);
         ++level_;
         hpMax_ += 8 + GetRandomUpTo(2);
         attack_ += 1.0 + GetRandomUpTo(1000) / 1000.0;

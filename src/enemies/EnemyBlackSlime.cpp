@@ -89,7 +89,7 @@ void EnemyBlackSlime::SlimeFragment::Update() {
     }
     SetImage(u"破片", 0);
     SetAngle(std::atan2(vy_, vx_));
-    if (BallisticStep()) {
+    if (BallisticStep() == Flight::kLanded) {
         SetAngle(0.0);
         StartEnding();
     }

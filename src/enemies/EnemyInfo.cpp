@@ -189,15 +189,16 @@ bool ReadBattleCommand(ParamMap& row, double hp, BattleCommand& out, std::u16str
     command.hpMax = high * hp / 100.0;
     command.positionRelation =
         PositionRelation(GetParamOrDefault(row, u"position_relation", u"").GetString());
-    int32_t upper = -1;
+    // Weights are summed in 64 bits: a table may give any 32-bit weight.
+    int64_t upper = -1;
     for (const std::vector<std::u16string>& candidate :
          CommonUse::SplitTwoLevels(FindParam(row, u"next_action")->GetString(), u"/", kEq)) {
         const int32_t weight =
             candidate.size() < 2 ? 0 : WideToLong(TrimChars(candidate[1], kPercentTrim));
         command.nextActions.push_back(TrimChars(candidate.front(), kBlanks));
-        command.bandLow.push_back(upper + 1);
+        command.bandLow.push_back(SaturateToInt32(upper + 1));
         upper += weight;
-        command.bandHigh.push_back(upper);
+        command.bandHigh.push_back(SaturateToInt32(upper));
     }
     out = std::move(command);
     return true;

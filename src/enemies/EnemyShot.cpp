@@ -74,16 +74,22 @@ bool EnemyShot::HurtFirst(const std::vector<Sprite*>& sprites, const std::vector
     return true;
 }
 
-bool EnemyShot::BallisticStep() {
+EnemyShot::Flight EnemyShot::BallisticStep() {
     const double step = IsBlockedHorizontally(vx_, false) ? 0.0 : vx_;
     double x = GetX(), y = GetY();
     if (CastToSolid(step, vy_, x, y)) {
         SetX(x);
         SetY(y);
-        return true;
+        return Flight::kLanded;
     }
     SetX(GetX() + step);
     SetY(GetY() + vy_);
     vy_ += kFall;
-    return false;
+    // Nothing below the map stops it: it would fall for good.
+    const MapBase* map = CurrentMap.Get();
+    if (map && GetY() > map->GetMapData().pixelHeight) {
+        RemoveFromMap();
+        return Flight::kGone;
+    }
+    return Flight::kInAir;
 }

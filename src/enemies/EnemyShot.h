@@ -47,8 +47,10 @@ protected:
     // Hurts the first sprite hit when it is a mover; true when it took the hit, which is then
     // marked where it landed.
     bool HurtFirst(const std::vector<Sprite*>& sprites, const std::vector<HitInfo>& infos);
-    // One frame of a thrown or spat flight; true when it met solid ground and stands on it.
-    bool BallisticStep();
+    enum class Flight { kInAir, kLanded, kGone };
+    // One frame of a thrown or spat flight: kLanded when it met solid ground and stands on it,
+    // kGone when it fell past the map's bottom (over a bottomless drop) and has left the map.
+    Flight BallisticStep();
     void StartEnding();
     void RemoveFromMap();
 

@@ -97,12 +97,14 @@ void EnemySuperZombie::PoisonShot::Update() {
     }
     SetImage(u"毒", 0);
     SetAngle(std::atan2(vy_, vx_));
-    if (BallisticStep()) {
+    const Flight flight = BallisticStep();
+    if (flight == Flight::kLanded) {
         SetAngle(0.0);
         StartEnding();
-        return;
     }
-    RequestHeroineHit();
+    if (flight == Flight::kInAir) {
+        RequestHeroineHit();
+    }
 }
 
 void EnemySuperZombie::PoisonShot::OnHit(const std::vector<Sprite*>& sprites,

@@ -78,16 +78,27 @@ public:
             AddChunk(chunkSize_);
             grownCount_ = chunkSize_;
         }
-        Slot* slot = FindFree();
-        if (!slot) {
+        size_t index = FindFree();
+        if (index == slots_.size()) {
             AddChunk(grownCount_);
-            slot = FindFree();
+            index = FindFree();
         }
-        T* object = new (&chunks_[slot->chunk][slot->position]) T();
-        slot->live = object;
+        // By index, and taken before T() runs: a constructor that takes from this pool grows
+        // the slot list and must not be given the same place.
+        void* place = &chunks_[slots_[index].chunk][slots_[index].position];
+        slots_[index].live = static_cast<T*>(place);
+        T* object = nullptr;
+        try {
+            object = new (place) T();
+        } catch (...) {
+            slots_[index].live = nullptr;
+            throw;
+        }
         object->SetPoolMembership(this, static_cast<const void*>(object));
         RefObj<T> handle(object, &DestroyInPlace);
-        slot->id = handle.GetId();
+        if (slots_[index].live == object) {
+            slots_[index].id = handle.GetId();
+        }
         return handle;
     }
 
@@ -116,11 +127,17 @@ public:
         if (grownCount_ <= 0) {
             return;
         }
-        for (Slot& slot : slots_) {
-            if (T* object = slot.live) {
-                // The entry goes first, so the object's handles read as empty before it dies.
-                RefObjCleaner::Unregister(slot.id);
-                object->~T(); // clears the slot through Release
+        // By index, and again until none is left: a destructor may take from this pool, which
+        // grows the slot list or refills a place already passed.
+        for (bool destroyed = true; destroyed;) {
+            destroyed = false;
+            for (size_t i = 0; i < slots_.size(); ++i) {
+                if (T* object = slots_[i].live) {
+                    // The entry goes first, so the object's handles read as empty before it dies.
+                    RefObjCleaner::Unregister(slots_[i].id);
+                    object->~T(); // clears the slot through Release
+                    destroyed = true;
+                }
             }
         }
         chunks_.clear();
@@ -136,13 +153,13 @@ private:
         std::byte bytes[sizeof(T)];
     };
 
-    Slot* FindFree() {
-        for (Slot& slot : slots_) {
-            if (!slot.live) {
-                return &slot;
-            }
+    // The first free place's index; the slot count when none is free.
+    size_t FindFree() const {
+        size_t i = 0;
+        while (i < slots_.size() && slots_[i].live) {
+            ++i;
         }
-        return nullptr;
+        return i;
     }
 
     // The handle's deleter: the object dies, its storage stays with the pool.

@@ -17,6 +17,12 @@ constexpr int32_t kFadeOutStep = 10;
 CommonUse::PlainSceneMaker plainSceneMaker = nullptr;
 CommonUse::EventClassNameReader eventClassNameReader = nullptr;
 
+// Where the pending change goes. A change started while another is pending takes it over, so
+// that the scene made always matches the state of the last change started.
+std::u16string pendingEvent;
+// The fade has ended and the switch waits for the top of the next frame.
+bool switchQueued = false;
+
 std::u16string NameOfRunningScene() {
     if (!CurrentScene) {
         return {};
@@ -54,12 +60,7 @@ void ChangeScene(const std::list<RefObj<Heroine>>* party, int32_t startDirection
 void StartSceneChange(const std::vector<std::u16string>* classNames,
                       const std::vector<DataHangar<unsigned char>>* records, int32_t startDirection,
                       const SceneChangeParameters& parameters) {
-    if (SceneChangePending) {
-        LogError(u"CommonUse::StartSceneChange  a change is already running; ignored: %s",
-                 parameters.nextEvent.c_str());
-        return;
-    }
-    RefObj<SendValue> next(new FuncAdr(parameters.nextEvent));
+    const bool takingOver = SceneChangePending;
     SceneChangeState.previousEvent = NameOfRunningScene();
     SceneChangeState.startPositionName = parameters.startPositionName;
     SceneChangeState.startX = parameters.startX;
@@ -78,7 +79,17 @@ void StartSceneChange(const std::vector<std::u16string>* classNames,
     SceneChangeState.keepPositions = parameters.keepPositions;
     SceneChangeState.showLoadingText = parameters.showLoadingText;
     SceneChangePending = true;
+    pendingEvent = parameters.nextEvent;
 
+    if (takingOver) {
+        // The running fade ends on this target; a switch already queued is queued again.
+        if (switchQueued) {
+            QueueSceneSwitch(&CreateNextScene, new FuncAdr(pendingEvent));
+        }
+        return;
+    }
+    switchQueued = false;
+    RefObj<SendValue> next(new FuncAdr(parameters.nextEvent));
     MapBase* map = CurrentMap.Get();
     if (!map) {
         LogError(u"CommonUse::StartSceneChange  no map for the fade; switching at once to %s",
@@ -96,8 +107,11 @@ void OnSceneFadeOutEnd(void* /*context*/, RefObj<SendValue> value) {
         LogError(u"CommonUse::OnSceneFadeOutEnd  no next event");
         return;
     }
-    // Made with plain new: the registry is ended before the factory runs.
-    QueueSceneSwitch(&CreateNextScene, new FuncAdr(next->eventClassName));
+    // Made with plain new: the registry is ended before the factory runs. A later change has
+    // taken the target over.
+    QueueSceneSwitch(&CreateNextScene,
+                     new FuncAdr(SceneChangePending ? pendingEvent : next->eventClassName));
+    switchQueued = true;
 }
 
 void CreateNextScene(RefObj<EventExecuter>& scene, RefObj<SendValue>* /*sendValue*/,
@@ -107,6 +121,7 @@ void CreateNextScene(RefObj<EventExecuter>& scene, RefObj<SendValue>* /*sendValu
     // The change is over for every kind of next scene, not only the scenario scenes that clear
     // it in their set-up: a flag left set would refuse every later change.
     SceneChangePending = false;
+    switchQueued = false;
     RefObj<InstanceGenerator> made = InstanceGenerator::Create(name);
     if (made.Get()) {
         scene = made.CastTo<EventExecuter>();

@@ -62,7 +62,8 @@ public:
 void ChangeScene(const std::list<RefObj<Heroine>>* party, int32_t startDirection,
                  const SceneChangeParameters& parameters);
 // Starts the change with the party's class names and records (both null: no party). A change
-// asked for while another is pending is ignored, so the first one's data stays whole.
+// asked for while another is pending takes it over: its state replaces the other's, and the
+// running fade (or the switch it queued) goes to its event.
 void StartSceneChange(const std::vector<std::u16string>* classNames,
                       const std::vector<DataHangar<unsigned char>>* records, int32_t startDirection,
                       const SceneChangeParameters& parameters);

@@ -52,8 +52,14 @@ const std::u16string* AppraisalWindow::FindAppraised(const std::u16string& id) c
 }
 
 void AppraisalWindow::OpenCommandMenu(int32_t /*bits*/, std::vector<CommandItem>& items) {
-    const ItemBase* item = GetSelectedItem();
+    ItemBase* item = GetSelectedItem();
     if (!item || !FindAppraised(item->GetId())) {
+        return;
+    }
+    // The replacement takes the item's place in the bag only: a worn or held item would leave
+    // its slot pointing at the freed one.
+    if (const Heroine* heroine = GetHeroine();
+        heroine && (HeroineWeapon(*heroine) == item || HeroineProtector(*heroine) == item)) {
         return;
     }
     items.emplace_back(kAppraise, u"鑑定してもらう");

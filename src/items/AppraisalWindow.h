@@ -1,6 +1,6 @@
 // The appraisal window: the player's item window, titled "APPRAISAL", whose menu offers an
-// appraisal only for items that have an appraised form. An appraisal replaces the item in its
-// slot, sends the appraiser's script to "*鑑定してもらった" and costs 50 coins.
+// appraisal only for unequipped items that have an appraised form. An appraisal replaces the item
+// in its slot, sends the appraiser's script to "*鑑定してもらった" and costs 50 coins.
 #pragma once
 
 #include "ui/ItemWindow.h"
@@ -20,7 +20,8 @@ public:
     explicit AppraisalWindow(Heroine* heroine);
     ~AppraisalWindow() override;
 
-    // "鑑定してもらう" and "やめる" for an item of the table; nothing (so no menu) for another.
+    // "鑑定してもらう" and "やめる" for an item of the table that is not equipped; nothing (so
+    // no menu) for another.
     void OpenCommandMenu(int32_t bits, std::vector<CommandItem>& items) override;
     void OnCommandSelected(bool cancelled, int32_t command) override;
 

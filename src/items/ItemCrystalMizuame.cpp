@@ -1,5 +1,6 @@
 #include "items/ItemCrystalMizuame.h"
 
+#include "base/WideNumber.h"
 #include "data/ScriptUses.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
@@ -34,7 +35,8 @@ void ItemCrystalMizuame::OnCommand(Heroine* /*heroine*/, int32_t command, bool* 
     if (!player) {
         return;
     }
-    HeroineAddExperience(*player, kExperiencePerLevel * HeroineLevel(*player));
+    HeroineAddExperience(*player,
+                         SaturateToInt32(int64_t{kExperiencePerLevel} * HeroineLevel(*player)));
     HeroineLevelUp(*player);
 }
 

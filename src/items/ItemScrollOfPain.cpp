@@ -41,8 +41,12 @@ void ItemScrollOfPain::OnCommand(Heroine* heroine, int32_t command, bool* closeW
     if (command != kUse) {
         return;
     }
-    *closeWindow = true;
-    *afterClose = StartAction();
+    if (closeWindow) {
+        *closeWindow = true;
+    }
+    if (afterClose) {
+        *afterClose = StartAction();
+    }
     // Last: her list may hold the item's last handle, and this behaviour dies with it.
     if (heroine && GetOwner()) {
         HeroineRemoveItem(*heroine, GetOwner());

@@ -1,6 +1,7 @@
 #include "items/ItemScrollOfPainEntity.h"
 
 #include "base/Log.h"
+#include "base/WideNumber.h"
 #include "data/Sound.h"
 #include "data/StringEnum.h"
 #include "framework/Globals.h"
@@ -57,7 +58,9 @@ ItemScrollOfPainEntity::ItemScrollOfPainEntity(int32_t attribute) : attribute_(a
 }
 
 int32_t ItemScrollOfPainEntity::StrikePower(double attack) {
-    return static_cast<int32_t>(std::max(attack * 0.5, 1.0));
+    // Her attack is read from the save as it stands: out of range or not a number, the cast
+    // would be undefined.
+    return std::max(ClampToInt32(attack * 0.5), 1);
 }
 
 const ItemScrollOfPainEntity::Flash& ItemScrollOfPainEntity::FlashOf(int32_t attribute) {

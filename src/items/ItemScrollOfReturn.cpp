@@ -39,12 +39,16 @@ void ItemScrollOfReturn::OnCommand(Heroine* heroine, int32_t command, bool* clos
     if (command != kUse) {
         return;
     }
-    *closeWindow = true;
-    if (RunningEventClassName() == u"EventMapGround") {
-        *afterClose = &SayAlreadyAbove;
+    if (closeWindow) {
+        *closeWindow = true;
+    }
+    const bool above = RunningEventClassName() == u"EventMapGround";
+    if (afterClose) {
+        *afterClose = above ? &SayAlreadyAbove : &StartReturn;
+    }
+    if (above) {
         return;
     }
-    *afterClose = &StartReturn;
     // Last: her list may hold the item's last handle, and this behaviour dies with it.
     if (heroine && GetOwner()) {
         HeroineRemoveItem(*heroine, GetOwner());

@@ -80,8 +80,12 @@ void ItemScrollOfTransfer::OnCommand(Heroine* /*heroine*/, int32_t command, bool
     if (command != kUse) {
         return;
     }
-    *closeWindow = true;
-    *afterClose = &OpenMenuOf;
+    if (closeWindow) {
+        *closeWindow = true;
+    }
+    if (afterClose) {
+        *afterClose = &OpenMenuOf;
+    }
 }
 
 void ItemScrollOfTransfer::OpenFloorMenu() {

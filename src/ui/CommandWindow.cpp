@@ -58,6 +58,14 @@ void CommandWindow::OnClosed() {
     }
 }
 
+void CommandWindow::Dismiss() {
+    receiver_ = nullptr;
+    if (MessageDrawer* drawer = GetDrawer()) {
+        drawer->RemoveText(listId_);
+    }
+    CloseAndRemove();
+}
+
 void CommandWindow::Update() {
     GeneralWindow::Update();
     if (GetState() != kOpen) {

@@ -37,6 +37,11 @@ public:
     void GetFramePictureName(std::u16string& name) override;
     void OnClosed() override;
 
+    // Closes the menu without an answer: its receiver is going away.
+    void Dismiss();
+    // Nobody hears the answer any more; the menu stays until it is closed.
+    void DetachReceiver() { receiver_ = nullptr; }
+
     // The large frame; set before the first update.
     void SetLarge(bool large) { large_ = large; }
     int32_t GetCursor() const { return cursor_; }

@@ -42,6 +42,10 @@ MessageWindow::MessageWindow(const TaskListFactory& store, bool small,
 }
 
 MessageWindow::~MessageWindow() {
+    // While the registry ends, nothing runs any more to answer.
+    if (CommandWindow* choice = RefObjCleaner::IsBegun() ? choice_.Get() : nullptr) {
+        choice->DetachReceiver();
+    }
     // As the base does with the title: the drawer is left alone when it is ending or gone.
     MessageDrawer* drawer = GetDrawer();
     if (RefObjCleaner::IsBegun() && drawer && drawer == GetMessageDrawer()) {
@@ -101,12 +105,21 @@ void MessageWindow::OnOpened() {
 
 void MessageWindow::Close() {
     PutAwayText();
+    DismissChoice();
     GeneralWindow::Close();
 }
 
 void MessageWindow::CloseImmediately() {
     PutAwayText();
+    DismissChoice();
     GeneralWindow::CloseImmediately();
+}
+
+void MessageWindow::DismissChoice() {
+    if (CommandWindow* choice = RefObjCleaner::IsBegun() ? choice_.Get() : nullptr) {
+        choice->Dismiss();
+    }
+    choice_.Release();
 }
 
 void MessageWindow::OnClosed() {
@@ -164,7 +177,13 @@ void MessageWindow::DrawContents(int32_t x, int32_t y) {
     drawer->SetText(messageId_, BreakLines(messageText_, small_));
 }
 
+const TaskListFactory& MessageWindow::GetStore() const {
+    return store_ ? *store_ : TFCommandExecuter::GetStore();
+}
+
 void MessageWindow::OnCommandSelected(bool /*cancelled*/, int32_t id) {
+    // The menu has closed itself; the map still holds it until it goes.
+    choice_.Release();
     StartScript(scriptKey_, id == 1 ? yesLabel_ : noLabel_);
     waitState_ = kRunning;
 }
@@ -200,12 +219,12 @@ bool MessageWindow::RunMessage(TextFactoryCmdInfo& info) {
         const ThreeTypesHolder* no = FindParam(info.arguments, u"select_no");
         yesLabel_ = yes ? yes->GetString() : u"";
         noLabel_ = no ? no->GetString() : u"";
-        auto* choice = new CommandWindow(this, {{1, u"はい"}, {2, u"いいえ"}}, false, true, GetX(),
-                                         GetY() + kChoiceBelow, GetZ() - 0.001);
+        DismissChoice();
         if (MapBase* map = CurrentMap.Get()) {
-            map->AddSprite(RefObj<Sprite>(choice));
-        } else {
-            delete choice;
+            choice_ = RefObj<CommandWindow>(
+                new CommandWindow(this, {{1, u"はい"}, {2, u"いいえ"}}, false, true, GetX(),
+                                  GetY() + kChoiceBelow, GetZ() - 0.001));
+            map->AddSprite(choice_.CopyAsBase<Sprite>());
         }
     }
     const ThreeTypesHolder* faceCharacter = FindParam(info.arguments, u"face_character_name");

@@ -48,6 +48,8 @@ public:
     void OnClosed() override;
     void OnCommandSelected(bool cancelled, int32_t id) override;
     bool DoPersonalCmd(TextFactoryCmdInfo& info) override;
+    // The store the window was made with; the common store for the message form.
+    const TaskListFactory& GetStore() const override;
 
     void SetText(const std::u16string& text) { messageText_ = text; }
     void SetCloseCallback(CloseCallback callback, void* context) {
@@ -77,6 +79,7 @@ private:
     bool RunExit(TextFactoryCmdInfo& info);
     // Whether the decide key was newly pressed or the cancel key is held; updates the latch.
     bool TakeKeyAdvance();
+    void DismissChoice();
 
     RefObjId messageId_;
     std::u16string messageText_;
@@ -100,4 +103,6 @@ private:
     ExitCodeCallback exitCodeCallback_ = nullptr;
     void* exitCodeContext_ = nullptr;
     FaceWindow* faceWindow_ = nullptr;
+    // The yes/no menu of the message shown; it answers this window, so it closes with it.
+    RefObj<CommandWindow> choice_;
 };

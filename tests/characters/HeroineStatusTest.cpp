@@ -1,4 +1,6 @@
 #include "HeroineFixture.h"
+#include "framework/HeroineServices.h"
+#include "framework/MapItemServices.h"
 #include "items/ItemExtensionProc.h"
 #include "world/EffectLevelup.h"
 
@@ -131,6 +133,29 @@ TEST_F(HeroineStatus, ExperienceClimbsLevelsAtTheThresholdOfTheLevelOnEntry) {
     member->GainExperience(10, 0.0, 0.0);
     EXPECT_EQ(heroine->GetExperience(), 13);
     EXPECT_EQ(heroine->GetLevel(), 3) << "30 is needed at level 3";
+}
+
+TEST_F(HeroineStatus, LevelCoinsAndExperienceFromAHandMadeSaveStayInRange) {
+    TestHeroine* heroine = Put();
+    // 10 x level passes the 32-bit range: no level is reachable.
+    for (const int32_t level : {INT32_MAX / 10 + 1, INT32_MAX}) {
+        heroine->SetLevel(level);
+        heroine->SetExperience(INT32_MAX);
+        heroine->LevelUp();
+        EXPECT_EQ(heroine->GetLevel(), level);
+        EXPECT_EQ(heroine->GetExperience(), INT32_MAX);
+    }
+    HeroineAddExperience(*heroine, INT32_MAX);
+    EXPECT_EQ(heroine->GetExperience(), INT32_MAX);
+
+    const struct {
+        int32_t coins, added, held;
+    } cases[] = {{INT32_MAX, 1, INT32_MAX}, {INT32_MIN, -50, INT32_MIN}, {100, -20, 80}};
+    for (const auto& c : cases) {
+        heroine->SetCoins(c.coins);
+        AddHeroineCoins(*heroine, c.added);
+        EXPECT_EQ(heroine->GetCoins(), c.held) << c.coins << " + " << c.added;
+    }
 }
 
 TEST_F(HeroineStatus, NeedsFallAndRiseEachFrameAndTheHoldFlagsCountDown) {

@@ -134,6 +134,18 @@ TEST_F(EnemyTable, BattleCommandsGetBandsAndHitPointsOfTheScaledRow) {
     EXPECT_TRUE(EnemyInfoList[1].battleCommands.empty()) << "a table the store lacks";
 }
 
+TEST_F(EnemyTable, LargeWeightsAreSummedWithoutOverflow) {
+    Load({u"#define\\:id\\=EnemyA\\,hp\\=20\\,battle_cmd_key_name\\=行動A"});
+    LoadBattle(u"行動A", {u"#define\\:now_action\\=Wait\\,distance\\=0-100\\,hp\\=0-100"
+                          u"\\,next_action\\=Walk eq 2147483647/Jump eq 2147483647/Stop eq 5"});
+    ApplyEnemyLevel(1, common_, battle_);
+    ASSERT_EQ(EnemyInfoList[0].battleCommands.size(), 1u);
+    const BattleCommand& wait = EnemyInfoList[0].battleCommands[0];
+    EXPECT_EQ(wait.bandLow, (std::vector<int32_t>{0, INT32_MAX, INT32_MAX}));
+    EXPECT_EQ(wait.bandHigh, (std::vector<int32_t>{INT32_MAX - 1, INT32_MAX, INT32_MAX}));
+    EXPECT_EQ(ChooseNextAction(EnemyInfoList[0], u"Wait", 0.0, 0.0, 0.0, 10.0, 99), u"Walk");
+}
+
 TEST_F(EnemyTable, TheFirstQualifyingRowWhoseBandHoldsTheRollDecides) {
     Load({u"#define\\:id\\=EnemyA\\,hp\\=40\\,battle_cmd_key_name\\=行動A"});
     LoadBattle(u"行動A", {u"#define\\:now_action\\=Wait\\,distance\\=0-100\\,hp\\=50-100"

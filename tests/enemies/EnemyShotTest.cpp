@@ -77,6 +77,23 @@ TEST_F(EnemyShotTest, APoisonThatLandsSplashesFlatOnTheFloor) {
     EXPECT_EQ(shot->GetY(), Floor(5));
 }
 
+TEST_F(EnemyShotTest, APoisonOverABottomlessDropLeavesTheMapPastItsBottom) {
+    StageEnemies({"....................", "....................", "....................",
+                  "....................", "....................", "########....########"},
+                 {u"#define\\:id\\=EnemySuperZombie\\,attack_power\\=8"});
+    Poison* shot = Spit(120, 40);
+    shot->SetVelocity(0.0, 0.0);
+    const RefObjId id = shot->GetId();
+    int gone = -1;
+    for (int i = 1; i <= 60 && gone < 0; ++i) {
+        Step();
+        if (!map_->ContainsSprite(id, true)) {
+            gone = i;
+        }
+    }
+    EXPECT_GT(gone, 0) << "still falling after 60 frames";
+}
+
 TEST_F(EnemyShotTest, WithoutItsOwnersRowThePoisonDealsNothingAndSaysSoOnce) {
     StageEnemies(Room(), {u"#define\\:id\\=EnemyZombie\\,attack_power\\=8"});
     const size_t before = LogLines().size();

@@ -3,6 +3,7 @@
 #include "framework/MemPoolFactory.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,30 @@ class Wide : public MemPooledObj {
 public:
     static constexpr const char* kPoolName = "Wide";
     alignas(64) double values[4] = {};
+};
+
+// Takes from its own pool when made (once, while takeWhenMade is set) and when it dies (once,
+// while takeWhenDying is set).
+class Spawner : public MemPooledObj {
+public:
+    Spawner() {
+        ++made;
+        if (std::exchange(takeWhenMade, false)) {
+            child = pool->New();
+        }
+    }
+    ~Spawner() override {
+        ++destroyed;
+        if (std::exchange(takeWhenDying, false)) {
+            RefObj<Spawner> last = pool->New();
+            last.Get()->value = 7;
+        }
+    }
+    RefObj<Spawner> child;
+    int value = 0;
+    static inline MemPool<Spawner>* pool = nullptr;
+    static inline bool takeWhenMade = false, takeWhenDying = false;
+    static inline int made = 0, destroyed = 0;
 };
 
 class MemPoolTest : public World {
@@ -132,6 +157,31 @@ TEST_F(MemPoolTest, ConfiguredSizesTheThunderChunkAndSizesBelowOne) {
     const std::vector<std::string> lines = LogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("chunk size below 1"), std::string::npos) << lines.back();
+}
+
+TEST_F(MemPoolTest, AnObjectMayTakeFromItsOwnPoolWhenMadeOrWhenCleared) {
+    // A chunk of one: each take from inside grows the pool, moving its slot list.
+    MemPool<Spawner> pool;
+    pool.SetChunkSize(1);
+    Spawner::pool = &pool;
+    Spawner::made = Spawner::destroyed = 0;
+    Spawner::takeWhenMade = true;
+    RefObj<Spawner> outer = pool.New();
+    Spawner* inner = outer.Get()->child.Get();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(static_cast<void*>(inner), static_cast<void*>(outer.Get())) << "a place of its own";
+    ASSERT_EQ(pool.Slots().size(), 2u);
+    EXPECT_EQ(pool.Slots()[0].live, outer.Get());
+    EXPECT_EQ(pool.Slots()[1].live, inner);
+
+    // Clearing: the first one dying takes a place again, which is cleared too.
+    Spawner::takeWhenDying = true;
+    pool.Clear();
+    EXPECT_EQ(Spawner::made, 3);
+    EXPECT_EQ(Spawner::destroyed, 3);
+    EXPECT_EQ(outer.Get(), nullptr);
+    EXPECT_TRUE(pool.Slots().empty());
+    Spawner::pool = nullptr;
 }
 
 TEST_F(MemPoolTest, StorageIsAlignedAndObjectsMadeWithNewTouchNoPool) {

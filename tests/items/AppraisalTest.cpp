@@ -69,6 +69,7 @@ protected:
     // player with the knife, the ring and the herb, and the appraiser (with or without).
     void StageWith(const std::u16string& caseLabel, int32_t coins, bool appraiser = true) {
         std::vector<std::u16string> rows = Rows();
+        rows.insert(rows.end(), extraRows_.begin(), extraRows_.end());
         Stage({{u"アイテム一覧", Join(rows)}, {kScript, Script(caseLabel)}});
         RegisterWindows();
         player_ = Player(100);
@@ -140,6 +141,8 @@ protected:
 
     PlayerForItems* player_ = nullptr;
     Appraiser* appraiser_ = nullptr;
+    // Rows of the appraiser's table only (the items stay as loaded).
+    std::vector<std::u16string> extraRows_;
 };
 
 TEST_F(AppraisalTest, TooFewCoinsJumpToTheCaseLabelOrGoOnWithoutOne) {
@@ -202,6 +205,27 @@ TEST_F(AppraisalTest, FiftyCoinsOpenTheWindowAndAnAppraisalLeavesNoneWhateverThe
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->GetString(), u"髑髏の指輪");
     EXPECT_EQ(appraiser_->GetStandingMode(), Appraiser::kWaiting) << "his script has ended";
+}
+
+TEST_F(AppraisalTest, AnEquippedItemIsNotOfferedForAppraisal) {
+    // A table that gives the knife an appraised form; she holds it as her weapon.
+    extraRows_.push_back(u"#item\\:id\\=ItemKnife\\,after_appraised\\=ItemSkullRing");
+    StageWith(u"*お金が足りない", 50);
+    ItemBase* knife = player_->GetItemList().front().Get();
+    ASSERT_TRUE(HeroineEquip(*player_, knife, 2));
+    Greet();
+    auto* window = FirstOnMap<AppraisalWindow>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetAppraisalTable().size(), 3u);
+    Frames(11);
+    Frames(1, 0, kDecide);
+    Frames(11);
+    EXPECT_FALSE(window->IsMenuOpen());
+    Frames(1, 0, kDecide);
+    Frames(25);
+    EXPECT_EQ(player_->GetWeapon(), knife);
+    EXPECT_EQ(Ids(), (std::vector<std::u16string>{u"ItemKnife", u"ItemDirtyRing", u"ItemHerb"}));
+    EXPECT_EQ(player_->GetCoins(), 50);
 }
 
 TEST_F(AppraisalTest, StopOrCancelKeepsTheItemAndTheCoins) {

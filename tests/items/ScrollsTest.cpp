@@ -16,6 +16,7 @@
 #include "ui/TitleWindow.h"
 #include "world/TreasureBox.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -309,6 +310,32 @@ TEST_F(ScrollsTest, PainStrikesEveryHittableEnemyWhereverItStandsButNeverABox) {
     Step();
     EXPECT_EQ(buried->powers, std::vector<int32_t>{1});
     EXPECT_EQ(buried->attributes, std::vector<int32_t>{0});
+}
+
+TEST_F(ScrollsTest, TheStrikeHoldsAnyAttackToTheIntegerRange) {
+    const struct {
+        double attack;
+        int32_t power;
+    } cases[] = {{15.0, 7},
+                 {1.0, 1},
+                 {-8.0, 1},
+                 {1e300, INT32_MAX},
+                 {std::numeric_limits<double>::infinity(), INT32_MAX},
+                 {std::numeric_limits<double>::quiet_NaN(), 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ItemScrollOfPainEntity::StrikePower(c.attack), c.power) << c.attack;
+    }
+}
+
+TEST_F(ScrollsTest, EveryScrollTakesUseWithoutOutParameters) {
+    InScene(u"EventMapD03");
+    std::vector<std::u16string> ids = {u"ItemScrollOfTransfer", u"ItemScrollOfReturn"};
+    ids.insert(ids.end(), std::begin(kPainScrolls), std::end(kPainScrolls));
+    for (const std::u16string& id : ids) {
+        SCOPED_TRACE(ToUtf8(id));
+        ItemBase* scroll = Give(id);
+        scroll->GetBehaviour().Get()->OnCommand(player_, kUse, nullptr, nullptr);
+    }
 }
 
 TEST_F(ScrollsTest, TheStrikeFlashesEveryOtherFrameInItsAttributesColour) {

@@ -154,31 +154,60 @@ TEST_F(ScenarioScene, TheTitlesDecideKeyFadesOutAndLoadsTheOpeningScene) {
     EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
 
-TEST_F(ScenarioScene, TwoChangesInOneFrameSwitchOnceWithTheFirstChangesData) {
+// A change asked for while another is pending takes it over whole: the scene made is the last
+// change's, with its data, at the time the first fade ends, whether it came in the same frame,
+// while the fade ran, or after the fade had queued the switch.
+TEST_F(ScenarioScene, TheLastOfTwoPendingChangesWinsWithItsDataWhenTheFirstFadeEnds) {
     CopySampleData();
-    Play([&](int frame) {
-        if (frame == 2) {
-            CommonUse::SceneChangeParameters first;
-            first.nextEvent = u"EventMapGround";
-            first.scriptKey = u"first";
-            CommonUse::ChangeScene(nullptr, 1, first);
-            CommonUse::SceneChangeParameters second;
-            second.nextEvent = u"EventOpening";
-            second.scriptKey = u"second";
-            CommonUse::ChangeScene(nullptr, 0, second);
+    int switchFrame = -1; // the frame whose top makes the next scene when changed once
+    const auto play = [&](int secondAt) {
+        entered_.clear();
+        Play([&](int frame) {
+            if (frame == 2) {
+                CommonUse::SceneChangeParameters first;
+                first.nextEvent = u"EventOpening";
+                first.scriptKey = u"first";
+                CommonUse::ChangeScene(nullptr, 0, first);
+            }
+            if (frame == secondAt) {
+                CommonUse::SceneChangeParameters second;
+                second.nextEvent = u"EventMapGround";
+                second.scriptKey = u"second";
+                CommonUse::ChangeScene(nullptr, 1, second);
+            }
+            return entered_.empty() || frame < entered_.front().frame + 5;
+        });
+        ASSERT_EQ(entered_.size(), 1u);
+        EXPECT_EQ(entered_[0].name, u"EventMapGround");
+        EXPECT_EQ(SceneChangeState.startScriptKey, u"second");
+        EXPECT_EQ(SceneChangeState.startDirection, 1);
+        if (switchFrame < 0) {
+            switchFrame = entered_[0].frame - 1;
         }
-        return entered_.empty() || frame < entered_.front().frame + 5;
-    });
-    ASSERT_EQ(entered_.size(), 1u);
-    EXPECT_EQ(entered_[0].name, u"EventMapGround");
-    EXPECT_EQ(SceneChangeState.startScriptKey, u"first");
-    EXPECT_EQ(SceneChangeState.startDirection, 1);
-    const std::vector<std::string> lines = LogLines();
-    ASSERT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.starts_with("error:"); }),
-              1);
-    EXPECT_NE(lines.back().find("already running; ignored: EventOpening"), std::string::npos)
-        << lines.back();
+        EXPECT_EQ(entered_[0].frame - 1, switchFrame) << "the first fade's time";
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.starts_with("error:"); }),
+                  0);
+        SceneChangePending = false;
+        SceneChangeState = SceneChangeStateRecord();
+        CurrentScenarioScene = nullptr;
+        CurrentScenarioMap = nullptr;
+        ForgetLoadedData();
+    };
+    {
+        SCOPED_TRACE("the same frame");
+        play(2);
+    }
+    ASSERT_GT(switchFrame, 6);
+    {
+        SCOPED_TRACE("while the fade runs");
+        play(5);
+    }
+    {
+        SCOPED_TRACE("after the switch was queued");
+        play(switchFrame);
+    }
 }
 
 TEST_F(ScenarioScene, ARegisteredClassThatIsNoSceneGivesAPlainSceneOfThatName) {

@@ -252,6 +252,52 @@ TEST_F(MessageWindowTest, YesNoContinuesAtTheChosenLabelAndExitHandsBackItsCode)
     }
 }
 
+TEST_F(MessageWindowTest, ClosingTheWindowClosesItsYesNoMenuWithoutAnAnswer) {
+    // As a skipped scene closes it: from outside, while the question shows.
+    MessageWindow* window = Script(u"*yesno");
+    UntilOpen(window);
+    CommandWindow* choice = Choice();
+    ASSERT_NE(choice, nullptr);
+    const RefObjId choiceId = choice->GetId();
+    const RefObjId windowId = window->GetId();
+    for (int i = 0; i < 12; ++i) {
+        Frame(map_);
+    }
+    window->CloseAndRemove();
+    EXPECT_EQ(choice->GetState(), GeneralWindow::kClosing);
+    EXPECT_EQ(Drawer()->FindText(choice->GetListId()), nullptr) << "its list goes at once";
+    for (int i = 0; i < 15; ++i) {
+        Frame(map_);
+    }
+    EXPECT_FALSE(map_->ContainsSprite(windowId, true));
+    EXPECT_FALSE(map_->ContainsSprite(choiceId, true)) << "the menu went with its window";
+    Press(kScanZ);
+    // Closed as it stood: no choice reached the script, which would have returned 2.
+    EXPECT_EQ(closing_.calls, (std::vector<std::string>{"exit code", "close"}));
+    EXPECT_EQ(closing_.code, u"");
+}
+
+TEST_F(MessageWindowTest, AScriptFormWindowRunsTheStoreItIsGiven) {
+    // A store of its own, whose script key the common store lacks.
+    ASSERT_TRUE(writers::WriteContainer(
+        "data/own.dat", {{u"戦い", u"*a\\\\#msg\\:value\\=自前\\,type\\=ok\\\\#exit\\:"}}));
+    TaskListFactory own;
+    own.Load(u"data\\own.dat", HexToString(kDataKeyHex));
+    own.Convert(1);
+    MessageWindow* window = Add(new MessageWindow(own, false, u"戦い", u"*a", 10, 10, -0.1));
+    window->SetCloseCallback(&OnClose, &closing_);
+    const RefObjId windowId = window->GetId();
+    UntilOpen(window);
+    EXPECT_EQ(&window->GetStore(), &own);
+    EXPECT_EQ(window->GetText(), u"自前");
+    Press(kScanZ);
+    for (int i = 0; i < 12; ++i) {
+        Frame(map_);
+    }
+    EXPECT_EQ(closing_.calls, std::vector<std::string>{"close"}) << "its #exit closed it";
+    EXPECT_FALSE(map_->ContainsSprite(windowId, true));
+}
+
 TEST_F(MessageWindowTest, AFaceShowsOnlyBesideTheMessagesThatNameIt) {
     MessageWindow* window = Script(u"*face");
     UntilOpen(window);
