@@ -14,6 +14,7 @@
 #include "enemies/EnemyBase.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
+#include "ui/EquipShowingWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,13 @@
 #include <string>
 
 namespace {
+
+// The flags of the bosses and guards, and of floor 8's switch.
+constexpr const char16_t* kBossFlags[] = {
+    u"D01_BossSlime",      u"D03_BossBrigitte", u"D04_DogGuard",       u"D09_BossMachine",
+    u"D10_BossDefeated",   u"D04_BossGargoyle", u"D05_BossMimic",      u"D06_BossGolem",
+    u"D08_BossEvilSpirit", u"D07_BossKrista",   u"D09_BerserkerGuard", u"D10_ArmorGuard",
+    u"Map08_SwitchPushed"};
 
 // The route is about the maps and their exits: the enemies are taken off the map as they come,
 // so they neither block the walk nor knock her about, and the rooms' bosses count as beaten, so
@@ -41,12 +49,7 @@ void ClearTheWay() {
     }
     const GameFlagDef* flags = CommonUse::GetGameFlagDef();
     if (flags && CurrentScenarioScene) {
-        for (const char16_t* boss :
-             {u"D01_BossSlime", u"D03_BossBrigitte", u"D04_DogGuard", u"D09_BossMachine",
-              u"D10_BossDefeated", u"D04_BossGargoyle", u"D05_BossMimic", u"D06_BossGolem",
-              u"D08_BossEvilSpirit", u"D07_BossKrista", u"D09_BerserkerGuard", u"D10_ArmorGuard",
-              // Floor 8's switch, so its shield lies sunk.
-              u"Map08_SwitchPushed"}) {
+        for (const char16_t* boss : kBossFlags) {
             GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
         }
     }
@@ -83,7 +86,7 @@ constexpr Arrival kRoute[] = {
     {"18_EventMapD09Boss", "EventMapD09Boss", 9, 6, 33, 0},
     {"19_EventMapD10", "EventMapD10", 10, 6, 33, 0},
     {"20_EventMapD10Boss", "EventMapD10Boss", 10, 6, 33, 0},
-    {"21_EventMapD10", "EventMapD10", 10, 153, 33, 1},
+    {"21_EventMapD10", "EventMapD10", 10, 147, 33, 1},
 };
 
 class DungeonRoutePlay : public ScriptPlay {
@@ -179,5 +182,110 @@ INSTANTIATE_TEST_SUITE_P(
                       "d07_exit", "d07boss", "d08_entry", "d08_exit", "d08boss", "d09_entry",
                       "d09_exit", "d09boss", "d10_entry", "d10_exit", "d10boss"),
     SlotTestName);
+
+// Each floor's entry and each room's slots, left alone: whatever the enemies and the boss do to
+// the party, it stays on the map it has just entered, with no flag set for it in advance.
+class DungeonArrivalPlay : public SlotPlay, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DungeonArrivalPlay, NoHitThrowsThePartyOutOfTheMapItHasJustEntered) {
+    constexpr int kIdleFrames = 900;
+    const std::string slotName = GetParam();
+    ASSERT_TRUE(SlotLoad::CopySlot(slotName));
+    SlotLoad slot;
+    std::string entered, left, atEnd;
+    std::vector<std::string> flagsAtEntry;
+    EventController::SetFrameHook([&](int frame) {
+        const int t = slot.Step(frame);
+        if (t == 1) {
+            const std::string state = DescribeGameState();
+            entered = StateLine(state, "scene");
+            const GameFlagDef* flags = CommonUse::GetGameFlagDef();
+            for (const char16_t* boss : kBossFlags) {
+                if (flags && GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] != 0) {
+                    flagsAtEntry.push_back(ToUtf8(boss));
+                }
+            }
+        }
+        if (const std::string now = ToUtf8(SettledScene());
+            t > 1 && left.empty() && !now.empty() && now != entered) {
+            left = now + " after " + std::to_string(t) + " frames";
+            Shot(slotName + "_left.png");
+        }
+        if (t == kIdleFrames) {
+            atEnd = StateLine(DescribeGameState(), "scene");
+            Shot(slotName + "_idle.png");
+        }
+        return t < kIdleFrames && frame < kIdleFrames + 1000;
+    });
+    EXPECT_EQ(WinMain(), 1);
+    ASSERT_TRUE(slot.Entered()) << "the slot's scene never came";
+    EXPECT_TRUE(entered.starts_with("EventMapD")) << entered;
+    EXPECT_EQ(left, "") << "the party left " << entered;
+    EXPECT_EQ(atEnd, entered) << "after " << kIdleFrames << " frames";
+    EXPECT_TRUE(flagsAtEntry.empty()) << flagsAtEntry.front() << " was set in the slot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, DungeonArrivalPlay,
+                         ::testing::Values("d01_entry", "d01boss", "d02_entry", "d03_entry",
+                                           "d03boss", "d03boss_fight", "d04_entry", "d04boss",
+                                           "d04boss_reach", "d05_entry", "d05boss", "d05boss_reach",
+                                           "d06_entry", "d06boss", "d06boss_reach", "d07_entry",
+                                           "d07boss", "d07boss_reach", "d08_entry", "d08boss",
+                                           "d08boss_reach", "d09_entry", "d09boss", "d09boss_reach",
+                                           "d10_entry", "d10boss", "d10boss_reach"),
+                         SlotTestName);
+
+// The lowest places a member can stand on each kind of map: the camera follows her down until
+// she stands above the status display.
+struct LowPlace {
+    const char* slot;
+    const char* name;
+    int column, row;
+};
+
+constexpr LowPlace kLowPlaces[] = {
+    {"d01_entry", "d01_pit", 58, 36},   {"d01_entry", "d01_vent_hall", 130, 36},
+    {"d02_entry", "d02_pit", 58, 36},   {"d02_entry", "d02_vent_hall", 130, 36},
+    {"d06_entry", "d06_floor", 40, 14}, {"d08_entry", "d08_floor", 40, 14},
+    {"d01boss", "arena_floor", 20, 33},
+};
+
+class DungeonCameraPlay : public SlotPlay, public ::testing::WithParamInterface<LowPlace> {};
+
+TEST_P(DungeonCameraPlay, ShowsThePartyAboveTheStatusDisplay) {
+    constexpr int kPlacedAt = 30, kSettled = 150;
+    const LowPlace place = GetParam();
+    ASSERT_TRUE(SlotLoad::CopySlot(place.slot));
+    SlotLoad slot;
+    double feetOnScreen = -1;
+    EventController::SetFrameHook([&](int frame) {
+        const int t = slot.Step(frame);
+        Heroine* player = PlayerHeroine;
+        if (t > 0 && player) {
+            player->SetInvincibleCount(60);
+        }
+        if (t == kPlacedAt && player) {
+            player->SetX(place.column * 16 + 8);
+            player->SetY(place.row * 16 + 15);
+        }
+        if (t == kSettled && player) {
+            const MapPoint camera = CurrentMap.Get()->GetCamera();
+            const double depth = player->GetZ() - camera.z;
+            feetOnScreen =
+                (player->GetY() - camera.y) / depth + CurrentMap.Get()->GetScreenHeight() / 2.0;
+            Shot(std::string(place.name) + ".png");
+        }
+        return t < kSettled && frame < 2000;
+    });
+    EXPECT_EQ(WinMain(), 1);
+    ASSERT_TRUE(slot.Entered());
+    EXPECT_GT(feetOnScreen, 300.0) << "she stands in the lower half";
+    EXPECT_LT(feetOnScreen, EquipShowingWindow::kStatusDisplayTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DungeonCameraPlay, ::testing::ValuesIn(kLowPlaces),
+                         [](const ::testing::TestParamInfo<LowPlace>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
