@@ -16,6 +16,11 @@ bool Bitmap::Allocate(int64_t w, int64_t h, std::string& error) {
     return true;
 }
 
+std::string CannotHold(const char* format, int64_t w, int64_t h, size_t size) {
+    return std::string(format) + ": " + std::to_string(w) + " x " + std::to_string(h) +
+           " pixels cannot be held in " + std::to_string(size) + " bytes";
+}
+
 namespace {
 
 bool StartsWith(const uint8_t* data, size_t size, const char* magic, size_t n) {
