@@ -98,7 +98,7 @@ bool DecodeJpegFrame(const uint8_t* data, size_t size, Bitmap* out, std::string*
     }
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    if (!out->Allocate(info.image_width, info.image_height, *error)) {
+    if (!out->Reserve(info.image_width, info.image_height, *error)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -106,9 +106,12 @@ bool DecodeJpegFrame(const uint8_t* data, size_t size, Bitmap* out, std::string*
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * info.output_components, 1);
     while (info.output_scanline < info.output_height) {
-        int y = static_cast<int>(info.output_scanline);
-        jpeg_read_scanlines(&info, row, 1);
-        uint32_t* dst = &out->At(0, y);
+        if (jpeg_read_scanlines(&info, row, 1) != 1) {
+            std::snprintf(message, JMSG_LENGTH_MAX, "the rows end early");
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        uint32_t* dst = out->AppendRow();
         for (int x = 0; x < out->width; ++x) {
             const JSAMPLE* p = row[0] + x * 4;
             dst[x] = cmyk ? FromCmyk(p, info.saw_Adobe_marker)
