@@ -20,6 +20,13 @@ struct Bitmap {
 
     // Checks the declared size, then allocates; false with a reason.
     bool Allocate(int64_t w, int64_t h, std::string& error);
+    // The same, but only reserves the room: the decoder appends the rows as they come
+    // (AppendRow), so that a file ending early costs no more than the rows it had.
+    bool Reserve(int64_t w, int64_t h, std::string& error);
+    uint32_t* AppendRow() {
+        pixels.resize(pixels.size() + static_cast<size_t>(width));
+        return pixels.data() + pixels.size() - width;
+    }
     uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 

@@ -4,7 +4,7 @@
 
 namespace kit {
 
-bool Bitmap::Allocate(int64_t w, int64_t h, std::string& error) {
+bool Bitmap::Reserve(int64_t w, int64_t h, std::string& error) {
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
         static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxImagePixels) {
         error = "unsupported picture size " + std::to_string(w) + " x " + std::to_string(h);
@@ -12,8 +12,22 @@ bool Bitmap::Allocate(int64_t w, int64_t h, std::string& error) {
     }
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    pixels.clear();
+    pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    return true;
+}
+
+bool Bitmap::Allocate(int64_t w, int64_t h, std::string& error) {
+    if (!Reserve(w, h, error)) {
+        return false;
+    }
     pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     return true;
+}
+
+std::string CannotHold(const char* format, int64_t w, int64_t h, size_t size) {
+    return std::string(format) + ": " + std::to_string(w) + " x " + std::to_string(h) +
+           " pixels cannot be held in " + std::to_string(size) + " bytes";
 }
 
 namespace {

@@ -14,6 +14,15 @@ namespace kit {
 
 namespace {
 
+// Each scan of a progressive file is a pass over every block: thousands of tiny scans keep the
+// decoder busy for seconds. Real files have about ten.
+constexpr int kMaxScans = 100;
+
+// A Huffman-coded file spends at least one bit on each 8 x 8 block of its largest component;
+// a file declaring more pixels than its bytes can cover is damaged, and is refused before
+// the picture's memory is taken.
+constexpr uint64_t kMaxPixelsPerByte = 8 * 64;
+
 struct JpegError {
     jpeg_error_mgr manager;
     jmp_buf jump;
@@ -43,6 +52,15 @@ void OnJpegMessage(j_common_ptr info, int level) {
     KitLog(std::string("jpeg: ") + text);
 }
 
+void OnJpegProgress(j_common_ptr info) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(info);
+    if (d->input_scan_number > kMaxScans) {
+        auto* e = reinterpret_cast<JpegError*>(info->err);
+        std::snprintf(e->message, sizeof e->message, "more than %d scans", kMaxScans);
+        std::longjmp(e->jump, 1);
+    }
+}
+
 uint32_t FromCmyk(const JSAMPLE* p, bool inverted) {
     int c = p[0], m = p[1], y = p[2], k = p[3];
     if (!inverted) {
@@ -66,12 +84,21 @@ bool DecodeJpegFrame(const uint8_t* data, size_t size, Bitmap* out, std::string*
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
         return false;
     }
-    jpeg_create_decompress(&info);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = OnJpegProgress;
+    jpeg_create_decompress(&info); // clears the struct: the monitor is set after it
+    info.progress = &progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    const uint64_t pixels = uint64_t(info.image_width) * info.image_height;
+    if (pixels > size * kMaxPixelsPerByte) {
+        *error = CannotHold("jpeg", info.image_width, info.image_height, size);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    if (!out->Allocate(info.image_width, info.image_height, *error)) {
+    if (!out->Reserve(info.image_width, info.image_height, *error)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -79,9 +106,12 @@ bool DecodeJpegFrame(const uint8_t* data, size_t size, Bitmap* out, std::string*
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * info.output_components, 1);
     while (info.output_scanline < info.output_height) {
-        int y = static_cast<int>(info.output_scanline);
-        jpeg_read_scanlines(&info, row, 1);
-        uint32_t* dst = &out->At(0, y);
+        if (jpeg_read_scanlines(&info, row, 1) != 1) {
+            std::snprintf(message, JMSG_LENGTH_MAX, "the rows end early");
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        uint32_t* dst = out->AppendRow();
         for (int x = 0; x < out->width; ++x) {
             const JSAMPLE* p = row[0] + x * 4;
             dst[x] = cmyk ? FromCmyk(p, info.saw_Adobe_marker)

@@ -1,16 +1,17 @@
-// The save-file reader: the input is a slot's file, read the way the save/load window reads
-// every slot, through a copying stand-in for the encoder library (so the bytes are the plain
-// image). With bit 7 of the first byte set, the checksum is put right where the block sizes
-// place it, so that the checks behind it are reached.
+// The save-file reader: the input is a slot's plain image, encoded with the save key through the
+// real encoder library and read the way the save/load window reads every slot. With bit 7 of the
+// first byte set, the checksum is put right where the block sizes place it, so that the checks
+// behind it are reached; with bit 6 set, the bytes are written as they are, not encoded, for
+// the decoder to refuse.
 #include "FuzzSupport.h"
+#include "GameKeys.h"
 #include "data/ByteReader.h"
-#include "data/EncoderLibrary.h"
 #include "framework/SaveFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::WorkFolder();
     fuzz::ThrowOnEndProcess();
-    EncoderLibrary::SetFolder(FAKE_ENDE_COPY_DIR);
+    fuzz::UseEncoderLibrary(QM_ENDE_DIR);
     return 0;
 }
 
@@ -46,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Bytes bytes(data, data + size);
     if ((selector & 0x80) != 0) {
         Reseal(bytes);
+    }
+    if ((selector & 0x40) == 0) {
+        bytes = fuzz::Encoded(bytes, kSaveKeyHex);
     }
     fuzz::WriteFile(fuzz::WorkFolder() / "save03.dat", bytes.data(), bytes.size());
     try {

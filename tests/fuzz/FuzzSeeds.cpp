@@ -1,7 +1,9 @@
-// Makes the seed corpora of the fuzz targets: fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR. Each target
-// gets a folder of inputs in the form it reads them: the sample data decoded (archives before
-// the position XOR), the files inside its archives, the tests' picture and sound fixtures,
-// archives of every version, and the reproducers of faults the targets once found.
+// Makes the seed corpora of the fuzz targets:
+//   fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR CONTENT_SOURCE_DIR
+// Each target gets a folder of inputs in the form it reads them: the sample data decoded
+// (archives before the position XOR, containers one entry each, so that the seeds stay small),
+// the files inside its archives, the content's text sources, the tests' picture and sound
+// fixtures, archives of every version, and the reproducers of faults the targets once found.
 #include "ArchiveLzEncode.h"
 #include "ArchiveWriter.h"
 #include "FuzzSupport.h"
@@ -11,11 +13,14 @@
 #include "archive/DxaArchive.h"
 #include "base/StringUtility.h"
 #include "data/SpriteCharacter.h"
+#include "data/TaskListFactory.h"
 #include "framework/MapData.h"
 #include "framework/MapFileMng.h"
 #include "framework/SaveFile.h"
+#include "writers/CharacterWriter.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
+#include "writers/MapWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -116,6 +121,67 @@ void AddArchiveAndItsFiles(Corpora& c, const std::string& name, const Bytes& ima
     }
 }
 
+// Seeds above this size slow the targets down (libFuzzer mutates up to the largest seed).
+constexpr size_t kMaxSeedSize = 8192;
+
+// A first byte that picks the reader's way, then the file.
+Bytes Prefixed(uint8_t selector, const Bytes& file) {
+    Bytes out{selector};
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
+Bytes BytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// Each entry of a container as a container of its own.
+void AddContainerEntries(Corpora& c, const std::string& name, const Bytes& plain) {
+    std::vector<TaskListFactory::ContainerEntry> entries;
+    if (!TaskListFactory::ReadContainer(plain.data(), plain.size(), entries)) {
+        return;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        // A long table keeps its first rows, up to a statement's end.
+        std::u16string body = entries[i].body;
+        if (body.size() * 2 > kMaxSeedSize) {
+            const size_t end = body.rfind(u"\\\\", kMaxSeedSize / 4);
+            body.resize(end == std::u16string::npos ? kMaxSeedSize / 4 : end + 2);
+        }
+        const Bytes one = writers::BuildContainer({{entries[i].name, body}});
+        const std::string seed = name + "-" + std::to_string(i);
+        c.Add("container", seed, one);
+        c.Add("script", seed, one);
+        c.Add("tables", seed, one);
+    }
+}
+
+// The data tool's decoded game files, and the text forms its "decode" command makes of them.
+void AddCharacterForTool(Corpora& c, const std::string& name, const Bytes& plain) {
+    writers::CharacterSource source;
+    std::string error;
+    if (plain.size() > kMaxSeedSize || !writers::DecodeCharacterImage(plain, source, error)) {
+        return;
+    }
+    c.Add("data_tool", name + "-image", Prefixed(3, plain));
+    std::vector<std::string> pictures;
+    for (size_t i = 0; i < source.pictures.size(); ++i) {
+        pictures.push_back("picture" + std::to_string(i) + ".bmp");
+    }
+    c.Add("data_tool", name + "-text",
+          Prefixed(0, BytesOf(writers::CharacterText(source, pictures))));
+}
+
+void AddMapForTool(Corpora& c, const std::string& name, const Bytes& plain) {
+    writers::MapSource source;
+    std::string error;
+    if (plain.size() > kMaxSeedSize || !writers::DecodeMapImage(plain, source, error)) {
+        return;
+    }
+    c.Add("data_tool", name + "-image", Prefixed(4, plain));
+    c.Add("data_tool", name + "-text", Prefixed(1, BytesOf(writers::MapText(source, "chips.bmp"))));
+}
+
 void AddSampleData(Corpora& c, const fs::path& sample) {
     const std::u16string dataKey = *writers::KeyByName("data");
     for (const auto& item : fs::recursive_directory_iterator(sample)) {
@@ -137,10 +203,10 @@ void AddSampleData(Corpora& c, const fs::path& sample) {
             continue;
         }
         if (ext == ".dat") {
-            c.Add("container", name, *plain);
-            c.Add("script", name, *plain);
+            AddContainerEntries(c, name, *plain);
         } else if (ext == ".mpda") {
             c.Add("map_file", name, *plain);
+            AddMapForTool(c, name, *plain);
             MapData map;
             std::vector<uint8_t> archive;
             if (MapFileMng::Parse(plain->data(), plain->size(), map, archive)) {
@@ -148,6 +214,7 @@ void AddSampleData(Corpora& c, const fs::path& sample) {
             }
         } else if (ext == ".flci") {
             c.Add("character_file", name, *plain);
+            AddCharacterForTool(c, name, *plain);
             SpriteCharacter character;
             int32_t pictures = 0;
             DataHangar<unsigned char> archive;
@@ -199,6 +266,14 @@ void AddScripts(Corpora& c) {
     c.Add("script", "small", container);
     c.Add("container", "repro-overlapping-texts", reproducers::ContainerOverlappingTexts());
     c.Add("script", "repro-overlapping-texts", reproducers::ContainerOverlappingTexts());
+    // The interpreter's own commands: loops, a random jump, a wait and a jump.
+    const std::u16string steer =
+        u"#loop_start\\:use_var\\=i\\,start_count\\=0\\,end_count\\=3" + sep +
+        u"#set_var\\:name\\=w\\,value\\=$i$" + sep + u"#loop_next" + sep +
+        u"#array_loop_start\\:use_var\\=a\\,array_list\\=x/y/z" + sep + u"#loop_next" + sep +
+        u"#rnd_jump\\:max\\=10\\,case\\=0-4 eq 終わり/5-10 eq 開始" + sep + u"開始" + sep +
+        u"#wait\\:count\\=2" + sep + u"#label_jump\\:label\\=終わり" + sep + u"終わり";
+    c.Add("script", "steering", writers::BuildContainer({{u"steer", steer}}));
     // Five variables whose values copy the text before them into it: past the cap.
     std::u16string grow;
     for (const char16_t* name : {u"a", u"b", u"c", u"d", u"e"}) {
@@ -219,13 +294,6 @@ void AddSettings(Corpora& c) {
     c.Add("settings_files", "gallery", gallery);
 }
 
-// A first byte that picks the reader's way, then the file.
-Bytes Prefixed(uint8_t selector, const Bytes& file) {
-    Bytes out{selector};
-    out.insert(out.end(), file.begin(), file.end());
-    return out;
-}
-
 void AddSaves(Corpora& c) {
     SaveSlotRecord save;
     save.summary = u"LV:1\nCOIN:100\n場所:クイル野原";
@@ -238,6 +306,34 @@ void AddSaves(Corpora& c) {
     save.characterRecords.emplace_back(300);
     save.characterRecords.emplace_back(428);
     c.Add("save_file", "two-members", Prefixed(0x80, BuildSaveImage(save)));
+    // Written as the game writes it, for the target to pass on unencoded.
+    c.Add("save_file", "encoded",
+          Prefixed(0x40, writers::Encode(BuildSaveImage(save), *writers::KeyByName("save"))));
+}
+
+// The text sources of the content build (selectors as its target reads them), of the data
+// tool's save slots, and a play-test input script with every kind of line.
+void AddSources(Corpora& c, const fs::path& content) {
+    const std::pair<const char*, uint8_t> folders[] = {
+        {"chara", 0}, {"maps", 1}, {"sound/se", 2}, {"sound/bgm", 3}};
+    for (const auto& [folder, selector] : folders) {
+        for (const auto& item : fs::directory_iterator(content / folder)) {
+            const auto bytes = writers::ReadFile(item.path());
+            if (bytes && bytes->size() <= kMaxSeedSize) {
+                c.Add("content_sources", item.path().filename().string(),
+                      Prefixed(selector, *bytes));
+            }
+        }
+    }
+    for (const auto& item : fs::directory_iterator(content / "saves")) {
+        const auto bytes = writers::ReadFile(item.path());
+        if (bytes && bytes->size() <= kMaxSeedSize) {
+            c.Add("data_tool", item.path().filename().string(), Prefixed(2, *bytes));
+        }
+    }
+    c.Add("play_input", "every-kind",
+          BytesOf("# a comment\n0 z down\n3 z up\n5 pad3 down\n6 shot title\n8 mouse 320 "
+                  "240\n9 mouse_left down\n10 mouse_left up\n12 close down\n"));
 }
 
 void AddMedia(Corpora& c) {
@@ -248,6 +344,8 @@ void AddMedia(Corpora& c) {
     c.Add("png", "palette", WritePalettePng(picture));
     c.Add("jpeg", "pattern", WriteJpeg(blown));
     c.Add("jpeg", "repro-large-cut", reproducers::JpegLargeAndCutShort());
+    c.Add("jpeg", "repro-many-scans", reproducers::JpegManyScans(120));
+    c.Add("png", "repro-large-empty", reproducers::PngLargeAndEmpty());
     c.Add("tiff", "rgba", WriteTiff(picture));
     c.Add("bmp", "24", WriteBmp24(picture));
     c.Add("bmp", "8", WriteBmp8(picture));
@@ -275,8 +373,8 @@ void AddMedia(Corpora& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR CONTENT_SOURCE_DIR\n");
         return 2;
     }
     const fs::path output = argv[2];
@@ -287,6 +385,7 @@ int main(int argc, char** argv) {
     AddScripts(c);
     AddSettings(c);
     AddSaves(c);
+    AddSources(c, argv[3]);
     AddMedia(c);
     return 0;
 }

@@ -1,16 +1,17 @@
 // The small files the game keeps for the player: "key_config.dat", "option.dat" and the gallery
 // file "g.dat". The first input byte picks the file (bit 7 of a gallery pick puts the right
-// checksum at the end, so that the flags are reached); the rest are the file's bytes, which the
-// gallery reads through a copying stand-in for the encoder library.
+// checksum at the end, so that the flags are reached); the rest are the file's bytes. The
+// gallery's are its plain image, encoded with the gallery key through the real encoder library
+// unless bit 6 is set (then written as they are, for the decoder to refuse).
 #include "FuzzSupport.h"
-#include "data/EncoderLibrary.h"
+#include "GameKeys.h"
 #include "data/GameFlagDef.h"
 #include "framework/CommonUse.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::WorkFolder();
     fuzz::ThrowOnEndProcess();
-    EncoderLibrary::SetFolder(FAKE_ENDE_COPY_DIR);
+    fuzz::UseEncoderLibrary(QM_ENDE_DIR);
     return 0;
 }
 
@@ -41,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int i = 0; i < 4; ++i) {
                 bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(sum >> (8 * i));
             }
+        }
+        if ((selector & 0x40) == 0) {
+            bytes = fuzz::Encoded(bytes, kGalleryKeyHex);
         }
         break;
     }

@@ -5,8 +5,12 @@
 #include "archive/DxaArchive.h"
 #include "base/Log.h"
 #include "base/StringUtility.h"
+#include "data/EncoderLibrary.h"
+#include "data/TaskListFactory.h"
+#include "data/USEncode.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 #include <stdexcept>
 
@@ -95,6 +99,17 @@ void ThrowOnEndProcess() {
     SetEndProcessHook([] { throw ProcessEnded{}; });
 }
 
+bool FillCommonStore(const uint8_t* data, size_t size) {
+    CommonStore.Clear();
+    try {
+        CommonStore.FillFromBytes(u"fuzz", data, size);
+    } catch (const ProcessEnded&) {
+        return false;
+    }
+    CommonStore.Convert(1);
+    return true;
+}
+
 const std::string& GameArchiveKeyBytes() {
     static const std::string bytes = *ArchiveKeyTextBytes(HexToString(kArchiveKeyHex));
     return bytes;
@@ -103,6 +118,20 @@ const std::string& GameArchiveKeyBytes() {
 const dxa::WorkingKey& GameArchiveWorkingKey() {
     static const dxa::WorkingKey key = ArchiveDeriveKey(GameArchiveKeyBytes().c_str());
     return key;
+}
+
+void UseEncoderLibrary(const std::string& folder) {
+    EncoderLibrary::SetFolder(folder);
+    if (dlopen(EncoderLibrary::Path().c_str(), RTLD_NOW | RTLD_NODELETE) == nullptr) {
+        throw std::runtime_error("no encoder library in " + folder);
+    }
+}
+
+Bytes Encoded(const Bytes& plain, const char16_t* keyHex) {
+    DataHangar<unsigned char> out;
+    USEncode::EncodeData(plain.data(), static_cast<uint32_t>(plain.size()), out,
+                         HexToString(keyHex));
+    return Bytes(out.Data(), out.Data() + out.Size());
 }
 
 void ArchivePositionXor(Bytes& image, XorDirection direction) {

@@ -26,6 +26,10 @@ void Tidy();
 struct ProcessEnded {};
 void ThrowOnEndProcess();
 
+// The common store emptied and filled from a container's bytes, its statements converted; false
+// when the reader ended the process. ThrowOnEndProcess must be in force.
+bool FillCommonStore(const uint8_t* data, size_t size);
+
 // The archive key of the build settings as bytes, and its working key.
 const std::string& GameArchiveKeyBytes();
 const dxa::WorkingKey& GameArchiveWorkingKey();
@@ -37,6 +41,14 @@ const dxa::WorkingKey& GameArchiveWorkingKey();
 // with its data as they were.
 enum class XorDirection { Scramble, Unscramble };
 void ArchivePositionXor(Bytes& image, XorDirection direction);
+
+// Points the game at the encoder library in the folder, and keeps the library loaded for the
+// whole run: the game unloads it after each use, which would unmap the coverage counters that
+// libFuzzer keeps writing.
+void UseEncoderLibrary(const std::string& folder);
+// The plain bytes encoded with the key (hexadecimal, as the build settings give it) through the
+// encoder library, as the game writes its files.
+Bytes Encoded(const Bytes& plain, const char16_t* keyHex);
 
 // The first byte of an input, used by targets that pick between readers; 0 for none.
 inline uint8_t TakeSelector(const uint8_t*& data, size_t& size) {

@@ -59,6 +59,33 @@ inline std::vector<uint8_t> JpegLargeAndCutShort() {
         "0000");
 }
 
+// A 69-byte PNG that declares 4096 x 8192 pixels of colour and alpha, with four bytes of rows:
+// the whole picture was allocated and cleared before the data ran out.
+inline std::vector<uint8_t> PngLargeAndEmpty() {
+    return FromHex("89504e470d0a1a0a0000000d49484452000010000000200008060000005ac08145000000"
+                   "0c49444154789c63606060000000040001f61738550000000049454e44ae426082");
+}
+
+// A 512 x 512 grey progressive JPEG of the given number of scans (at least 1): a DC scan, then
+// the same AC scan again and again, each with one byte of data. One-symbol tables code every
+// block in a bit. 5,000 scans over 5632 x 5632 pixels kept the decoder busy for half a minute.
+inline std::vector<uint8_t> JpegManyScans(int scans) {
+    std::string hex = "ffd8ffdb004300" + std::string(128, '0');
+    for (size_t i = 14; i < hex.size(); i += 2) {
+        hex[i + 1] = '1'; // every quantisation step 1
+    }
+    hex += "ffc2000b080200020001011100"; // SOF2: 512 x 512, one component
+    const std::string oneSymbol = "01" + std::string(30, '0') + "00"; // one code of 1 bit: 0
+    hex += "ffc4001400" + oneSymbol;                                  // DC table: the difference 0
+    hex += "ffc4001410" + oneSymbol;                                  // AC table: end of band
+    hex += "ffda000801010000000000";                                  // the DC scan
+    for (int i = 1; i < scans; ++i) {
+        hex += "ffda0008010100013f0000"; // an AC scan of coefficients 1 to 63
+    }
+    hex += "ffd9";
+    return FromHex(hex);
+}
+
 // A plain container of 2000 entries that all read one text of 16000 units, each entry's name
 // one unit longer than the one before: 57 KB grew into 64 MB of distinct entries (a 194 KB
 // one took seconds and a gigabyte).

@@ -152,6 +152,45 @@ TEST_F(PictureTest, DamagedFilesFailWithALogLine) {
     EXPECT_TRUE(LogMentions("no/such/file.png"));
 }
 
+TEST_F(PictureTest, JpegsOfMoreThanAHundredScansAreRefused) {
+    kit::headless::TakeKitLog();
+    EXPECT_GE(LoadImageFile(Place("scans-100", reproducers::JpegManyScans(100)).c_str()), 0);
+    EXPECT_FALSE(LogMentions("scans"));
+    EXPECT_EQ(LoadImageFile(Place("scans-101", reproducers::JpegManyScans(101)).c_str()), -1);
+    EXPECT_TRUE(LogMentions("scans-101\": jpeg: more than 100 scans"));
+}
+
+// Small files declaring large pictures are refused before the picture's memory is taken; one
+// colour over a large picture, which compresses as far as the formats allow, still loads.
+TEST_F(PictureTest, PicturesLargerThanTheirBytesCanHoldAreRefused) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+    } refused[] = {
+        {"jpeg-large-cut", reproducers::JpegLargeAndCutShort(),
+         "jpeg: 9663 x 2512 pixels cannot be held in 442 bytes"},
+        {"png-large-empty", reproducers::PngLargeAndEmpty(),
+         "png: 4096 x 8192 pixels cannot be held in 69 bytes"},
+    };
+    kit::headless::TakeKitLog();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadImageFile(Place(c.name, c.bytes).c_str()), -1);
+        EXPECT_TRUE(LogMentions(c.reason));
+    }
+    Rgba plain{2048, 2048, std::vector<uint32_t>(2048 * 2048, 0xFF000000)};
+    struct Plain {
+        const char* name;
+        Bytes (*write)(const Rgba&);
+    } plains[] = {{"jpeg-plain", fixtures::WriteJpeg}, {"png-plain", fixtures::WritePng}};
+    for (const auto& p : plains) {
+        SCOPED_TRACE(p.name);
+        EXPECT_GE(LoadImageFile(Place(p.name, p.write(plain)).c_str()), 0)
+            << ::testing::PrintToString(kit::headless::TakeKitLog());
+    }
+}
+
 TEST_F(PictureTest, TransColorAppliesToPicturesLoadedAfterIt) {
     Bytes bmp = fixtures::WriteBmp24(fixtures::Pattern(false));
     int before = LoadImageFile(Place("key-before", bmp).c_str());
