@@ -51,6 +51,10 @@ public:
     static constexpr int32_t kInputRight = 4;
     static constexpr int32_t kInputUp = 8;
     static constexpr double kGravity = 0.75;
+    // A hit's knock-back: she flies up and away from the attacker at these speeds until she
+    // lands; the data checker keeps every map's arrivals out of its reach of the exits.
+    static constexpr double kKnockBackX = 5.0;
+    static constexpr double kKnockBackY = -8.0;
     static constexpr int32_t kDefaultItemCapacity = 56;
     static constexpr double kDefaultMaximum = 100.0;
     static constexpr size_t kHistorySize = 5;

@@ -26,8 +26,6 @@ constexpr int32_t kFoodHungryPermanentCount = 6;
 // AttributeDefClass: only physical attacks are stopped by a protector.
 constexpr int32_t kPhysical = 64;
 constexpr int32_t kInvincibleFrames = 30;
-constexpr double kKnockBackX = 5.0;
-constexpr double kKnockBackY = -8.0;
 
 bool IsEasy() {
     return GameDifficulty == 1;

@@ -24,6 +24,13 @@
 
 namespace {
 
+// The flags of the bosses and guards, and of floor 8's switch.
+constexpr const char16_t* kBossFlags[] = {
+    u"D01_BossSlime",      u"D03_BossBrigitte", u"D04_DogGuard",       u"D09_BossMachine",
+    u"D10_BossDefeated",   u"D04_BossGargoyle", u"D05_BossMimic",      u"D06_BossGolem",
+    u"D08_BossEvilSpirit", u"D07_BossKrista",   u"D09_BerserkerGuard", u"D10_ArmorGuard",
+    u"Map08_SwitchPushed"};
+
 // The route is about the maps and their exits: the enemies are taken off the map as they come,
 // so they neither block the walk nor knock her about, and the rooms' bosses count as beaten, so
 // their doors stand open.
@@ -41,12 +48,7 @@ void ClearTheWay() {
     }
     const GameFlagDef* flags = CommonUse::GetGameFlagDef();
     if (flags && CurrentScenarioScene) {
-        for (const char16_t* boss :
-             {u"D01_BossSlime", u"D03_BossBrigitte", u"D04_DogGuard", u"D09_BossMachine",
-              u"D10_BossDefeated", u"D04_BossGargoyle", u"D05_BossMimic", u"D06_BossGolem",
-              u"D08_BossEvilSpirit", u"D07_BossKrista", u"D09_BerserkerGuard", u"D10_ArmorGuard",
-              // Floor 8's switch, so its shield lies sunk.
-              u"Map08_SwitchPushed"}) {
+        for (const char16_t* boss : kBossFlags) {
             GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] = 1;
         }
     }
@@ -83,7 +85,7 @@ constexpr Arrival kRoute[] = {
     {"18_EventMapD09Boss", "EventMapD09Boss", 9, 6, 33, 0},
     {"19_EventMapD10", "EventMapD10", 10, 6, 33, 0},
     {"20_EventMapD10Boss", "EventMapD10Boss", 10, 6, 33, 0},
-    {"21_EventMapD10", "EventMapD10", 10, 153, 33, 1},
+    {"21_EventMapD10", "EventMapD10", 10, 147, 33, 1},
 };
 
 class DungeonRoutePlay : public ScriptPlay {
@@ -179,5 +181,57 @@ INSTANTIATE_TEST_SUITE_P(
                       "d07_exit", "d07boss", "d08_entry", "d08_exit", "d08boss", "d09_entry",
                       "d09_exit", "d09boss", "d10_entry", "d10_exit", "d10boss"),
     SlotTestName);
+
+// Each floor's entry and each room's slots, left alone: whatever the enemies and the boss do to
+// the party, it stays on the map it has just entered, with no flag set for it in advance.
+class DungeonArrivalPlay : public SlotPlay, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DungeonArrivalPlay, NoHitThrowsThePartyOutOfTheMapItHasJustEntered) {
+    constexpr int kIdleFrames = 900;
+    const std::string slotName = GetParam();
+    ASSERT_TRUE(SlotLoad::CopySlot(slotName));
+    SlotLoad slot;
+    std::string entered, left, atEnd;
+    std::vector<std::string> flagsAtEntry;
+    EventController::SetFrameHook([&](int frame) {
+        const int t = slot.Step(frame);
+        if (t == 1) {
+            const std::string state = DescribeGameState();
+            entered = StateLine(state, "scene");
+            const GameFlagDef* flags = CommonUse::GetGameFlagDef();
+            for (const char16_t* boss : kBossFlags) {
+                if (flags && GameFlags[static_cast<size_t>(flags->GetFlagID(boss))] != 0) {
+                    flagsAtEntry.push_back(ToUtf8(boss));
+                }
+            }
+        }
+        if (const std::string now = ToUtf8(SettledScene());
+            t > 1 && left.empty() && !now.empty() && now != entered) {
+            left = now + " after " + std::to_string(t) + " frames";
+            Shot(slotName + "_left.png");
+        }
+        if (t == kIdleFrames) {
+            atEnd = StateLine(DescribeGameState(), "scene");
+            Shot(slotName + "_idle.png");
+        }
+        return t < kIdleFrames && frame < kIdleFrames + 1000;
+    });
+    EXPECT_EQ(WinMain(), 1);
+    ASSERT_TRUE(slot.Entered()) << "the slot's scene never came";
+    EXPECT_TRUE(entered.starts_with("EventMapD")) << entered;
+    EXPECT_EQ(left, "") << "the party left " << entered;
+    EXPECT_EQ(atEnd, entered) << "after " << kIdleFrames << " frames";
+    EXPECT_TRUE(flagsAtEntry.empty()) << flagsAtEntry.front() << " was set in the slot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, DungeonArrivalPlay,
+                         ::testing::Values("d01_entry", "d01boss", "d02_entry", "d03_entry",
+                                           "d03boss", "d03boss_fight", "d04_entry", "d04boss",
+                                           "d04boss_reach", "d05_entry", "d05boss", "d05boss_reach",
+                                           "d06_entry", "d06boss", "d06boss_reach", "d07_entry",
+                                           "d07boss", "d07boss_reach", "d08_entry", "d08boss",
+                                           "d08boss_reach", "d09_entry", "d09boss", "d09boss_reach",
+                                           "d10_entry", "d10boss", "d10boss_reach"),
+                         SlotTestName);
 
 } // namespace

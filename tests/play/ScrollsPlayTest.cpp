@@ -220,7 +220,7 @@ TEST_F(ScrollsPlay, TheReturnScrollGlowsAndBringsHerToTheFieldsGate) {
     EXPECT_TRUE(held) << "the scroll and its glow were never shown";
     EXPECT_EQ(arrival.scene, u"EventMapGround");
     // The field's gate_front, facing left.
-    EXPECT_EQ(arrival.column, 147);
+    EXPECT_EQ(arrival.column, 141);
     EXPECT_EQ(arrival.row, 23);
     EXPECT_EQ(arrival.direction, 1);
     ExpectNoErrorLine();

@@ -1,10 +1,14 @@
 #include "DataChecker.h"
 #include "ContentBuild.h"
+#include "MapReach.h"
 #include "TempDir.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -293,7 +297,7 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "content/tables/エリーのイベント一覧:1: no label \"*無い\" in "
          "\"フィールド_イベント実行表\""},
         // Exits: the next scene needs its row, the arrival chip its map; an arrival within a
-        // cell of an exit of its own map sends the party back.
+        // knock-back's reach of an exit of its own map lets a hit send the party back.
         {"tables/マップ遷移情報",
          "#define\\:event_class_name\\=EventMapGround\\,event_sign\\=next_event_name eq "
          "EventNowhere/start_pos_def eq start/start_sprite_direction eq 0",
@@ -312,7 +316,7 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "#define\\:event_class_name\\=EventMapGround\\,shop_door\\=next_event_name eq "
          "EventMapGround/start_pos_def eq event_shop/start_sprite_direction eq 1",
          "content/tables/マップ遷移情報:1: the arrival \"event_shop\" in \"EventMapGround\" lies "
-         "within a cell of its exit \"shop_door\""},
+         "within a knock-back's reach of its exit \"shop_door\""},
         // A floor without its way up strands a party loaded there.
         {"tables/マップ遷移情報",
          "#define\\:event_class_name\\=EventMapD01\\,stairs_down\\=next_event_name eq "
@@ -622,4 +626,82 @@ TEST_F(BrokenCopy, TheSaveQuestionNeedsReturnsAndEndingCaptionsNeitherSlashNorEq
     }
     // The sample's caption, with its line feed and ideographic space, passes.
     EXPECT_EQ(Check(), "");
+}
+
+// The places a hit could throw the party out from, put back where they were.
+TEST_F(BrokenCopy, ArrivalsStayOutOfAKnockBacksReach) {
+    struct Case {
+        const char* file;
+        std::vector<std::pair<const char*, const char*>> edits; // what was, what becomes
+        const char* report;
+    };
+    const Case cases[] = {
+        // The stairs up on the floor beside the start, without their landing.
+        {"maps/arena.map",
+         {{"fill 3 # 3 30 1 4", ""}, {"fill 4 U 3 29 1 1", "fill 4 U 3 33 1 1"}},
+         "content/tables/マップ遷移情報:6: the arrival \"start\" in \"EventMapD01Boss\" lies "
+         "within a knock-back's reach of its exit \"stairs_up\""},
+        {"maps/d06.map",
+         {{"fill 2 # 1 11 1 4", ""}, {"fill 4 U 1 10 1 1", "fill 4 U 1 14 1 1"}},
+         "the arrival \"start\" in \"EventMapD06\" lies within a knock-back's reach of its exit "
+         "\"stairs_up\""},
+        // The ways back up beside the stairs down.
+        {"maps/arena.map",
+         {{"fill 4 V 39 33 1 1", "fill 4 V 45 33 1 1"}},
+         "content/tables/マップ遷移情報:8: the arrival \"arrive_up\" in \"EventMapD01Boss\" lies "
+         "within a knock-back's reach of its exit \"stairs_down\""},
+        {"maps/field.map",
+         {{"z.be.....Z", "..be..z..Z"}},
+         "content/tables/マップ遷移情報:6: the arrival \"gate_front\" in \"EventMapGround\" lies "
+         "within a knock-back's reach of its exit \"dungeon_gate\""},
+    };
+    for (const Case& c : cases) {
+        const std::string before = Read(c.file);
+        std::string text = before;
+        for (const auto& [was, becomes] : c.edits) {
+            const size_t at = text.find(was);
+            ASSERT_NE(at, std::string::npos) << was;
+            text.replace(at, std::string(was).size(), becomes);
+        }
+        Write(c.file, text);
+        const std::string report = Check();
+        EXPECT_NE(report.find(c.report), std::string::npos)
+            << c.file << ": expected " << c.report << "\ngot:\n"
+            << report;
+        Write(c.file, before);
+    }
+    EXPECT_EQ(Check(), "");
+}
+
+// A knock-back's flight over small maps: a floor on row 5, the arrival at (1, 4) and the exit
+// cell elsewhere.
+TEST(MapReach, AKnockBackReachesAsFarAsItFliesAndNoHigher) {
+    struct Case {
+        const char* what;
+        const char* step; // extra solid cells: column, top row, height
+        contentgen::Cell exit;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"beside her", "", {2, 4}, true},
+        {"six cells on", "", {7, 4}, true},
+        {"eight cells on", "", {9, 4}, false},
+        {"up a two-cell step", "3 3 2", {3, 2}, true},
+        {"on a four-cell landing", "3 1 4", {3, 0}, false},
+        {"behind her, on the wall side", "", {0, 4}, true},
+    };
+    for (const Case& c : cases) {
+        std::string source = "chip 16\nsize 12 6\nlayers 1\nlegend . empty\n"
+                             "legend # solid code=1\nfill 0 . 0 0 12 6\nfill 0 # 0 5 12 1\n";
+        if (*c.step) {
+            int column = 0, top = 0, height = 0;
+            std::sscanf(c.step, "%d %d %d", &column, &top, &height);
+            source += "fill 0 # " + std::to_string(column) + " " + std::to_string(top) + " 1 " +
+                      std::to_string(height) + "\n";
+        }
+        contentgen::MapModel map;
+        std::string error;
+        ASSERT_TRUE(contentgen::ParseMap(source, "m", map, error)) << error;
+        EXPECT_EQ(contentgen::KnockBackReaches(map, {1, 4}, c.exit), c.reached) << c.what;
+    }
 }

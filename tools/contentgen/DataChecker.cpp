@@ -1,5 +1,6 @@
 #include "DataChecker.h"
 
+#include "MapReach.h"
 #include "TextSource.h"
 #include "base/StringUtility.h"
 #include "base/WideFormat.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -489,7 +491,8 @@ private:
     // The exits of "マップ遷移情報": each column but the scene's names an exit chip of the
     // scene's map and "next_event_name eq …/start_pos_def eq …/start_sprite_direction eq …".
     // The next scene needs its row and the arrival chip its map (a missing chip reads (-1, -1));
-    // an arrival within a cell of an exit of its own map would send the party straight back.
+    // an arrival (or the map's "start", where slots and scrolls put the party) within a
+    // knock-back's reach of an exit of its own map lets the first hit throw the party out again.
     void Transitions() {
         struct Exit {
             std::pair<int, int> cell;
@@ -508,6 +511,9 @@ private:
             if (map == eventMaps_.end()) {
                 Report(e, s, "the event \"" + U8(scene) + "\" has no scenario map");
                 return;
+            }
+            if (ChipCell(*map->second, u"start")) {
+                arrivals.push_back({&e, s, scene, u"start"});
             }
             for (const auto& [column, value] : s.args) {
                 if (column == u"event_class_name") {
@@ -551,6 +557,7 @@ private:
                            "\" has no \"stairs_up\" exit in \"マップ遷移情報\"");
             }
         }
+        std::set<std::tuple<std::u16string, std::u16string, std::u16string>> reported;
         for (const Arrival& arrival : arrivals) {
             auto map = eventMaps_.find(arrival.scene);
             if (map == eventMaps_.end()) {
@@ -564,11 +571,14 @@ private:
                 continue;
             }
             for (const Exit& exit : exits[arrival.scene]) {
-                if (std::abs(exit.cell.first - cell->first) < 2 &&
-                    std::abs(exit.cell.second - cell->second) < 2) {
+                if (!reported.insert({arrival.scene, arrival.chip, exit.chip}).second) {
+                    continue;
+                }
+                if (KnockBackReaches(*map->second, *cell, exit.cell)) {
                     Report(*arrival.entry, arrival.statement,
                            "the arrival \"" + U8(arrival.chip) + "\" in \"" + U8(arrival.scene) +
-                               "\" lies within a cell of its exit \"" + U8(exit.chip) + "\"");
+                               "\" lies within a knock-back's reach of its exit \"" +
+                               U8(exit.chip) + "\"");
                 }
             }
         }
