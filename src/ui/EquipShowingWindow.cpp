@@ -19,7 +19,7 @@ void DrawIcon(const ItemBase* item, int32_t x, int32_t y) {
 } // namespace
 
 EquipShowingWindow::EquipShowingWindow()
-    : GeneralWindow(CurrentMap.Get(), GetMessageDrawer(), 640, 520, -0.1, u"") {
+    : GeneralWindow(CurrentMap.Get(), GetMessageDrawer(), 640, kStatusDisplayTop, -0.1, u"") {
     UseInfoCharacter();
     SetAlpha(255);
     OpenImmediately();

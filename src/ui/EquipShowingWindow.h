@@ -6,6 +6,9 @@
 
 class EquipShowingWindow : public GeneralWindow {
 public:
+    // The screen row of its top edge, the highest of the status display.
+    static constexpr int32_t kStatusDisplayTop = 520;
+
     EquipShowingWindow();
 
     void DrawContents(int32_t x, int32_t y) override;

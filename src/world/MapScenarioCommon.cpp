@@ -26,9 +26,9 @@ namespace {
 constexpr int32_t kDungeonBreaking = 2;
 // Under this mask only windows take input; the chip animation stands still with the world.
 constexpr int32_t kWindowMode = 16;
-// The view covers 400 x 300 world pixels; these keep it at most 16 pixels beyond the area.
-constexpr int32_t kCameraMarginX = 184;
-constexpr int32_t kCameraMarginY = 134;
+// These keep the view at most 16 pixels beyond the movable area.
+constexpr int32_t kCameraMarginX = MapScenarioCommon::kViewWidth / 2 - 16;
+constexpr int32_t kCameraMarginY = MapScenarioCommon::kViewHeight / 2 - 16;
 constexpr WorldRect kDefaultMovableArea{16, 16, 99999, 99999};
 // The placement layer: never drawn, its cells show the named chips that generators stand on.
 constexpr int32_t kPlacementLayer = 4;
@@ -141,11 +141,13 @@ MapScenarioCommon::ReadMapDefinition(const std::u16string& mapName) {
             out.movableArea = Normalised({v[0], v[1], v[2], v[3]});
         }
     }
-    const WorldRect& a = out.movableArea;
-    out.cameraLimits =
-        Normalised({Offset(a.left, kCameraMarginX), Offset(a.top, kCameraMarginY),
-                    Offset(a.right, -kCameraMarginX), Offset(a.bottom, -kCameraMarginY)});
+    out.cameraLimits = CameraLimitsOf(out.movableArea);
     return out;
+}
+
+WorldRect MapScenarioCommon::CameraLimitsOf(const WorldRect& a) {
+    return Normalised({Offset(a.left, kCameraMarginX), Offset(a.top, kCameraMarginY),
+                       Offset(a.right, -kCameraMarginX), Offset(a.bottom, -kCameraMarginY)});
 }
 
 MapScenarioCommon::MapScenarioCommon(const std::u16string& mapName)

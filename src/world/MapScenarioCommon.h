@@ -25,6 +25,10 @@ public:
         WorldRect cameraLimits;
     };
 
+    // The world pixels the camera shows on the 800 x 600 screen.
+    static constexpr int32_t kViewWidth = 400;
+    static constexpr int32_t kViewHeight = 300;
+
     explicit MapScenarioCommon(const std::u16string& mapName);
     ~MapScenarioCommon() override;
 
@@ -41,6 +45,9 @@ public:
     // The first "#define" row whose map_name is exactly the name; with none, an empty path and
     // all-zero rectangles.
     static MapDefinition ReadMapDefinition(const std::u16string& mapName);
+    // The range of the camera's centre over a movable area, normalised: where the player's
+    // camera stops.
+    static WorldRect CameraLimitsOf(const WorldRect& movableArea);
 
     void PushMode(int32_t mask);
     // Back to the mask pushed last. The stack starts with one 0 under the first mask, so one pop

@@ -14,6 +14,7 @@
 #include "enemies/EnemyBase.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
+#include "ui/EquipShowingWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -233,5 +234,58 @@ INSTANTIATE_TEST_SUITE_P(Slots, DungeonArrivalPlay,
                                            "d08boss_reach", "d09_entry", "d09boss", "d09boss_reach",
                                            "d10_entry", "d10boss", "d10boss_reach"),
                          SlotTestName);
+
+// The lowest places a member can stand on each kind of map: the camera follows her down until
+// she stands above the status display.
+struct LowPlace {
+    const char* slot;
+    const char* name;
+    int column, row;
+};
+
+constexpr LowPlace kLowPlaces[] = {
+    {"d01_entry", "d01_pit", 58, 36},   {"d01_entry", "d01_vent_hall", 130, 36},
+    {"d02_entry", "d02_pit", 58, 36},   {"d02_entry", "d02_vent_hall", 130, 36},
+    {"d06_entry", "d06_floor", 40, 14}, {"d08_entry", "d08_floor", 40, 14},
+    {"d01boss", "arena_floor", 20, 33},
+};
+
+class DungeonCameraPlay : public SlotPlay, public ::testing::WithParamInterface<LowPlace> {};
+
+TEST_P(DungeonCameraPlay, ShowsThePartyAboveTheStatusDisplay) {
+    constexpr int kPlacedAt = 30, kSettled = 150;
+    const LowPlace place = GetParam();
+    ASSERT_TRUE(SlotLoad::CopySlot(place.slot));
+    SlotLoad slot;
+    double feetOnScreen = -1;
+    EventController::SetFrameHook([&](int frame) {
+        const int t = slot.Step(frame);
+        Heroine* player = PlayerHeroine;
+        if (t > 0 && player) {
+            player->SetInvincibleCount(60);
+        }
+        if (t == kPlacedAt && player) {
+            player->SetX(place.column * 16 + 8);
+            player->SetY(place.row * 16 + 15);
+        }
+        if (t == kSettled && player) {
+            const MapPoint camera = CurrentMap.Get()->GetCamera();
+            const double depth = player->GetZ() - camera.z;
+            feetOnScreen =
+                (player->GetY() - camera.y) / depth + CurrentMap.Get()->GetScreenHeight() / 2.0;
+            Shot(std::string(place.name) + ".png");
+        }
+        return t < kSettled && frame < 2000;
+    });
+    EXPECT_EQ(WinMain(), 1);
+    ASSERT_TRUE(slot.Entered());
+    EXPECT_GT(feetOnScreen, 300.0) << "she stands in the lower half";
+    EXPECT_LT(feetOnScreen, EquipShowingWindow::kStatusDisplayTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DungeonCameraPlay, ::testing::ValuesIn(kLowPlaces),
+                         [](const ::testing::TestParamInfo<LowPlace>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

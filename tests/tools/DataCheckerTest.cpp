@@ -628,8 +628,9 @@ TEST_F(BrokenCopy, TheSaveQuestionNeedsReturnsAndEndingCaptionsNeitherSlashNorEq
     EXPECT_EQ(Check(), "");
 }
 
-// The places a hit could throw the party out from, put back where they were.
-TEST_F(BrokenCopy, ArrivalsStayOutOfAKnockBacksReach) {
+// The places a hit could throw the party out from, and the places the camera would show it under
+// the status display, put back where they were.
+TEST_F(BrokenCopy, ArrivalsStayOutOfAKnockBacksReachAndTheCameraAboveTheDisplay) {
     struct Case {
         const char* file;
         std::vector<std::pair<const char*, const char*>> edits; // what was, what becomes
@@ -654,6 +655,13 @@ TEST_F(BrokenCopy, ArrivalsStayOutOfAKnockBacksReach) {
          {{"z.be.....Z", "..be..z..Z"}},
          "content/tables/マップ遷移情報:6: the arrival \"gate_front\" in \"EventMapGround\" lies "
          "within a knock-back's reach of its exit \"dungeon_gate\""},
+        // The camera stopping short of the pit.
+        {"tables/マップ定義",
+         {{"dungeon_a.mpda\\,movable_area\\=16/16/2544/624",
+           "dungeon_a.mpda\\,movable_area\\=16/16/2544/592"}},
+         "content/tables/マップ定義:11: the map \"d01\" lets a member stand at cell (57, 36), "
+         "under "
+         "the status display once the camera stops at its lowest"},
     };
     for (const Case& c : cases) {
         const std::string before = Read(c.file);
@@ -704,4 +712,22 @@ TEST(MapReach, AKnockBackReachesAsFarAsItFliesAndNoHigher) {
         ASSERT_TRUE(contentgen::ParseMap(source, "m", map, error)) << error;
         EXPECT_EQ(contentgen::KnockBackReaches(map, {1, 4}, c.exit), c.reached) << c.what;
     }
+}
+
+// A member standing on the map's lowest walkway: the movable area decides how far down the
+// camera goes.
+TEST(MapReach, TheCameraMustSinkFarEnoughForTheLowestWalkway) {
+    contentgen::MapModel map;
+    std::string error;
+    ASSERT_TRUE(contentgen::ParseMap("chip 16\nsize 60 40\nlayers 1\nlegend . empty\n"
+                                     "legend # solid code=1\nfill 0 . 0 0 60 40\n"
+                                     "fill 0 # 0 37 60 3\n",
+                                     "m", map, error))
+        << error;
+    // Feet on row 36 (y 591): the display's top lies 24 pixels above the area's bottom.
+    EXPECT_EQ(contentgen::StandingUnderStatusDisplay(map, {16, 16, 944, 592}),
+              std::optional<contentgen::Cell>({1, 36}));
+    EXPECT_EQ(contentgen::StandingUnderStatusDisplay(map, {16, 16, 944, 615}),
+              std::optional<contentgen::Cell>({1, 36}));
+    EXPECT_EQ(contentgen::StandingUnderStatusDisplay(map, {16, 16, 944, 616}), std::nullopt);
 }

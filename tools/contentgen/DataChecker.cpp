@@ -160,6 +160,7 @@ public:
         Maps();
         NamedChips();
         Events();
+        StatusDisplay();
         Generators();
         FloorPictures();
         LiftTurns();
@@ -373,6 +374,8 @@ private:
                  if (auto area = Arg(s.args, u"movable_area"); area && !IsMovableArea(*area)) {
                      Report(e, s,
                             "movable_area \"" + U8(*area) + "\" is not four integers x1/y1/x2/y2");
+                 } else if (area) {
+                     mapRows_[*Arg(s.args, u"map_name")] = {&e, s, MovableArea(*area)};
                  }
                  // Scenario maps: 16-pixel chips for the collision bitmap, layer 4 for placements.
                  if (model->chipSize != 16 || model->layers < 5) {
@@ -384,6 +387,41 @@ private:
                                 std::to_string(model->layers));
                  }
              });
+    }
+
+    // A movable_area that IsMovableArea accepts, normalised as the game reads it.
+    static WorldRect MovableArea(const std::u16string& text) {
+        const std::vector<std::u16string> parts = SplitString(text, u"/");
+        int32_t v[4];
+        for (size_t i = 0; i < 4; ++i) {
+            v[i] = ThreeTypesHolder(TrimChars(parts[i], u" \t\v\r\n")).GetInt();
+        }
+        return {std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]),
+                std::max(v[1], v[3])};
+    }
+
+    // Where the status display is shown, the camera keeps every member it follows above it: a
+    // member standing lower than the camera's limit lets her be drawn under the display.
+    void StatusDisplay() {
+        std::set<std::u16string> checked;
+        Rows(u"イベントクラス定義", {u"event_class_name"}, [&](const Entry&, const Statement& s) {
+            const std::u16string map = Arg(s.args, u"map_name").value_or(u"");
+            if (Arg(s.args, u"status_window_off").value_or(u"0") == u"1" ||
+                !checked.insert(map).second) {
+                return;
+            }
+            const auto model = maps_.find(map);
+            const auto row = mapRows_.find(map);
+            if (model == maps_.end() || row == mapRows_.end()) {
+                return;
+            }
+            if (const auto cell = StandingUnderStatusDisplay(*model->second, row->second.area)) {
+                Report(*row->second.entry, row->second.statement,
+                       "the map \"" + U8(map) + "\" lets a member stand at cell (" +
+                           std::to_string(cell->first) + ", " + std::to_string(cell->second) +
+                           "), under the status display once the camera stops at its lowest");
+            }
+        });
     }
 
     static bool IsMovableArea(const std::u16string& text) {
@@ -1356,6 +1394,12 @@ private:
     std::set<std::u16string> met_, commands_;
     std::map<std::u16string, const MapModel*> maps_;      // by map_name
     std::map<std::u16string, const MapModel*> eventMaps_; // by event_class_name
+    struct MapRow {
+        const Entry* entry;
+        Statement statement;
+        WorldRect area;
+    };
+    std::map<std::u16string, MapRow> mapRows_; // by map_name, the rows with a movable_area
     std::map<std::u16string, const CharacterModel*> characters_;
     // The rows of the floors and boss rooms (a floor_number), where each needs its way up.
     std::vector<std::pair<const Entry*, Statement>> floors_;

@@ -1,6 +1,8 @@
 #include "MapReach.h"
 
 #include "characters/Heroine.h"
+#include "ui/EquipShowingWindow.h"
+#include "world/MapScenarioCommon.h"
 
 #include <cmath>
 
@@ -8,6 +10,8 @@ namespace contentgen {
 
 namespace {
 
+// The game's window, whose rows show the camera's view.
+constexpr int kScreenHeight = 600;
 // Each frame of the flight is checked at points this far apart, so no cell is stepped over.
 constexpr int kSubsteps = 8;
 
@@ -74,6 +78,34 @@ bool KnockBackReaches(const MapModel& map, Cell from, Cell to) {
         }
     }
     return false;
+}
+
+std::optional<Cell> StandingUnderStatusDisplay(const MapModel& map, const WorldRect& movableArea) {
+    // The camera follows her down to its limit; the display covers the screen from its top row.
+    const WorldRect limits = MapScenarioCommon::CameraLimitsOf(movableArea);
+    const double viewTop = limits.bottom - MapScenarioCommon::kViewHeight / 2.0;
+    const double displayTop = viewTop + static_cast<double>(EquipShowingWindow::kStatusDisplayTop) *
+                                            MapScenarioCommon::kViewHeight / kScreenHeight;
+    const int size = map.chipSize;
+    for (int row = 0; row + 1 < map.height; ++row) {
+        const int feet = (row + 1) * size - 1;
+        if (feet < movableArea.top || feet > movableArea.bottom || feet < displayTop) {
+            continue;
+        }
+        for (int column = 0; column < map.width; ++column) {
+            const int middle = column * size + size / 2;
+            if (middle < movableArea.left || middle > movableArea.right) {
+                continue;
+            }
+            const int here = Attribute(map, column, row);
+            // Free or a slope she stands in, over something that bears her.
+            if ((here == 2 || here == 4 || !IsSolid(here)) &&
+                IsSolid(Attribute(map, column, row + 1))) {
+                return Cell{column, row};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace contentgen
