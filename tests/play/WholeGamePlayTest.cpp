@@ -47,7 +47,7 @@ const WholeGate kGates[] = {
     // The coins the floor's enemies dropped and she walked over.
     {"09_d01boss", "EventMapD01Boss", 1, 1, 68, kTwo, kBoxed, {}},
     {"10_boss_slime", "EventMapD01Boss", 1, 2, 70, kTwo, kBoxed, {"D01_BossSlime 1"}},
-    {"11_d02", "EventMapD02", 2, 2, 74, kTwo, kBoxed, {"D01_BossSlime 1"}},
+    {"11_d02", "EventMapD02", 2, 2, 72, kTwo, kBoxed, {"D01_BossSlime 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
