@@ -1,5 +1,6 @@
 // Runs the play-test driver on a data folder, as a developer would.
 #include "GameKeys.h"
+#include "InputScript.h"
 #include "PlaytestRun.h"
 #include "base/StringUtility.h"
 #include "framework/SaveFile.h"
@@ -241,4 +242,31 @@ TEST_F(Play, AFolderInPlaceOfADataFileIsNamedAndEndsAsAMissingOne) {
         fs::remove(file);
         fs::rename(dir_.Path() / "kept", file);
     }
+}
+
+// The whole game's replay is the same game every time: two runs from fresh copies of the sample
+// data with the same start time end in the same state.
+TEST_F(Play, TheWholeGameReplaysToTheSameState) {
+    if (std::string(PLAY_DATA_DIR).empty()) {
+        GTEST_SKIP() << "the build names no sample data";
+    }
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(TempDir::Read(WHOLE_GAME_INPUT), script, error)) << error;
+    ASSERT_FALSE(script.shots.empty());
+    const int frames = script.shots.rbegin()->first + 1;
+    fs::create_directory("second-folder");
+    fs::copy(PLAY_DATA_DIR, "second-folder", fs::copy_options::recursive);
+    std::string states[2];
+    int run = 0;
+    for (const fs::path& folder : {data_, fs::absolute("second-folder")}) {
+        const std::string state = "state" + std::to_string(run) + ".txt";
+        Result r = RunPlaytest("--data " + folder.string() + " --frames " + std::to_string(frames) +
+                               " --input " + WHOLE_GAME_INPUT + " --start-ms 1000 --out " +
+                               (dir_.Path() / "out").string() + " --state " + state);
+        ASSERT_EQ(r.status, 0) << r.output;
+        states[run++] = TempDir::Read(state);
+    }
+    EXPECT_EQ(states[0], states[1]);
+    EXPECT_EQ(states[0].rfind("scene EventMapD", 0), 0u) << states[0];
 }

@@ -66,6 +66,10 @@ TEST_F(StatePlay, TheStateNamesTheSceneThePlayerTheFlagsAndTheEnemies) {
     ASSERT_FALSE(state.empty()) << "the field never loaded";
     EXPECT_EQ(state.rfind("scene EventMapGround\ndeepest_floor 0\nplayer x ", 0), 0u) << state;
     EXPECT_NE(state.find(" level 1 mode "), std::string::npos) << state;
+    EXPECT_NE(state.find("\npurse coins 100 water "), std::string::npos) << state;
+    EXPECT_NE(state.find("\nitem ItemKnife equipped\nitem ItemDiary\nitem ItemBread\n"),
+              std::string::npos)
+        << state;
     EXPECT_NE(state.find("\nflag Field_SignRead 1\n"), std::string::npos) << state;
     EXPECT_NE(state.find("\nenemy EnemyStateProbe x "), std::string::npos) << state;
     EXPECT_NE(state.find(" mode Move hp 9.00\n"), std::string::npos) << state;

@@ -36,6 +36,44 @@ TEST(PlayInput, ChangesByFrame) {
     EXPECT_EQ(script.byFrame.count(40), 0u);
 }
 
+// A route in steps: "+N" counts from the line before (a shot too), "press" lets go two frames on.
+TEST(PlayInput, StepsCountFromTheLineBeforeAndPressesLetGo) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("+5 right down\n"
+                                 "+30 right up\n"
+                                 "# a comment between steps\n"
+                                 "+10 shot here\n"
+                                 "+0 z press\n"
+                                 "100 x press\n"
+                                 "+1 x press\n"
+                                 "+10 c press x3\n"
+                                 "+5 shot after\n",
+                                 script, error))
+        << error;
+    const auto held = [&](int frame, size_t i) {
+        const auto& changes = script.byFrame[frame];
+        return i < changes.size() ? (changes[i].down ? 1 : 0) : -1;
+    };
+    EXPECT_EQ(held(5, 0), 1);
+    EXPECT_EQ(held(35, 0), 0);
+    EXPECT_EQ(script.shots[45], std::vector<std::string>{"here"});
+    EXPECT_EQ(held(45, 0), 1);
+    EXPECT_EQ(held(47, 0), 0) << "z lets go two frames on";
+    EXPECT_EQ(held(100, 0), 1);
+    // Pressed again one frame on: it goes down before the first press's release.
+    EXPECT_EQ(held(101, 0), 1);
+    EXPECT_EQ(held(102, 0), 0);
+    EXPECT_EQ(held(103, 0), 0);
+    // Three presses of C ten frames apart, and the next line counts from the last.
+    for (int at : {111, 121, 131}) {
+        EXPECT_EQ(held(at, 0), 1) << at;
+        EXPECT_EQ(held(at + 2, 0), 0) << at;
+    }
+    EXPECT_EQ(script.byFrame.count(141), 0u);
+    EXPECT_EQ(script.shots[136], std::vector<std::string>{"after"});
+}
+
 TEST(PlayInput, BadLinesNameTheirLine) {
     struct Case {
         const char* text;
@@ -51,10 +89,21 @@ TEST(PlayInput, BadLinesNameTheirLine) {
         // A shot's name is a file name in the output folder: no way out of it.
         {"3 shot ../up", "line 1: bad shot name '../up': letters, digits, _ and - only"},
         {"3 shot a/b", "line 1: bad shot name 'a/b': letters, digits, _ and - only"},
-        {"3 z pressed", "line 1: expected down or up, not 'pressed'"},
+        {"3 z pressed", "line 1: expected down, up or press, not 'pressed'"},
         {"3 pad17 down", "line 1: unknown key 'pad17'"},
         {"3 pad0 down", "line 1: unknown key 'pad0'"},
         {"3 close up", "line 1: close is a request: only 'down'"},
+        {"3 close press", "line 1: close is a request: only 'down'"},
+        {"+-1 z down", "line 1: bad frame number '+-1'"},
+        {"+ z down", "line 1: bad frame number '+'"},
+        {"100000000 z down\n+1 z up", "line 2: bad frame number '+1'"},
+        {"+10 z press 3", "line 1: expected FRAME KEY down|up or FRAME shot NAME"},
+        {"+10 z down x3", "line 1: expected FRAME KEY down|up or FRAME shot NAME"},
+        {"10 z press x3", "line 1: bad repeat 'x3': +N KEY press xK, N at least 2"},
+        {"+1 z press x3", "line 1: bad repeat 'x3': +N KEY press xK, N at least 2"},
+        {"+10 z press x0", "line 1: bad repeat 'x0': +N KEY press xK, N at least 2"},
+        {"+10 z press xx", "line 1: bad repeat 'xx': +N KEY press xK, N at least 2"},
+        {"+10 z press x99999999", "line 1: bad repeat 'x99999999': +N KEY press xK, N at least 2"},
     };
     for (const Case& c : cases) {
         InputScript script;
@@ -105,7 +154,7 @@ TEST(PlayInput, BadMouseLinesNameTheirLine) {
         {"3 mouse -1 20", "line 1: bad mouse position '-1 20'"},
         {"3 mouse 10 y", "line 1: bad mouse position '10 y'"},
         {"3 mouse 10000 0", "line 1: bad mouse position '10000 0'"},
-        {"3 mouse_left pressed", "line 1: expected down or up, not 'pressed'"},
+        {"3 mouse_left pressed", "line 1: expected down, up or press, not 'pressed'"},
         {"3 mouse_middle down", "line 1: unknown key 'mouse_middle'"},
     };
     for (const auto& [text, message] : cases) {

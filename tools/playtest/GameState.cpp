@@ -9,6 +9,7 @@
 #include "framework/Globals.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/MapBase.h"
+#include "items/ItemBase.h"
 #include "scenes/EventScenarioCommon.h"
 
 #include <cstdio>
@@ -44,6 +45,16 @@ std::string DescribeGameState() {
         out += "player x " + Number(h->GetX()) + " y " + Number(h->GetY()) + " direction " +
                std::to_string(h->GetDirection()) + " hp " + Number(h->GetHitPoints()) + " level " +
                std::to_string(h->GetLevel()) + " mode " + std::to_string(h->GetActionMode()) + "\n";
+        // What a long route has to keep up: coins, the four meters, and what she carries.
+        out += "purse coins " + std::to_string(h->GetCoins()) + " water " + Number(h->GetWater()) +
+               " food " + Number(h->GetFood()) + " bladder " + Number(h->GetBladder()) + " bowel " +
+               Number(h->GetBowel()) + " experience " + std::to_string(h->GetExperience()) + "\n";
+        for (const RefObj<ItemBase>& item : h->GetItemList()) {
+            out += "item " + ToUtf8(item.Get()->GetId()) +
+                   (item.Get() == h->GetWeapon() || item.Get() == h->GetProtector() ? " equipped"
+                                                                                    : "") +
+                   "\n";
+        }
     }
     const GameFlagDef* names = inScene ? CommonUse::GetGameFlagDef() : nullptr;
     for (size_t id = 0; id < kFlagCount; ++id) {

@@ -69,6 +69,11 @@ bool IsShotName(const std::string& name) {
 } // namespace
 
 bool ParseInputScript(const std::string& text, InputScript& script, std::string& error) {
+    // A long route is written in steps: "+N" counts from the line before, so a step put in
+    // the middle moves everything after it.
+    constexpr int kPressFrames = 2;
+    constexpr int kLastFrame = 100'000'000;
+    int previous = 0;
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -84,16 +89,34 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         };
-        std::string yText;
-        if (!(words >> key >> state) || (key == "mouse" && !(words >> yText)) || (words >> extra)) {
+        std::string yText, repeatText;
+        if (!(words >> key >> state) || (key == "mouse" && !(words >> yText)) ||
+            (state == "press" && words >> repeatText && repeatText[0] != 'x') || (words >> extra)) {
             return fail(key == "mouse" ? "expected FRAME mouse X Y"
                                        : "expected FRAME KEY down|up or FRAME shot NAME");
         }
+        const bool relative = frameText[0] == '+';
+        const char* first = frameText.data() + (relative ? 1 : 0);
         int frame = 0;
-        auto [end, ec] =
-            std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
-        if (ec != std::errc() || end != frameText.data() + frameText.size() || frame < 0) {
+        auto [end, ec] = std::from_chars(first, frameText.data() + frameText.size(), frame);
+        if (ec != std::errc() || end != frameText.data() + frameText.size() || frame < 0 ||
+            frame > kLastFrame || (relative && previous > kLastFrame - frame)) {
             return fail("bad frame number '" + frameText + "'");
+        }
+        const int step = frame;
+        if (relative) {
+            frame += previous;
+        }
+        previous = frame;
+        // "+N KEY press xK": K presses, N frames apart; the next line counts from the last.
+        int repeat = 1;
+        if (!repeatText.empty()) {
+            auto [rEnd, rEc] = std::from_chars(repeatText.data() + 1,
+                                               repeatText.data() + repeatText.size(), repeat);
+            if (rEc != std::errc() || rEnd != repeatText.data() + repeatText.size() || repeat < 1 ||
+                !relative || step < kPressFrames || repeat > (kLastFrame - frame) / step) {
+                return fail("bad repeat '" + repeatText + "': +N KEY press xK, N at least 2");
+            }
         }
         if (key == "mouse") {
             InputChange move;
@@ -115,14 +138,25 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
         if (!ParseKey(key, change)) {
             return fail("unknown key '" + key + "'");
         }
-        if (state != "down" && state != "up") {
-            return fail("expected down or up, not '" + state + "'");
+        if (state != "down" && state != "up" && state != "press") {
+            return fail("expected down, up or press, not '" + state + "'");
         }
-        change.down = state == "down";
-        if (change.kind == InputChange::Kind::Close && !change.down) {
+        change.down = state != "up";
+        if (change.kind == InputChange::Kind::Close && state != "down") {
             return fail("close is a request: only 'down'");
         }
-        script.byFrame[frame].push_back(change);
+        if (state != "press") {
+            script.byFrame[frame].push_back(change);
+            continue;
+        }
+        for (int i = 0; i < repeat; ++i) {
+            const int at = frame + i * step;
+            change.down = true;
+            script.byFrame[at].push_back(change);
+            change.down = false;
+            script.byFrame[at + kPressFrames].push_back(change);
+            previous = at;
+        }
     }
     return true;
 }

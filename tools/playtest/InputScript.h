@@ -2,7 +2,8 @@
 // top of that frame and held until changed, or "FRAME shot NAME", a screenshot NAME.png taken at
 // the top of that frame (of the frame shown last). The mouse: "FRAME mouse X Y" moves the
 // pointer to screen pixel (X, Y); "FRAME mouse_left down|up" and "FRAME mouse_right down|up"
-// press and release its buttons.
+// press and release its buttons. "FRAME KEY press" holds the key for two frames. FRAME may be
+// "+N": N frames after the line before; "+N KEY press xK" presses K times, N frames apart.
 #pragma once
 
 #include <map>

@@ -1,0 +1,111 @@
+// The whole game on the sample data, played from tests/play/whole_game.input exactly as
+// tools/playtest plays it: a fresh game folder, the game's own entry, the keys at their frames and
+// nothing else (no slot, no enemy taken off, no flag set). At each shot of the script the state
+// the driver writes is checked: the scene, the floors reached, the level, hit points left, the
+// coins, the party in line order, what she carries and the flags that gate gave.
+#include "DungeonState.h"
+#include "GameState.h"
+#include "ScriptPlay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WholeGate {
+    const char* shot;
+    const char* scene; // "-" on the title
+    int deepestFloor;
+    int level;
+    int coins;
+    std::vector<std::string> party; // class names, the player first
+    std::vector<std::string> items; // the state's item lines; empty: not checked
+    std::vector<std::string> flags; // "NAME VALUE" lines the state must hold
+};
+
+const std::vector<std::string> kTwo{"Zivoz", "Brigitte"};
+const std::vector<std::string> kStart{"ItemKnife equipped", "ItemDiary", "ItemBread"};
+const std::vector<std::string> kBought{"ItemKnife equipped", "ItemDiary", "ItemBread", "ItemHerb",
+                                       "ItemHerb"};
+const std::vector<std::string> kBoxed{"ItemKnife equipped", "ItemDiary", "ItemBread",
+                                      "ItemHerb",           "ItemHerb",  "ItemHerb"};
+
+const WholeGate kGates[] = {
+    {"01_title", "-", 0, 0, 0, {}, {}, {}},
+    {"02_opening", "EventOpening", 0, 1, 100, {"Zivoz"}, kStart, {"Opening 1"}},
+    {"03_field", "EventMapGround", 0, 1, 100, kTwo, kStart, {}},
+    {"04_bought", "EventMapGround", 0, 1, 60, kTwo, kBought, {}},
+    {"05_saved", "EventMapGround", 0, 1, 60, kTwo, kBought, {}},
+    {"06_box_open", "EventMapGround", 0, 1, 60, kTwo, kBought, {}},
+    {"07_herb", "EventMapGround", 0, 1, 60, kTwo, kBoxed, {"Field_Treasure1 1"}},
+    {"08_d01", "EventMapD01", 1, 1, 60, kTwo, kBoxed, {"Field_Treasure1 1"}},
+    // The coins the floor's enemies dropped and she walked over.
+    {"09_d01boss", "EventMapD01Boss", 1, 1, 68, kTwo, kBoxed, {}},
+    {"10_boss_slime", "EventMapD01Boss", 1, 2, 70, kTwo, kBoxed, {"D01_BossSlime 1"}},
+    {"11_d02", "EventMapD02", 2, 2, 72, kTwo, kBoxed, {"D01_BossSlime 1"}},
+};
+
+std::vector<std::string> Lines(const std::string& state, const std::string& key) {
+    std::vector<std::string> found;
+    std::istringstream lines(state);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(key + " ", 0) == 0) {
+            found.push_back(line.substr(key.size() + 1));
+        }
+    }
+    return found;
+}
+
+void CheckGate(const WholeGate& gate) {
+    const std::string state = DescribeGameState();
+    SCOPED_TRACE(state);
+    EXPECT_EQ(StateLine(state, "scene"), gate.scene);
+    EXPECT_EQ(StateLine(state, "deepest_floor"), std::to_string(gate.deepestFloor));
+    if (gate.level == 0) {
+        return; // no player on the title
+    }
+    double hp = 0;
+    int level = 0;
+    ASSERT_EQ(std::sscanf(StateLine(state, "player").c_str(),
+                          "x %*f y %*f direction %*d hp %lf level %d", &hp, &level),
+              2);
+    EXPECT_GT(hp, 0.0);
+    EXPECT_EQ(level, gate.level);
+    int coins = -1;
+    ASSERT_EQ(std::sscanf(StateLine(state, "purse").c_str(), "coins %d", &coins), 1);
+    EXPECT_EQ(coins, gate.coins);
+    std::vector<std::string> party;
+    for (const std::string& line : Lines(state, "party")) {
+        party.push_back(line.substr(0, line.find(' ')));
+    }
+    EXPECT_EQ(party, gate.party);
+    if (!gate.items.empty()) {
+        EXPECT_EQ(Lines(state, "item"), gate.items);
+    }
+    for (const std::string& flag : gate.flags) {
+        EXPECT_NE(state.find("\nflag " + flag + "\n"), std::string::npos) << flag;
+    }
+}
+
+class WholeGamePlay : public ScriptPlay {
+protected:
+    void TearDown() override {
+        std::filesystem::remove("save00.dat");
+        ScriptPlay::TearDown();
+    }
+};
+
+TEST_F(WholeGamePlay, FromANewGameDownTheDungeonByInputAlone) {
+    Gates gates;
+    for (const WholeGate& gate : kGates) {
+        gates[gate.shot] = {gate.level != 0, [&gate](Heroine*) { CheckGate(gate); }};
+    }
+    PlayScript(WHOLE_GAME_INPUT, gates);
+}
+
+} // namespace
