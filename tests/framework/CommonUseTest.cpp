@@ -264,9 +264,10 @@ TEST_F(Files, FailedWritesAreLoggedAndKeepTheOldFiles) {
     writers::KeyConfig old;
     old.keys[0] = 0x10;
     ASSERT_TRUE(writers::WriteFile("key_config.dat", writers::BuildKeyConfigFile(old)));
-    // The temporary file cannot be made where a folder stands in its way.
-    std::filesystem::create_directory("option.dat.tmp");
-    std::filesystem::create_directory("key_config.dat.tmp");
+    // The temporary file cannot be made where a folder that is not empty stands in its way (an
+    // empty one is cleared away as a killed save's leftover).
+    std::filesystem::create_directories("option.dat.tmp/inside");
+    std::filesystem::create_directories("key_config.dat.tmp/inside");
     GameDifficulty = 1;
     KeyConfigKeys[0] = 0x39;
     CommonUse::SaveGameOption();
@@ -274,7 +275,7 @@ TEST_F(Files, FailedWritesAreLoggedAndKeepTheOldFiles) {
     EXPECT_EQ(FileBytes("option.dat"), writers::BuildOptionFile(0));
     EXPECT_EQ(FileBytes("key_config.dat"), writers::BuildKeyConfigFile(old));
     // A target that cannot be replaced keeps the old one and leaves no temporary file.
-    std::filesystem::remove("option.dat.tmp");
+    std::filesystem::remove_all("option.dat.tmp");
     std::filesystem::remove("option.dat");
     std::filesystem::create_directories("option.dat/inside");
     CommonUse::SaveGameOption();
