@@ -173,8 +173,8 @@ public:
     // The player's game over: the game-over scene over the running map, and its picture.
     void StartGameover();
     // In GameOver once the picture is done, a new press of the decide key goes back to the
-    // field with the party; input: a key of the input word or a configured key is down.
-    void HandleGameOverInput(bool input);
+    // field with the party.
+    void HandleGameOverInput();
 
     // ---- her keys and her own script commands (HeroineInput.cpp, HeroineCommands.cpp) ----
     // The sprite that lets the player skip a scripted scene (HeroineInput.h).

@@ -25,8 +25,9 @@ void Heroine::StartGameover() {
                        this);
 }
 
-void Heroine::HandleGameOverInput(bool input) {
-    if (actionMode_ == kGameOver && gameOverState_ == 2 && input &&
+void Heroine::HandleGameOverInput() {
+    const int32_t bits = MenuInputWord;
+    if (actionMode_ == kGameOver && gameOverState_ == 2 && bits != 0 &&
         CommonUse::IsFirstButtonDown() && !keyLatch_) {
         CommonUse::SceneChangeParameters parameters;
         parameters.nextEvent = u"EventMapGround";

@@ -81,13 +81,9 @@ void Heroine::HandleInput() {
     int32_t bits = MenuInputWord;
     // She cannot act while a need is at its limit.
     const bool atLimit = water_ <= 0.0 || food_ <= 0.0 || pee_ >= peeMax_ || poo_ >= pooMax_;
-    const bool frozen = actionMode_ != kGameOver && atLimit;
-    if (frozen) {
+    if (actionMode_ != kGameOver && atLimit) {
         bits = 0;
     }
-    // The input word has bits for only twelve keys: a key configured outside them (J for the
-    // jump) is input all the same.
-    const bool input = bits != 0 || (!frozen && IsAnyConfigKeyDown());
     const bool attackPress = CommonUse::IsConfiguredButtonDown(kAttackKey) && !keyLatch_;
     const bool itemPress = IsItemKeyDown() && !keyLatch_ && !SceneChangePending;
     switch (actionMode_) {
@@ -95,16 +91,16 @@ void Heroine::HandleInput() {
     case kMove:
     case kSquat:
     case kSquatStand:
-        if (input && attackPress) {
+        if (bits != 0 && attackPress) {
             cancelAllowed_ = false;
             firstFrame_ = true;
             actionMode_ = ChooseAttack(kGroundAttack, bits);
-        } else if (input && CommonUse::IsConfiguredButtonDown(kJumpKey) && !keyLatch_) {
+        } else if (bits != 0 && CommonUse::IsConfiguredButtonDown(kJumpKey) && !keyLatch_) {
             vx_ = (bits & kInputLeft) ? -walkSpeed_ : (bits & kInputRight) ? walkSpeed_ : 0.0;
             actionMode_ = kJump;
             vy_ = -jumpSpeed_;
             firstFrame_ = true;
-        } else if (input && itemPress) {
+        } else if (bits != 0 && itemPress) {
             actionMode_ = kStand;
             RequestItemWindow(*this);
         } else if (bits & kInputDown) {
@@ -121,18 +117,18 @@ void Heroine::HandleInput() {
         }
         break;
     case kJump:
-        if (input && attackPress) {
+        if (bits != 0 && attackPress) {
             cancelAllowed_ = false;
             actionMode_ = ChooseAttack(kAirAttack, bits);
-        } else if (input && itemPress) {
+        } else if (bits != 0 && itemPress) {
             RequestItemWindow(*this);
         }
         break;
     case kGameOver:
-        HandleGameOverInput(input);
+        HandleGameOverInput();
         break;
     default:
-        if (!IsAttack(actionMode_) || !input) {
+        if (!IsAttack(actionMode_) || bits == 0) {
             break;
         }
         if (attackPress && cancelAllowed_) {
@@ -145,7 +141,7 @@ void Heroine::HandleInput() {
         break;
     }
     // Every action is a press: it needs a frame without a key before it.
-    keyLatch_ = input && IsAnyConfigKeyDown();
+    keyLatch_ = bits != 0 && IsAnyConfigKeyDown();
 }
 
 // ---- the scene skip ----

@@ -172,43 +172,6 @@ TEST_F(HeroineInputTest, ANeedAtItsLimitClearsTheInputButNotInTheGameOver) {
     EXPECT_TRUE(heroine->GetKeyLatch()) << "in the game over the keys are read";
 }
 
-// The input word has bits for Z X C V A S D F Q W E R only: a key configured elsewhere acts
-// alone, is a press like the others, and is cleared with the rest at a need's limit.
-TEST_F(HeroineInputTest, AConfiguredKeyOutsideTheInputWordActsWhenPressedAlone) {
-    Build();
-    FloorHeroine* heroine = Enter();
-    constexpr int kScanJ = 0x24, kScanK = 0x25;
-    KeyConfigKeys[0] = kScanK;
-    KeyConfigKeys[1] = kScanJ;
-    MenuInputWord = 0;
-    struct Case {
-        int scanCode;
-        int32_t mode;
-        bool latch;
-        double water;
-        int32_t newMode;
-    };
-    const Case cases[] = {
-        {kScanJ, Heroine::kStand, false, 100.0, Heroine::kJump},
-        {kScanK, Heroine::kStand, false, 100.0, Heroine::kStandAttack},
-        {kScanK, Heroine::kJump, false, 100.0, Heroine::kJumpAttack},
-        {kScanJ, Heroine::kStand, true, 100.0, Heroine::kStand},
-        {kScanJ, Heroine::kStand, false, 0.0, Heroine::kStand},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scanCode == kScanJ ? "J" : "K");
-        kit::headless::ReleaseAllKeys();
-        kit::headless::SetKey(c.scanCode, true);
-        heroine->SetWater(c.water);
-        heroine->SetActionMode(c.mode);
-        heroine->SetKeyLatch(c.latch);
-        heroine->HandleInput();
-        EXPECT_EQ(heroine->GetActionMode(), c.newMode) << c.mode << " latch " << c.latch;
-        EXPECT_EQ(heroine->GetKeyLatch(), c.water > 0.0) << "held, it latches";
-    }
-    kit::headless::ReleaseAllKeys();
-}
-
 // The item key opens the item window from the ground (standing her up) and in the air or an
 // attack (keeping the mode); not while a scene change is pending, and not on a held key.
 TEST_F(HeroineInputTest, TheItemKeyAsksForTheItemWindowOncePerPress) {
