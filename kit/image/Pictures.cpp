@@ -58,9 +58,7 @@ int AddPicture(std::shared_ptr<Sheet> sheet, const SDL_Rect& cell) {
 
 Sheet::Sheet(Bitmap bitmap) : bitmap_(std::move(bitmap)) {
     const auto& px = bitmap_.pixels;
-    hasAlpha_ = !std::all_of(px.begin(), px.end(), [](uint32_t p) { return p >= 0xFF000000u; });
-    // Most pictures are opaque figures on clear black: already premultiplied, so no copy.
-    if (std::all_of(px.begin(), px.end(), [](uint32_t p) { return p >= 0xFF000000u || p == 0; })) {
+    if (std::all_of(px.begin(), px.end(), [](uint32_t p) { return p >= 0xFF000000u; })) {
         return;
     }
     premultiplied_.resize(px.size());
@@ -72,7 +70,7 @@ Sheet::Sheet(Bitmap bitmap) : bitmap_(std::move(bitmap)) {
 }
 
 bool Sheet::Opaque(const SDL_Rect& cell) const {
-    if (!hasAlpha_) {
+    if (premultiplied_.empty()) {
         return true;
     }
     for (int y = cell.y; y < cell.y + cell.h; ++y) {

@@ -162,11 +162,6 @@ int ReleaseAllSounds() {
 
 namespace kit::headless {
 
-void RecordSoundLog(bool on) {
-    kit::CatchUp();
-    kit::Mixer::Get().RecordLog(on);
-}
-
 std::vector<std::string> TakeSoundLog() {
     kit::CatchUp();
     return kit::Mixer::Get().TakeLog();
