@@ -281,8 +281,9 @@ TEST_F(GameRun, FaultsInTheDataEndWithStatusOneTheLogLineAndALineOnStderr) {
              f.seekp(100);
              f.put('\x5A').put('\xA5');
          },
-         "] error: USDecode::decode  データ不正\n",
-         ": the game ended: USDecode::decode  データ不正 (see gamelog.txt)"},
+         "] error: USDecode::decode  データ不正 filename='data\\common.dat'\n",
+         ": the game ended: USDecode::decode  データ不正 filename='data\\common.dat' (see "
+         "gamelog.txt)"},
         {"no data folder", [](const fs::path& game) { fs::remove_all(game / "data"); },
          "] error: ", "has no \"data\" folder: the game's data belong beside the game"},
     };
