@@ -25,10 +25,10 @@ void Heroine::StartGameover() {
                        this);
 }
 
+// Called only on a frame with input (HandleInput).
 void Heroine::HandleGameOverInput() {
-    const int32_t bits = MenuInputWord;
-    if (actionMode_ == kGameOver && gameOverState_ == 2 && bits != 0 &&
-        CommonUse::IsFirstButtonDown() && !keyLatch_) {
+    if (actionMode_ == kGameOver && gameOverState_ == 2 && CommonUse::IsFirstButtonDown() &&
+        !keyLatch_) {
         CommonUse::SceneChangeParameters parameters;
         parameters.nextEvent = u"EventMapGround";
         parameters.showLoadingText = true;

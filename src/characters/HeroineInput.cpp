@@ -16,6 +16,8 @@
 #include "ui/MessageWindow.h"
 #include "ui/StatusMeter.h"
 
+#include <algorithm>
+#include <iterator>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -30,6 +32,27 @@ bool IsAnyConfigKeyDown() {
            CommonUse::IsConfiguredButtonDown(kJumpKey) ||
            CommonUse::IsConfiguredButtonDown(kItemKey) ||
            CommonUse::IsConfiguredButtonDown(kCheckKey);
+}
+
+// The keys the kit folds into the merged input word: the arrows (and the numeric pad's) and
+// Z X C V A S D F Q W E R. The key configuration offers others too (J, the space bar), which
+// leave the word empty.
+constexpr int kInputWordKeys[] = {0xC8, 0xD0, 0xCB, 0xCD, 0x48, 0x50, 0x4B, 0x4D, 0x2C, 0x2D,
+                                  0x2E, 0x2F, 0x1E, 0x1F, 0x20, 0x21, 0x10, 0x11, 0x12, 0x13};
+
+// A configured key outside the input word held on the keyboard: it is input of its own. The
+// word's own keys keep the word's timing (it is stored after the map has run, so a key shows in
+// it a frame late), which every recorded play depends on.
+bool IsKeyOutsideTheWordDown() {
+    for (int entry : {kAttackKey, kJumpKey, kItemKey, kCheckKey}) {
+        const int code = KeyConfigKeys[entry];
+        if (std::find(std::begin(kInputWordKeys), std::end(kInputWordKeys), code) ==
+                std::end(kInputWordKeys) &&
+            IsKeyDown(code) == 1) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Which attack a held direction picks, in the order the directions are tried; bit 0 is the
@@ -81,9 +104,11 @@ void Heroine::HandleInput() {
     int32_t bits = MenuInputWord;
     // She cannot act while a need is at its limit.
     const bool atLimit = water_ <= 0.0 || food_ <= 0.0 || pee_ >= peeMax_ || poo_ >= pooMax_;
-    if (actionMode_ != kGameOver && atLimit) {
+    const bool frozen = actionMode_ != kGameOver && atLimit;
+    if (frozen) {
         bits = 0;
     }
+    const bool input = bits != 0 || (!frozen && IsKeyOutsideTheWordDown());
     const bool attackPress = CommonUse::IsConfiguredButtonDown(kAttackKey) && !keyLatch_;
     const bool itemPress = IsItemKeyDown() && !keyLatch_ && !SceneChangePending;
     switch (actionMode_) {
@@ -91,16 +116,16 @@ void Heroine::HandleInput() {
     case kMove:
     case kSquat:
     case kSquatStand:
-        if (bits != 0 && attackPress) {
+        if (input && attackPress) {
             cancelAllowed_ = false;
             firstFrame_ = true;
             actionMode_ = ChooseAttack(kGroundAttack, bits);
-        } else if (bits != 0 && CommonUse::IsConfiguredButtonDown(kJumpKey) && !keyLatch_) {
+        } else if (input && CommonUse::IsConfiguredButtonDown(kJumpKey) && !keyLatch_) {
             vx_ = (bits & kInputLeft) ? -walkSpeed_ : (bits & kInputRight) ? walkSpeed_ : 0.0;
             actionMode_ = kJump;
             vy_ = -jumpSpeed_;
             firstFrame_ = true;
-        } else if (bits != 0 && itemPress) {
+        } else if (input && itemPress) {
             actionMode_ = kStand;
             RequestItemWindow(*this);
         } else if (bits & kInputDown) {
@@ -117,18 +142,20 @@ void Heroine::HandleInput() {
         }
         break;
     case kJump:
-        if (bits != 0 && attackPress) {
+        if (input && attackPress) {
             cancelAllowed_ = false;
             actionMode_ = ChooseAttack(kAirAttack, bits);
-        } else if (bits != 0 && itemPress) {
+        } else if (input && itemPress) {
             RequestItemWindow(*this);
         }
         break;
     case kGameOver:
-        HandleGameOverInput();
+        if (input) {
+            HandleGameOverInput();
+        }
         break;
     default:
-        if (!IsAttack(actionMode_) || bits == 0) {
+        if (!IsAttack(actionMode_) || !input) {
             break;
         }
         if (attackPress && cancelAllowed_) {
@@ -141,7 +168,7 @@ void Heroine::HandleInput() {
         break;
     }
     // Every action is a press: it needs a frame without a key before it.
-    keyLatch_ = bits != 0 && IsAnyConfigKeyDown();
+    keyLatch_ = input && IsAnyConfigKeyDown();
 }
 
 // ---- the scene skip ----

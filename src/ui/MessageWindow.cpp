@@ -177,6 +177,10 @@ void MessageWindow::DrawContents(int32_t x, int32_t y) {
     drawer->SetText(messageId_, BreakLines(messageText_, small_));
 }
 
+const TaskListFactory& MessageWindow::GetStore() const {
+    return store_ ? *store_ : TFCommandExecuter::GetStore();
+}
+
 void MessageWindow::OnCommandSelected(bool /*cancelled*/, int32_t id) {
     // The menu has closed itself; the map still holds it until it goes.
     choice_.Release();

@@ -48,6 +48,8 @@ public:
     void OnClosed() override;
     void OnCommandSelected(bool cancelled, int32_t id) override;
     bool DoPersonalCmd(TextFactoryCmdInfo& info) override;
+    // The store the window was made with; the common store for the message form.
+    const TaskListFactory& GetStore() const override;
 
     void SetText(const std::u16string& text) { messageText_ = text; }
     void SetCloseCallback(CloseCallback callback, void* context) {

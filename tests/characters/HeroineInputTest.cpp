@@ -172,6 +172,55 @@ TEST_F(HeroineInputTest, ANeedAtItsLimitClearsTheInputButNotInTheGameOver) {
     EXPECT_TRUE(heroine->GetKeyLatch()) << "in the game over the keys are read";
 }
 
+// The input word has bits for the arrows and Z X C V A S D F Q W E R only: a key configured
+// elsewhere acts alone, is a press like the others, and is cleared with the rest at a need's
+// limit. The word's own keys act as before: the word is stored after the map runs, so a key
+// pressed alone acts from the frame after, and the recorded plays depend on that frame.
+TEST_F(HeroineInputTest, AConfiguredKeyOutsideTheInputWordActsWhenPressedAlone) {
+    Build();
+    FloorHeroine* heroine = Enter();
+    constexpr int kScanJ = 0x24, kScanK = 0x25, kScanZ = 0x2C, kScanS = 0x1F;
+    struct Case {
+        const char* what;
+        int attackKey, jumpKey, held;
+        int32_t mode;
+        bool latch;
+        double water;
+        int32_t newMode;
+        bool newLatch;
+    };
+    using H = Heroine;
+    const Case cases[] = {
+        {"J jumps", kScanK, kScanJ, kScanJ, H::kStand, false, 100.0, H::kJump, true},
+        {"K attacks", kScanK, kScanJ, kScanK, H::kStand, false, 100.0, H::kStandAttack, true},
+        {"K attacks in the air", kScanK, kScanJ, kScanK, H::kJump, false, 100.0, H::kJumpAttack,
+         true},
+        {"a held J is no new press", kScanK, kScanJ, kScanJ, H::kStand, true, 100.0, H::kStand,
+         true},
+        {"no water, no jump", kScanK, kScanJ, kScanJ, H::kStand, false, 0.0, H::kStand, false},
+        {"Z waits for the word", kScanZ, kScanJ, kScanZ, H::kStand, false, 100.0, H::kStand, false},
+        {"S, a key of the word, waits too", kScanS, kScanJ, kScanS, H::kStand, false, 100.0,
+         H::kStand, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyConfigKeys[0] = c.attackKey;
+        KeyConfigKeys[1] = c.jumpKey;
+        kit::headless::ReleaseAllKeys();
+        kit::headless::SetKey(c.held, true);
+        // The word as the last frame stored it: nothing held then.
+        MenuInputWord = 0;
+        heroine->SetWater(c.water);
+        heroine->SetActionMode(c.mode);
+        heroine->SetKeyLatch(c.latch);
+        heroine->HandleInput();
+        EXPECT_EQ(heroine->GetActionMode(), c.newMode);
+        EXPECT_EQ(heroine->GetKeyLatch(), c.newLatch);
+    }
+    CommonUse::SetDefaultKeyConfig();
+    kit::headless::ReleaseAllKeys();
+}
+
 // The item key opens the item window from the ground (standing her up) and in the air or an
 // attack (keeping the mode); not while a scene change is pending, and not on a held key.
 TEST_F(HeroineInputTest, TheItemKeyAsksForTheItemWindowOncePerPress) {

@@ -374,6 +374,18 @@ TEST_F(BrokenCopy, EveryMistakeIsReportedWithItsFileAndLine) {
          "*スライムを倒した\\\\\n#set_flag\\:flag_name\\=D01_BossSlime\\,value\\=1",
          "content/scripts/ボス_スライム:1: \"*スライムを倒した\" runs on the player and never "
          "reaches \"#exit\""},
+        // A script-form window runs the store of the script that opens it.
+        {"battle/悪霊(アクション)",
+         "*ワープ接近\\\\\n#show_message_window\\:cmd_key_name\\=ダンジョン_メッセージ\\,"
+         "cmd_label_name\\=*悪霊撃破\\\\\n#exit\\:next_action_mode\\=Move\\\\\n*ワープ離れる\\\\\n"
+         "#exit\\:next_action_mode\\=Move",
+         "content/battle/悪霊(アクション):2: the window reads the battle store, which has no "
+         "script entry \"ダンジョン_メッセージ\""},
+        {"scripts/ボス_スライム",
+         "*スライムを倒した\\\\\n#show_message_window\\:cmd_key_name\\=悪霊(アクション)\\,"
+         "cmd_label_name\\=*ワープ接近\\\\\n#exit\\:",
+         "content/scripts/ボス_スライム:2: the window reads the common store, which has no script "
+         "entry \"悪霊(アクション)\""},
         // A wall shows image floor - 1: on floor 0 it has none.
         {"tables/各マップのスプライトジェネレータ登録情報",
          "#define\\:event_class_name\\=EventMapGround\\,chip_name_def\\=start\\,"

@@ -277,6 +277,27 @@ TEST_F(MessageWindowTest, ClosingTheWindowClosesItsYesNoMenuWithoutAnAnswer) {
     EXPECT_EQ(closing_.code, u"");
 }
 
+TEST_F(MessageWindowTest, AScriptFormWindowRunsTheStoreItIsGiven) {
+    // A store of its own, whose script key the common store lacks.
+    ASSERT_TRUE(writers::WriteContainer(
+        "data/own.dat", {{u"戦い", u"*a\\\\#msg\\:value\\=自前\\,type\\=ok\\\\#exit\\:"}}));
+    TaskListFactory own;
+    own.Load(u"data\\own.dat", HexToString(kDataKeyHex));
+    own.Convert(1);
+    MessageWindow* window = Add(new MessageWindow(own, false, u"戦い", u"*a", 10, 10, -0.1));
+    window->SetCloseCallback(&OnClose, &closing_);
+    const RefObjId windowId = window->GetId();
+    UntilOpen(window);
+    EXPECT_EQ(&window->GetStore(), &own);
+    EXPECT_EQ(window->GetText(), u"自前");
+    Press(kScanZ);
+    for (int i = 0; i < 12; ++i) {
+        Frame(map_);
+    }
+    EXPECT_EQ(closing_.calls, std::vector<std::string>{"close"}) << "its #exit closed it";
+    EXPECT_FALSE(map_->ContainsSprite(windowId, true));
+}
+
 TEST_F(MessageWindowTest, AFaceShowsOnlyBesideTheMessagesThatNameIt) {
     MessageWindow* window = Script(u"*face");
     UntilOpen(window);

@@ -144,6 +144,11 @@ public:
             }
         }
         battle_ = ReadEntries(input.content / "battle", false);
+        // The battle store holds tables and the enemies' action scripts, which have labels.
+        for (Entry& entry : battle_) {
+            entry.script = std::any_of(entry.statements.begin(), entry.statements.end(),
+                                       [](const Statement& s) { return s.text.starts_with(u"*"); });
+        }
     }
 
     std::vector<std::string> Run() {
@@ -169,9 +174,11 @@ public:
         Items();
         Enemies();
         Gallery();
-        for (const Entry& entry : common_) {
-            if (entry.script) {
-                Script(entry);
+        for (const std::vector<Entry>* store : {&common_, &battle_}) {
+            for (const Entry& entry : *store) {
+                if (entry.script) {
+                    Script(entry);
+                }
             }
         }
         CodeAnimations();
@@ -1144,6 +1151,22 @@ private:
         }
     }
 
+    // A script-form window runs its script from the store of the script that opens it: an
+    // enemy's action script of the battle store can show only the battle store's messages.
+    void WindowScript(const Entry& entry, const Statement& s, const std::u16string& key,
+                      const std::optional<std::u16string>& label) {
+        const bool battle =
+            !battle_.empty() && &entry >= &battle_.front() && &entry <= &battle_.back();
+        const Entry* target = battle ? FindBattle(key) : Find(key);
+        if (!target) {
+            Report(entry, s,
+                   std::string("the window reads the ") + (battle ? "battle" : "common") +
+                       " store, which has no script entry \"" + U8(key) + "\"");
+        } else if (label && !target->HasLabel(*label)) {
+            Report(entry, s, "no label \"" + U8(*label) + "\" in \"" + U8(target->name) + "\"");
+        }
+    }
+
     void Script(const Entry& entry) {
         for (const Statement& s : entry.statements) {
             if (!s.converted) {
@@ -1185,7 +1208,7 @@ private:
                 Message(entry, s);
             } else if (c == u"#show_message_window") {
                 if (auto key = arg(u"cmd_key_name"); key && !key->empty()) {
-                    Label(entry, s, key, arg(u"cmd_label_name"));
+                    WindowScript(entry, s, *key, arg(u"cmd_label_name"));
                 }
             } else if (c == u"#next_event" || c == u"#previous_event") {
                 if (auto key = arg(u"start_cmd_key_name"); key && !key->empty()) {

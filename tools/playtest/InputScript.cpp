@@ -9,10 +9,11 @@
 
 namespace {
 
-// Key names and their PC set-1 scan codes (arrows as the extended codes the kit reports).
+// Key names and their PC set-1 scan codes (arrows as the extended codes the kit reports); J is a
+// key the key configuration offers that the input word has no bit for.
 constexpr std::pair<const char*, int> kKeys[] = {
     {"z", 0x2C}, {"x", 0x2D},  {"c", 0x2E},    {"v", 0x2F},    {"escape", 0x01}, {"enter", 0x1C},
-    {"t", 0x14}, {"up", 0xC8}, {"down", 0xD0}, {"left", 0xCB}, {"right", 0xCD},
+    {"t", 0x14}, {"up", 0xC8}, {"down", 0xD0}, {"left", 0xCB}, {"right", 0xCD},  {"j", 0x24},
 };
 constexpr int kPadButtons = 16;
 
