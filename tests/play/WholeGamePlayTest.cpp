@@ -34,6 +34,11 @@ const std::vector<std::string> kBought{"ItemKnife equipped", "ItemDiary", "ItemB
                                        "ItemHerb"};
 const std::vector<std::string> kBoxed{"ItemKnife equipped", "ItemDiary", "ItemBread",
                                       "ItemHerb",           "ItemHerb",  "ItemHerb"};
+const std::vector<std::string> kSourced{"ItemKnife equipped", "ItemDiary", "ItemBread",
+                                        "ItemHerb",           "ItemHerb",  "ItemHerb",
+                                        "ItemMagicSource"};
+const std::vector<std::string> kOneHerb{"ItemKnife equipped", "ItemDiary", "ItemBread", "ItemHerb",
+                                        "ItemMagicSource"};
 
 const WholeGate kGates[] = {
     {"01_title", "-", 0, 0, 0, {}, {}, {}},
@@ -48,6 +53,14 @@ const WholeGate kGates[] = {
     {"09_d01boss", "EventMapD01Boss", 1, 1, 68, kTwo, kBoxed, {}},
     {"10_boss_slime", "EventMapD01Boss", 1, 2, 70, kTwo, kBoxed, {"D01_BossSlime 1"}},
     {"11_d02", "EventMapD02", 2, 2, 72, kTwo, kBoxed, {"D01_BossSlime 1"}},
+    {"12_d03", "EventMapD03", 3, 2, 72, kTwo, kBoxed, {"D01_BossSlime 1"}},
+    {"13_d03boss", "EventMapD03Boss", 3, 2, 72, kTwo, kBoxed, {"D01_BossSlime 1"}},
+    {"14_brigitte", "EventMapD03Boss", 3, 2, 72, kTwo, {}, {"D03_BossBrigitte 1"}},
+    // Boss Brigitte's coins and her drop, picked up on the way out.
+    {"15_d04", "EventMapD04", 4, 2, 95, kTwo, kSourced, {"BrigitteDrunkMagicSource 1"}},
+    // Two herbs eaten at the floor's start; the guard dog's flag opens the steel door.
+    {"16_dog_guard", "EventMapD04", 4, 2, 96, kTwo, kOneHerb, {"D04_DogGuard 1"}},
+    {"17_d04boss", "EventMapD04Boss", 4, 2, 102, kTwo, kOneHerb, {"D04_DogGuard 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
