@@ -1,11 +1,12 @@
 // Makes the seed corpora of the fuzz targets:
-//   fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR CONTENT_SOURCE_DIR
+//   fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR CONTENT_SOURCE_DIR SLOTS_DIR
 // Each target gets a folder of inputs in the form it reads them: the sample data decoded
 // (archives before the position XOR, containers one entry each, so that the seeds stay small),
 // the files inside its archives, the content's text sources, the tests' picture and sound
 // fixtures, archives of every version, and the reproducers of faults the targets once found.
 #include "ArchiveLzEncode.h"
 #include "ArchiveWriter.h"
+#include "FuzzGame.h"
 #include "FuzzSupport.h"
 #include "GameKeys.h"
 #include "MediaFixtures.h"
@@ -17,12 +18,14 @@
 #include "framework/MapData.h"
 #include "framework/MapFileMng.h"
 #include "framework/SaveFile.h"
+#include "ui/SaveLoadWindow.h"
 #include "writers/CharacterWriter.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
 #include "writers/MapWriter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -311,6 +314,37 @@ void AddSaves(Corpora& c) {
           Prefixed(0x40, writers::Encode(BuildSaveImage(save), *writers::KeyByName("save"))));
 }
 
+// Saves the game itself makes: on the field after a new game, and after loading a few of the
+// test slots, collected again by the running game as its save writes them.
+void AddGameSaves(Corpora& c, const fs::path& slots) {
+    fuzz::StartGame();
+    c.Add("save_apply", "new-game-field", Prefixed(0, BuildSaveImage(fuzz::StartState())));
+    for (const char* name : {"field_arsenal", "d01boss", "d03_lever", "d07_scrolls"}) {
+        fs::copy_file(slots / (std::string(name) + ".dat"), fuzz::WorkFolder() / "save03.dat",
+                      fs::copy_options::overwrite_existing);
+        SaveSlotRecord collected;
+        bool loading = false;
+        fuzz::PlayFrames([&](int) {
+            if (!loading) {
+                SaveSlotRecord slot;
+                loadData(3, slot);
+                loading = SaveLoadWindow::LoadSlotIntoGame(slot);
+                return loading;
+            }
+            if (!fuzz::SceneSettled()) {
+                return true;
+            }
+            collected = CollectSaveContents();
+            return false;
+        });
+        if (collected.characterRecords.empty()) {
+            std::fprintf(stderr, "fuzz_seeds: the slot %s did not load\n", name);
+            std::exit(1);
+        }
+        c.Add("save_apply", name, Prefixed(0, BuildSaveImage(collected)));
+    }
+}
+
 // The text sources of the content build (selectors as its target reads them), of the data
 // tool's save slots, and a play-test input script with every kind of line.
 void AddSources(Corpora& c, const fs::path& content) {
@@ -358,6 +392,9 @@ void AddMedia(Corpora& c) {
         c.Add("dds", kind, WriteDdsBlock(kind));
     }
     c.Add("theora", "frame", WriteTheora(blown));
+    c.Add("theora", "repro-large", WriteTheoraDeclaring(blown, 16384, 2048));
+    c.Add("tiff", "repro-large-empty", reproducers::TiffLargeAndEmpty());
+    c.Add("bmp", "repro-rle-large-empty", reproducers::BmpRleLargeAndEmpty());
     const auto tone = Tone(2000, 2, 22050, 440, 0.5);
     for (int bits : {8, 16, 24, 32}) {
         c.Add("wav", "stereo" + std::to_string(bits), WriteWav(tone, 2, 22050, bits));
@@ -373,8 +410,9 @@ void AddMedia(Corpora& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR CONTENT_SOURCE_DIR\n");
+    if (argc != 5) {
+        std::fprintf(stderr,
+                     "usage: fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR CONTENT_SOURCE_DIR SLOTS_DIR\n");
         return 2;
     }
     const fs::path output = argv[2];
@@ -387,5 +425,6 @@ int main(int argc, char** argv) {
     AddSaves(c);
     AddSources(c, argv[3]);
     AddMedia(c);
+    AddGameSaves(c, argv[4]);
     return 0;
 }
