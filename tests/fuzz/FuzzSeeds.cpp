@@ -24,6 +24,7 @@
 #include "writers/Encoding.h"
 #include "writers/MapWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +139,30 @@ Bytes BytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
+// Whether a script uses the sprite command set (script_sprites takes only those scripts).
+bool UsesSpriteCommands(const std::u16string& body) {
+    static const char16_t* const kCommands[] = {
+        u"#set_sprite_condition",
+        u"#fit_sprite_parts",
+        u"#action",
+        u"#set_command",
+        u"#exit_command_mode",
+        u"#send_short_command",
+        u"#generate_sprite",
+        u"#remove_sprite",
+        u"#shake_screen",
+        u"#party_member_exists",
+        u"#flag_exists",
+        u"#item_exists",
+        u"#remove_item",
+        u"#add_item",
+        u"#set_camera_pos",
+        u"#generate_excrete_scene",
+    };
+    return std::any_of(std::begin(kCommands), std::end(kCommands),
+                       [&body](const char16_t* c) { return body.find(c) != std::u16string::npos; });
+}
+
 // Each entry of a container as a container of its own.
 void AddContainerEntries(Corpora& c, const std::string& name, const Bytes& plain) {
     std::vector<TaskListFactory::ContainerEntry> entries;
@@ -156,6 +181,9 @@ void AddContainerEntries(Corpora& c, const std::string& name, const Bytes& plain
         c.Add("container", seed, one);
         c.Add("script", seed, one);
         c.Add("tables", seed, one);
+        if (UsesSpriteCommands(body)) {
+            c.Add("script_sprites", seed, one);
+        }
     }
 }
 
@@ -318,7 +346,7 @@ void AddSaves(Corpora& c) {
 // test slots, collected again by the running game as its save writes them.
 void AddGameSaves(Corpora& c, const fs::path& slots) {
     fuzz::StartGame();
-    c.Add("save_apply", "new-game-field", Prefixed(0, BuildSaveImage(fuzz::StartState())));
+    c.Add("save_apply", "new-game-field", Prefixed(0x80, BuildSaveImage(fuzz::StartState())));
     for (const char* name : {"field_arsenal", "d01boss", "d03_lever", "d07_scrolls"}) {
         fs::copy_file(slots / (std::string(name) + ".dat"), fuzz::WorkFolder() / "save03.dat",
                       fs::copy_options::overwrite_existing);
@@ -341,7 +369,7 @@ void AddGameSaves(Corpora& c, const fs::path& slots) {
             std::fprintf(stderr, "fuzz_seeds: the slot %s did not load\n", name);
             std::exit(1);
         }
-        c.Add("save_apply", name, Prefixed(0, BuildSaveImage(collected)));
+        c.Add("save_apply", name, Prefixed(0x80, BuildSaveImage(collected)));
     }
 }
 
