@@ -8,6 +8,9 @@ namespace kit {
 namespace {
 
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+// A run paints at most 255 pixels in 2 bytes. Line ends and skips paint nothing, so a picture
+// larger than its runs can paint is refused rather than cleared to transparency.
+constexpr uint64_t kMaxRlePixelsPerByte = 128;
 
 struct Header {
     int64_t width = 0, height = 0;
@@ -209,6 +212,11 @@ bool DecodeBmp(const uint8_t* data, size_t size, Bitmap& out, std::string& error
     size_t stride = ((static_cast<size_t>(std::max<int64_t>(h.width, 0)) * h.bits + 31) / 32) * 4;
     if (!rle && h.height > 0 && (size - dataAt) / h.height < stride) {
         error = "bmp: the pixel data are cut short";
+        return false;
+    }
+    if (rle && uint64_t(std::max<int64_t>(h.width, 0)) * uint64_t(h.height) >
+                   (size - dataAt) * kMaxRlePixelsPerByte) {
+        error = CannotHold("bmp", h.width, h.height, size);
         return false;
     }
     if (!out.Allocate(h.width, h.height, error)) {

@@ -43,6 +43,16 @@ struct TheoraReader {
     TheoraReader& operator=(const TheoraReader&) = delete;
 };
 
+// A key frame codes every block of its three planes; one end-of-block run token, of no fewer
+// than 13 bits, ends at most 4095 of them. A frame packet of n bytes cannot hold more blocks.
+bool FramePacketCanHold(const th_info& info, long bytes) {
+    const uint64_t lumaBlocks = uint64_t(info.frame_width / 8) * (info.frame_height / 8);
+    const int xShift = info.pixel_fmt == TH_PF_444 ? 0 : 1;
+    const int yShift = info.pixel_fmt == TH_PF_420 ? 1 : 0;
+    const uint64_t blocks = lumaBlocks + 2 * ((lumaBlocks >> xShift) >> yShift);
+    return blocks <= uint64_t(std::max(bytes, 0L)) * 8 * 4095 / 13;
+}
+
 uint8_t Clamp8(int v) {
     return static_cast<uint8_t>(std::clamp(v, 0, 255));
 }
@@ -118,6 +128,11 @@ bool DecodeTheoraFrame(const uint8_t* data, size_t size, Bitmap& out, std::strin
                 if (t.info.pic_x + t.info.pic_width > t.info.frame_width ||
                     t.info.pic_y + t.info.pic_height > t.info.frame_height) {
                     error = "theora: the picture lies outside the frame";
+                    return false;
+                }
+                if (!FramePacketCanHold(t.info, packet.bytes)) {
+                    error = CannotHold("theora", t.info.frame_width, t.info.frame_height,
+                                       static_cast<size_t>(std::max(packet.bytes, 0L)));
                     return false;
                 }
                 if (!out.Allocate(t.info.pic_width, t.info.pic_height, error)) {

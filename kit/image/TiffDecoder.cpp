@@ -59,6 +59,41 @@ int OnTiffMessage(TIFF*, void* prefix, const char* module, const char* format, v
     return 1; // handled: nothing reaches stderr
 }
 
+// The most sample bytes one byte of each compression can give: PackBits repeats a byte 128 times
+// in 2 bytes, an LZW code of at least 9 bits gives at most 4096 bytes, deflate 258 bytes in 2
+// bits. Other compressions are allowed what LZW is.
+struct Expansion {
+    uint16_t compression;
+    uint64_t bytesPerByte;
+};
+constexpr Expansion kExpansions[] = {
+    {COMPRESSION_NONE, 1},
+    {COMPRESSION_PACKBITS, 64},
+    {COMPRESSION_DEFLATE, 1032},
+    {COMPRESSION_ADOBE_DEFLATE, 1032},
+};
+constexpr uint64_t kMaxBytesPerByte = 4096 * 8 / 9;
+
+// Whether the file's bytes can hold the samples the directory declares; a size beyond the
+// picture limits is left for Allocate to refuse.
+bool CanHold(TIFF* tiff, uint32_t w, uint32_t h, size_t size) {
+    if (w > kMaxImageSide || h > kMaxImageSide) {
+        return true;
+    }
+    uint16_t compression = COMPRESSION_NONE, samples = 1, bits = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    uint64_t perByte = kMaxBytesPerByte;
+    for (const Expansion& e : kExpansions) {
+        if (e.compression == compression) {
+            perByte = e.bytesPerByte;
+        }
+    }
+    const uint64_t rowBytes = (uint64_t(w) * samples * bits + 7) / 8;
+    return rowBytes * h <= uint64_t(size) * perByte;
+}
+
 struct TiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
 };
@@ -84,6 +119,10 @@ bool DecodeTiff(const uint8_t* data, size_t size, Bitmap& out, std::string& erro
     uint32_t w = 0, h = 0;
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &h);
+    if (!CanHold(tiff.get(), w, h, size)) {
+        error = CannotHold("tiff", w, h, size);
+        return false;
+    }
     if (!out.Allocate(w, h, error)) {
         return false;
     }

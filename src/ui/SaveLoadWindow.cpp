@@ -221,15 +221,21 @@ void SaveLoadWindow::SaveSelected() {
 }
 
 void SaveLoadWindow::LoadSelected() {
-    const SaveSlotRecord& slot = slots_[static_cast<size_t>(cursor_)];
+    if (!LoadSlotIntoGame(slots_[static_cast<size_t>(cursor_)])) {
+        inputEnabled_ = true;
+        return;
+    }
+    PlaySoundOnce(SETable.Get(u"decision"));
+}
+
+bool SaveLoadWindow::LoadSlotIntoGame(const SaveSlotRecord& slot) {
     std::vector<std::u16string> classNames;
     for (const DataHangar<unsigned char>& record : slot.characterRecords) {
         classNames.push_back(ReadRecordClassName(record));
     }
     if (slot.eventClassName == kEndingSaveCheck) {
         LogError(u"SaveLoadWindow::CommandSelectedEvent データ不正");
-        inputEnabled_ = true;
-        return;
+        return false;
     }
     CopyFlagArray(GameFlags, slot.gameFlags);
     DeepestFloorReached = slot.deepestFloor;
@@ -238,5 +244,5 @@ void SaveLoadWindow::LoadSelected() {
     parameters.showLoadingText = true;
     parameters.nextEvent = slot.eventClassName;
     CommonUse::StartSceneChange(&classNames, &slot.characterRecords, 0, parameters);
-    PlaySoundOnce(SETable.Get(u"decision"));
+    return true;
 }

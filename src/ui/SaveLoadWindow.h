@@ -42,6 +42,10 @@ public:
     // a placeholder for an empty slot, a mark for a damaged one.
     static std::u16string MakeSaveSlotList(const std::array<SaveSlotRecord, kSaveSlotCount>& slots);
 
+    // Puts the slot's flags and deepest floor into the game and starts the change to its scene
+    // with its party, as loading it does; false (logged) for a save the ending wrote.
+    static bool LoadSlotIntoGame(const SaveSlotRecord& slot);
+
     int32_t GetMode() const { return mode_; }
     int32_t GetCursor() const { return cursor_; }
     bool IsInputEnabled() const { return inputEnabled_; }

@@ -1,11 +1,12 @@
 // Makes the seed corpora of the fuzz targets:
-//   fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR CONTENT_SOURCE_DIR
+//   fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR CONTENT_SOURCE_DIR SLOTS_DIR
 // Each target gets a folder of inputs in the form it reads them: the sample data decoded
 // (archives before the position XOR, containers one entry each, so that the seeds stay small),
 // the files inside its archives, the content's text sources, the tests' picture and sound
 // fixtures, archives of every version, and the reproducers of faults the targets once found.
 #include "ArchiveLzEncode.h"
 #include "ArchiveWriter.h"
+#include "FuzzGame.h"
 #include "FuzzSupport.h"
 #include "GameKeys.h"
 #include "MediaFixtures.h"
@@ -17,12 +18,15 @@
 #include "framework/MapData.h"
 #include "framework/MapFileMng.h"
 #include "framework/SaveFile.h"
+#include "ui/SaveLoadWindow.h"
 #include "writers/CharacterWriter.h"
 #include "writers/ContainerWriter.h"
 #include "writers/Encoding.h"
 #include "writers/MapWriter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -135,6 +139,30 @@ Bytes BytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
+// Whether a script uses the sprite command set (script_sprites takes only those scripts).
+bool UsesSpriteCommands(const std::u16string& body) {
+    static const char16_t* const kCommands[] = {
+        u"#set_sprite_condition",
+        u"#fit_sprite_parts",
+        u"#action",
+        u"#set_command",
+        u"#exit_command_mode",
+        u"#send_short_command",
+        u"#generate_sprite",
+        u"#remove_sprite",
+        u"#shake_screen",
+        u"#party_member_exists",
+        u"#flag_exists",
+        u"#item_exists",
+        u"#remove_item",
+        u"#add_item",
+        u"#set_camera_pos",
+        u"#generate_excrete_scene",
+    };
+    return std::any_of(std::begin(kCommands), std::end(kCommands),
+                       [&body](const char16_t* c) { return body.find(c) != std::u16string::npos; });
+}
+
 // Each entry of a container as a container of its own.
 void AddContainerEntries(Corpora& c, const std::string& name, const Bytes& plain) {
     std::vector<TaskListFactory::ContainerEntry> entries;
@@ -153,6 +181,9 @@ void AddContainerEntries(Corpora& c, const std::string& name, const Bytes& plain
         c.Add("container", seed, one);
         c.Add("script", seed, one);
         c.Add("tables", seed, one);
+        if (UsesSpriteCommands(body)) {
+            c.Add("script_sprites", seed, one);
+        }
     }
 }
 
@@ -311,6 +342,37 @@ void AddSaves(Corpora& c) {
           Prefixed(0x40, writers::Encode(BuildSaveImage(save), *writers::KeyByName("save"))));
 }
 
+// Saves the game itself makes: on the field after a new game, and after loading a few of the
+// test slots, collected again by the running game as its save writes them.
+void AddGameSaves(Corpora& c, const fs::path& slots) {
+    fuzz::StartGame();
+    c.Add("save_apply", "new-game-field", Prefixed(0x80, BuildSaveImage(fuzz::StartState())));
+    for (const char* name : {"field_arsenal", "d01boss", "d03_lever", "d07_scrolls"}) {
+        fs::copy_file(slots / (std::string(name) + ".dat"), fuzz::WorkFolder() / "save03.dat",
+                      fs::copy_options::overwrite_existing);
+        SaveSlotRecord collected;
+        bool loading = false;
+        fuzz::PlayFrames([&](int) {
+            if (!loading) {
+                SaveSlotRecord slot;
+                loadData(3, slot);
+                loading = SaveLoadWindow::LoadSlotIntoGame(slot);
+                return loading;
+            }
+            if (!fuzz::SceneSettled()) {
+                return true;
+            }
+            collected = CollectSaveContents();
+            return false;
+        });
+        if (collected.characterRecords.empty()) {
+            std::fprintf(stderr, "fuzz_seeds: the slot %s did not load\n", name);
+            std::exit(1);
+        }
+        c.Add("save_apply", name, Prefixed(0x80, BuildSaveImage(collected)));
+    }
+}
+
 // The text sources of the content build (selectors as its target reads them), of the data
 // tool's save slots, and a play-test input script with every kind of line.
 void AddSources(Corpora& c, const fs::path& content) {
@@ -358,6 +420,9 @@ void AddMedia(Corpora& c) {
         c.Add("dds", kind, WriteDdsBlock(kind));
     }
     c.Add("theora", "frame", WriteTheora(blown));
+    c.Add("theora", "repro-large", WriteTheoraDeclaring(blown, 16384, 2048));
+    c.Add("tiff", "repro-large-empty", reproducers::TiffLargeAndEmpty());
+    c.Add("bmp", "repro-rle-large-empty", reproducers::BmpRleLargeAndEmpty());
     const auto tone = Tone(2000, 2, 22050, 440, 0.5);
     for (int bits : {8, 16, 24, 32}) {
         c.Add("wav", "stereo" + std::to_string(bits), WriteWav(tone, 2, 22050, bits));
@@ -373,8 +438,9 @@ void AddMedia(Corpora& c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR CONTENT_SOURCE_DIR\n");
+    if (argc != 5) {
+        std::fprintf(stderr,
+                     "usage: fuzz_seeds SAMPLE_DATA_DIR OUTPUT_DIR CONTENT_SOURCE_DIR SLOTS_DIR\n");
         return 2;
     }
     const fs::path output = argv[2];
@@ -387,5 +453,6 @@ int main(int argc, char** argv) {
     AddSaves(c);
     AddSources(c, argv[3]);
     AddMedia(c);
+    AddGameSaves(c, argv[4]);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "archive/DxaArchive.h"
 #include "base/Log.h"
 #include "base/StringUtility.h"
+#include "data/ByteReader.h"
 #include "data/EncoderLibrary.h"
 #include "data/TaskListFactory.h"
 #include "data/USEncode.h"
@@ -75,6 +76,30 @@ void XorFileData(Bytes& image) {
     ArchiveUnscrambleV6(record, 0);
 }
 
+// The sum of the bytes before the checksum put where the ten block sizes place it; an image too
+// short for them is left as it is.
+void ResealSaveImage(Bytes& image) {
+    ByteReader sizes(image.data(), image.size());
+    uint64_t end = 40;
+    for (int i = 0; i < 10; ++i) {
+        int32_t size = 0;
+        if (!sizes.I32(size) || size < 0) {
+            return;
+        }
+        end += static_cast<uint32_t>(size);
+    }
+    if (end + 4 > image.size()) {
+        return;
+    }
+    uint32_t sum = 0;
+    for (size_t i = 0; i < end; ++i) {
+        sum += image[i];
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        image[end + i] = static_cast<uint8_t>(sum >> (8 * i));
+    }
+}
+
 } // namespace
 
 const std::filesystem::path& WorkFolder() {
@@ -132,6 +157,18 @@ Bytes Encoded(const Bytes& plain, const char16_t* keyHex) {
     USEncode::EncodeData(plain.data(), static_cast<uint32_t>(plain.size()), out,
                          HexToString(keyHex));
     return Bytes(out.Data(), out.Data() + out.Size());
+}
+
+void WriteSaveInput(const uint8_t* data, size_t size, const std::filesystem::path& path) {
+    const uint8_t selector = TakeSelector(data, size);
+    Bytes bytes(data, data + size);
+    if ((selector & 0x80) != 0) {
+        ResealSaveImage(bytes);
+    }
+    if ((selector & 0x40) == 0) {
+        bytes = Encoded(bytes, kSaveKeyHex);
+    }
+    WriteFile(path, bytes.data(), bytes.size());
 }
 
 void ArchivePositionXor(Bytes& image, XorDirection direction) {

@@ -50,6 +50,13 @@ void UseEncoderLibrary(const std::string& folder);
 // encoder library, as the game writes its files.
 Bytes Encoded(const Bytes& plain, const char16_t* keyHex);
 
+// A save target's input written as the slot's file: the rest of the input is a slot's plain image,
+// encoded with the save key through the encoder library (UseEncoderLibrary first). With bit 7 of
+// the first byte set, the checksum is put right where the block sizes place it, so that the
+// checks behind it are reached; with bit 6 set, the bytes are written as they are, not encoded,
+// for the decoder to refuse.
+void WriteSaveInput(const uint8_t* data, size_t size, const std::filesystem::path& path);
+
 // The first byte of an input, used by targets that pick between readers; 0 for none.
 inline uint8_t TakeSelector(const uint8_t*& data, size_t& size) {
     if (size == 0) {

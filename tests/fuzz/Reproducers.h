@@ -66,6 +66,34 @@ inline std::vector<uint8_t> PngLargeAndEmpty() {
                    "0c49444154789c63606060000000040001f61738550000000049454e44ae426082");
 }
 
+// A 126-byte little-endian TIFF that declares 16384 x 2048 grey pixels, uncompressed, in one strip
+// of 4 bytes.
+inline std::vector<uint8_t> TiffLargeAndEmpty() {
+    return FromHex("49492a0008000000" // the byte order, the magic and the directory's offset
+                   "0900"             // nine entries: tag, type, count, value
+                   "000104000100000000400000" // width 16384
+                   "010104000100000000080000" // height 2048
+                   "020103000100000008000000" // 8 bits a sample
+                   "030103000100000001000000" // no compression
+                   "060103000100000001000000" // black is zero
+                   "11010400010000007a000000" // the strip at 122
+                   "150103000100000001000000" // one sample a pixel
+                   "160104000100000000080000" // 2048 rows a strip
+                   "170104000100000004000000" // 4 bytes in the strip
+                   "00000000"                 // no next directory
+                   "01020304");
+}
+
+// A 60-byte RLE8 BMP that declares 16384 x 2048 pixels and ends its data at once.
+inline std::vector<uint8_t> BmpRleLargeAndEmpty() {
+    return FromHex("424d3c000000000000003a000000"     // "BM", the file size, the data at 58
+                   "28000000004000000008000001000800" // 40-byte header, 16384 x 2048, 8 bits
+                   "01000000020000000000000000000000" // RLE8, 2 bytes of data
+                   "0100000000000000"                 // one colour used
+                   "00000000"                         // the palette: black
+                   "0001");                           // the end of the picture
+}
+
 // A 512 x 512 grey progressive JPEG of the given number of scans (at least 1): a DC scan, then
 // the same AC scan again and again, each with one byte of data. One-symbol tables code every
 // block in a bit. 5,000 scans over 5632 x 5632 pixels kept the decoder busy for half a minute.

@@ -404,6 +404,29 @@ Bytes WriteTheora(const Rgba& pic) {
     return out;
 }
 
+Bytes WriteTheoraDeclaring(const Rgba& picture, int width, int height) {
+    Bytes out = WriteTheora(picture);
+    // The first page holds the info header alone: 27 bytes, the segment table, then the packet,
+    // whose frame size counts macroblocks (16 bits each) and picture size pixels (24 bits each).
+    const size_t packet = 27 + out[26];
+    auto put = [&out, packet](size_t at, int bytes, uint32_t value) {
+        for (int i = 0; i < bytes; ++i) {
+            out[packet + at + i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
+        }
+    };
+    put(10, 2, static_cast<uint32_t>(width / 16));
+    put(12, 2, static_cast<uint32_t>(height / 16));
+    put(14, 3, static_cast<uint32_t>(width));
+    put(17, 3, static_cast<uint32_t>(height));
+    long bodyBytes = 0;
+    for (size_t i = 27; i < packet; ++i) {
+        bodyBytes += out[i];
+    }
+    ogg_page page{out.data(), static_cast<long>(packet), out.data() + packet, bodyBytes};
+    ogg_page_checksum_set(&page);
+    return out;
+}
+
 Bytes WriteWav(const std::vector<int16_t>& samples, int channels, int rate, int bits) {
     int bytes = bits / 8;
     uint32_t dataBytes = static_cast<uint32_t>(samples.size() * bytes);

@@ -37,6 +37,9 @@ Bytes WriteDds32(const Rgba& picture);
 Bytes WriteDdsBlock(const char* fourCc);
 // A one-frame Ogg Theora movie; sizes must be multiples of 16.
 Bytes WriteTheora(const Rgba& picture);
+// The same movie with its header declaring a frame and picture of width x height (multiples of
+// 16): the first frame's data are the small picture's.
+Bytes WriteTheoraDeclaring(const Rgba& picture, int width, int height);
 
 // Sound: interleaved 16-bit samples. bits 8, 16, 24 or 32 (32: float).
 Bytes WriteWav(const std::vector<int16_t>& samples, int channels, int rate, int bits = 16);

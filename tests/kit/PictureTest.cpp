@@ -172,6 +172,14 @@ TEST_F(PictureTest, PicturesLargerThanTheirBytesCanHoldAreRefused) {
          "jpeg: 9663 x 2512 pixels cannot be held in 442 bytes"},
         {"png-large-empty", reproducers::PngLargeAndEmpty(),
          "png: 4096 x 8192 pixels cannot be held in 69 bytes"},
+        {"tiff-large-empty", reproducers::TiffLargeAndEmpty(),
+         "tiff: 16384 x 2048 pixels cannot be held in 126 bytes"},
+        {"bmp-rle-large-empty", reproducers::BmpRleLargeAndEmpty(),
+         "bmp: 16384 x 2048 pixels cannot be held in 60 bytes"},
+        // The first frame's data are those of a 64 x 48 picture.
+        {"theora-large",
+         fixtures::WriteTheoraDeclaring(fixtures::Blown(fixtures::Pattern(false), 16), 16384, 2048),
+         "theora: 16384 x 2048 pixels cannot be held in"},
     };
     kit::headless::TakeKitLog();
     for (const auto& c : refused) {
@@ -183,12 +191,28 @@ TEST_F(PictureTest, PicturesLargerThanTheirBytesCanHoldAreRefused) {
     struct Plain {
         const char* name;
         Bytes (*write)(const Rgba&);
-    } plains[] = {{"jpeg-plain", fixtures::WriteJpeg}, {"png-plain", fixtures::WritePng}};
+    } plains[] = {{"jpeg-plain", fixtures::WriteJpeg},
+                  {"png-plain", fixtures::WritePng},
+                  {"tiff-plain", fixtures::WriteTiff}};
     for (const auto& p : plains) {
         SCOPED_TRACE(p.name);
         EXPECT_GE(LoadImageFile(Place(p.name, p.write(plain)).c_str()), 0)
             << ::testing::PrintToString(kit::headless::TakeKitLog());
     }
+    Rgba smaller{1024, 1024, std::vector<uint32_t>(1024 * 1024, 0xFF000000)};
+    EXPECT_GE(LoadImageFile(Place("theora-plain", fixtures::WriteTheora(smaller)).c_str()), 0)
+        << ::testing::PrintToString(kit::headless::TakeKitLog());
+    // An RLE8 picture painted by runs of 255 pixels, two to a row, as densely as runs can.
+    Bytes rle = reproducers::BmpRleLargeAndEmpty();
+    rle.resize(rle.size() - 2);
+    for (int row = 0; row < 64; ++row) {
+        rle.insert(rle.end(), {0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00});
+    }
+    rle.insert(rle.end(), {0x00, 0x01});
+    const uint8_t size[] = {0xFE, 0x01, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00}; // 510 x 64
+    std::copy(std::begin(size), std::end(size), rle.begin() + 18);
+    EXPECT_GE(LoadImageFile(Place("bmp-rle-dense", rle).c_str()), 0)
+        << ::testing::PrintToString(kit::headless::TakeKitLog());
 }
 
 TEST_F(PictureTest, TransColorAppliesToPicturesLoadedAfterIt) {

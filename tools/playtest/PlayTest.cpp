@@ -1,18 +1,15 @@
 // playtest: runs the game's own entry steps on the headless kit in a data folder, with a
 // scripted input, and writes screenshots and the game's log. See README.md.
 #include "GameState.h"
+#include "HeadlessGame.h"
 #include "InputScript.h"
 
-#include "base/Log.h"
 #include "base/RegularFile.h"
-#include "framework/EventController.h"
-#include "framework/WinMain.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 
 #include <charconv>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,8 +28,6 @@ struct Options {
     long long startMs = 0;
     fs::path state;
 };
-
-struct ProcessEnded {};
 
 // Far more than any script of presses; a larger input is a mistake.
 constexpr size_t kMaxInputScriptBytes = size_t(16) << 20;
@@ -116,7 +111,7 @@ int main(int argc, char** argv) {
     bool limitReached = false;
     bool shotsOk = true;
     std::string state;
-    EventController::SetFrameHook([&](int frame) {
+    auto frameHook = [&](int frame) {
         if (o.shotEvery > 0 && frame > 0 && frame % o.shotEvery == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05d.png", frame);
@@ -141,26 +136,25 @@ int main(int argc, char** argv) {
         }
         framesRun = frame + 1;
         return true;
-    });
-    SetEndProcessHook([] { throw ProcessEnded(); });
-    kit::headless::Use(static_cast<uint32_t>(o.startMs));
+    };
 
     std::string how;
-    int status = 0;
-    try {
-        int result = WinMain();
-        if (result != 1) {
-            how = "window set-up failed";
-            status = 1;
-        } else {
-            how = limitReached ? "frame limit" : "ended by itself";
-        }
-    } catch (const ProcessEnded&) {
+    std::string what;
+    int status = 1;
+    switch (RunHeadlessGame(static_cast<uint32_t>(o.startMs), frameHook, what)) {
+    case HeadlessGameEnd::Returned:
+        how = limitReached ? "frame limit" : "ended by itself";
+        status = 0;
+        break;
+    case HeadlessGameEnd::SetUpFailed:
+        how = "window set-up failed";
+        break;
+    case HeadlessGameEnd::Aborted:
         how = "aborted";
-        status = 1;
-    } catch (const std::exception& e) {
-        how = std::string("crashed: ") + e.what();
-        status = 1;
+        break;
+    case HeadlessGameEnd::Crashed:
+        how = "crashed: " + what;
+        break;
     }
     if (!stateFile.empty()) {
         if (!limitReached) {
