@@ -138,8 +138,8 @@ TEST_P(DungeonSlotPlay, RunsIdleAndItsEnemiesInViewComeOnStage) {
     int ran = 0;
     EventController::SetFrameHook([&](int frame) {
         const int t = slot.Step(frame);
-        // Untouchable, so no enemy near the entry knocks her onto the stairs before the scene
-        // has run.
+        // Untouchable, so the enemies near where the slot puts her neither wear her down nor
+        // knock her about while the scene runs.
         if (t > 0 && PlayerHeroine) {
             PlayerHeroine->SetInvincibleCount(kUntouchable);
         }
@@ -150,7 +150,7 @@ TEST_P(DungeonSlotPlay, RunsIdleAndItsEnemiesInViewComeOnStage) {
         if (t == 60) {
             Shot(slotName + ".png");
         }
-        // What the state lists while the slot's scene runs (an enemy may knock her onto an exit).
+        // What the state lists while the slot's scene runs.
         if (t > 0 && t % 30 == 0 && SettledScene() == scene) {
             const std::set<std::string> now = ClassesInState(DescribeGameState());
             listed.insert(now.begin(), now.end());
