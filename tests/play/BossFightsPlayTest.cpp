@@ -46,8 +46,8 @@ TEST_F(BossFightsPlay, TheGuardDogFallsToTheKnifeAndZivozJumpsOutToTheWayDown) {
     PlayFight(fight, SteelDoorWatch(doorY), SteelDoorRisen(doorY));
 }
 
-// Zivoz jumps over the machine as it comes, so that its blows knock her toward the cage and not
-// back onto the stairs up, and throws at it from behind.
+// Zivoz jumps over the machine as it comes and throws at it from behind, out of its punch's
+// reach, following it as it backs off toward the stairs up.
 TEST_F(BossFightsPlay, TheMachineFallsToTheKnifeAndZivozGoesDownPastTheOpenCage) {
     bool caged = false;
     Fight fight{D09BOSS_FIGHT_INPUT,

@@ -87,14 +87,14 @@ TEST_F(BossesPlay, BossBrigitteThrowsFireBallsThatHurtAndHerFallOpensTheDoor) {
             if (t == 60) {
                 startHp = zivoz->GetHitPoints();
             }
-            // She walks at the boss for a while, as a player would, so a knock-back cannot carry
-            // her onto the stairs behind her; she stops well short of the far door and stairs.
+            // She walks at the boss for a while, as a player would, and stops well short of the
+            // far door and its stairs.
             kit::headless::SetKey(kScanRight, zivoz->GetX() < 200.0);
             if (t > 60 && zivoz->GetHitPoints() < startHp && !hurt) {
                 hurt = true;
             }
-            // She falls once a ball has hurt Zivoz and none flies, so that none knocks Zivoz
-            // back onto the stairs while the script waits.
+            // She falls once a ball has hurt Zivoz and none flies, so that no late ball knocks
+            // Zivoz about while the defeat script waits.
             return hurt && FirstOnMap<BrigitteFireBall>() == nullptr;
         });
     EXPECT_TRUE(hurt) << "no fire ball lowered Zivoz's hit points";

@@ -44,7 +44,8 @@ TEST_P(DwellersPlay, ZivozWalksUpToADwellerAndHerKnifeHitsIt) {
         const int t = slot.Step(frame);
         auto* zivoz = dynamic_cast<Zivoz*>(PlayerHeroine);
         if (t > 0 && zivoz) {
-            // From her first frame: a slime beside floor 8's entry would knock her onto the stairs.
+            // Invincible from her first frame: the test carries her past the dwellers she does not
+            // look for (floor 8's slimes stand beside its entry), and a hit would knock her about.
             zivoz->SetInvincibleCount(60);
             // A first-level arm, so her knife does not fell the jam at its first hit.
             if (jam) {
