@@ -12,7 +12,6 @@
 #include "framework/ScenarioSceneServices.h"
 #include "framework/SceneChange.h"
 #include "kit/kit.h"
-#include "ui/EquipShowingWindow.h"
 #include "world/MapScenarioCommon.h"
 
 #include <algorithm>
@@ -27,12 +26,6 @@ constexpr int32_t kEventMapMode = 0x814;
 constexpr int32_t kGroupMember = 12; // Mover | PartyMember
 constexpr int32_t kGroupPlayer = 13; // Mover | PartyMember | Heroine
 constexpr int32_t kGroupHurt = 14;   // Mover | PartyMember | HeroineDammage
-
-// The camera stays this far in front of her, which doubles every size on screen.
-constexpr double kCameraDepth = 0.5;
-// Screen pixels kept between her feet and the top of the status display while the camera
-// catches up with a fall.
-constexpr double kFeetAboveDisplay = 16.0;
 
 // Whole percent of the maximum, truncated; 0 without a maximum.
 int32_t Percent(double value, double maximum) {
@@ -514,15 +507,10 @@ void Heroine::UpdateCamera(int32_t divisor) {
     const MapPoint camera = map->GetCamera();
     const WorldRect& limits = scenario->GetCameraLimits();
     const double x = (GetX() - camera.x) / divisor + camera.x;
-    // Eased, the camera falls behind a long fall by more than the room under her feet: it is
-    // pulled down with her so that her feet stay above the status display.
-    const double feetReach =
-        (EquipShowingWindow::kStatusDisplayTop - kFeetAboveDisplay - map->GetScreenHeight() / 2.0) *
-        kCameraDepth;
-    const double y = std::max((GetY() - 80.0 - camera.y) / divisor + camera.y, GetY() - feetReach);
+    const double y = (GetY() - 80.0 - camera.y) / divisor + camera.y;
     map->SetCameraX(std::clamp<double>(x, limits.left, limits.right));
     map->SetCameraY(std::clamp<double>(y, limits.top, limits.bottom));
-    map->SetCameraZ(GetZ() - kCameraDepth);
+    map->SetCameraZ(GetZ() - 0.5);
 }
 
 // ---- what the lower folders reach through HeroineServices.h ----

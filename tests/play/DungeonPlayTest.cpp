@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -286,75 +285,6 @@ TEST_P(DungeonCameraPlay, ShowsThePartyAboveTheStatusDisplay) {
 
 INSTANTIATE_TEST_SUITE_P(Places, DungeonCameraPlay, ::testing::ValuesIn(kLowPlaces),
                          [](const ::testing::TestParamInfo<LowPlace>& info) {
-                             return std::string(info.param.name);
-                         });
-
-// The deepest falls under the status display: off the walkway's end down the lift shaft (the
-// high ledge above it is reached only by floor 3's lift, and floor 3 has no status display). The
-// camera eases after her, and such a fall outran it: she passed under the display.
-struct Fall {
-    const char* slot;
-    const char* name;
-    int column, row; // where she stands before she walks off to the right
-};
-
-constexpr Fall kFalls[] = {
-    {"d01_entry", "d01_walkway_to_shaft", 108, 21},
-    {"d02_entry", "d02_walkway_to_shaft", 108, 21},
-};
-
-class DungeonFallPlay : public SlotPlay, public ::testing::WithParamInterface<Fall> {};
-
-TEST_P(DungeonFallPlay, KeepsAFallingMemberAboveTheStatusDisplay) {
-    constexpr int kPlacedAt = 30, kWalkAt = 90, kLanded = 200;
-    constexpr int kScanRight = 0xCD;
-    const Fall fall = GetParam();
-    ASSERT_TRUE(SlotLoad::CopySlot(fall.slot));
-    SlotLoad slot;
-    double lowestFeet = 0.0, startY = 0.0;
-    int lowestAt = -1;
-    EventController::SetFrameHook([&](int frame) {
-        const int t = slot.Step(frame);
-        Heroine* player = PlayerHeroine;
-        // Untouchable until she is placed, and seen (not blinking) as she falls.
-        if (t > 0 && t <= kPlacedAt && player) {
-            player->SetInvincibleCount(kWalkAt - kPlacedAt);
-        }
-        if (t == kPlacedAt && player) {
-            player->SetX(fall.column * 16 + 8);
-            player->SetY(fall.row * 16 + 15);
-        }
-        if (t == kWalkAt && player) {
-            startY = player->GetY();
-        }
-        // A few steps take her off the walkway's end into the middle of the shaft.
-        kit::headless::SetKey(kScanRight, t >= kWalkAt && t < kWalkAt + 10);
-        if (t > kWalkAt && player) {
-            const MapPoint camera = CurrentMap.Get()->GetCamera();
-            const double lowestBefore = lowestFeet;
-            for (const RefObj<Heroine>& member : PartyList) {
-                const double depth = member.Get()->GetZ() - camera.z;
-                lowestFeet = std::max(lowestFeet, (member.Get()->GetY() - camera.y) / depth +
-                                                      CurrentMap.Get()->GetScreenHeight() / 2.0);
-            }
-            if (lowestFeet > lowestBefore) {
-                lowestAt = t;
-                Shot(std::string(fall.name) + "_lowest.png");
-            }
-        }
-        if (t == kLanded) {
-            EXPECT_GT(player->GetY(), startY + 150.0) << "she fell down the shaft";
-            Shot(std::string(fall.name) + "_landed.png");
-        }
-        return t < kLanded && frame < 2000;
-    });
-    EXPECT_EQ(WinMain(), 1);
-    ASSERT_TRUE(slot.Entered());
-    EXPECT_LT(lowestFeet, EquipShowingWindow::kStatusDisplayTop) << "at frame " << lowestAt;
-}
-
-INSTANTIATE_TEST_SUITE_P(Falls, DungeonFallPlay, ::testing::ValuesIn(kFalls),
-                         [](const ::testing::TestParamInfo<Fall>& info) {
                              return std::string(info.param.name);
                          });
 
