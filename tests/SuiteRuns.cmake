@@ -16,13 +16,18 @@ foreach(entry IN LISTS entries)
     string(APPEND out
         "set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED [==[${EXECUTABLE}:${suite}]==])\n")
 endforeach()
+set(all_suites "${suites}")
 list(REMOVE_DUPLICATES suites)
 foreach(suite IN LISTS suites)
+    # Larger suites first, so that a long one does not start last and leave the other cores idle.
+    set(count "${all_suites}")
+    list(FILTER count INCLUDE REGEX "^${suite}$")
+    list(LENGTH count count)
     set(run "[==[${PREFIX}.${suite}]==]")
     string(APPEND out
         "add_test(${run} /bin/bash [==[${RUNNER}]==] [==[${RESULTS_DIR}/${suite}]==] "
         "[==[${EXECUTABLE}]==] [==[${suite}]==])\n"
         "set_tests_properties(${run} PROPERTIES FIXTURES_SETUP [==[${EXECUTABLE}:${suite}]==] "
-        "TIMEOUT 3600 ENVIRONMENT [==[${ENVIRONMENT}]==])\n")
+        "TIMEOUT 3600 COST ${count} ENVIRONMENT [==[${ENVIRONMENT}]==])\n")
 endforeach()
 file(APPEND "${TESTS_FILE}" "${out}")
