@@ -3,9 +3,10 @@
 # the ctest entry of that test (tests/test_result.sh), so a suite pays the start of a sanitized
 # executable once rather than once a test:
 #   suite_run.sh RESULTS_DIR EXECUTABLE SUITE
-# A test that crashes the process fails with what it printed, and the tests after it run in a
+# A test that crashes the process is noted with what it printed, and the tests after it run in a
 # new process. When the process fails after every test passed (a leak found at exit), each test
-# is run alone so that the fault stays with the test that has it.
+# is run alone so that the fault stays with the test that has it. A test that fails in the
+# shared process is run alone, and that run gives its verdict.
 set -uo pipefail
 dir=$1 exe=$2 suite=$3
 rm -rf "$dir"
@@ -13,6 +14,7 @@ mkdir -p "$dir"
 
 mapfile -t pending < <("$exe" --gtest_list_tests --gtest_filter="$suite.*" |
     awk '/^[^ ]/ { s = $1 } /^  / { print s $1 }')
+tests=("${pending[@]}")
 if ((${#pending[@]} == 0)); then
     echo "no tests in $suite" >&2
     exit 1
@@ -70,6 +72,7 @@ while ((${#pending[@]} > 0)); do
         blamed=0
         for name in "${pending[@]}"; do
             f="$dir/${name//\//%}"
+            touch "$f.alone"
             if ! "$exe" --gtest_filter="$name" --gtest_color=no >"$f.log" 2>&1; then
                 echo 1 >"$f.status"
                 blamed=1
@@ -86,4 +89,22 @@ while ((${#pending[@]} > 0)); do
     fi
     pending=("${left[@]}")
 done
+
+# A test that failed or crashed in the shared process runs again alone, as it ran before suites
+# shared one: that run gives its verdict, so state that another test of the suite left behind
+# cannot fail it, and its log shows both runs.
+for name in "${tests[@]}"; do
+    f="$dir/${name//\//%}"
+    [[ "$(<"$f.status")" != 0 && ! -f "$f.alone" ]] || continue
+    "$exe" --gtest_filter="$name" --gtest_color=no >"$f.alone" 2>&1
+    status=$?
+    { echo "(run in one process with the other tests of $suite:)"
+      cat "$f.log"
+      echo "(run alone, which gives the verdict: exit status $status)"
+      cat "$f.alone"; } >"$f.both"
+    mv "$f.both" "$f.log"
+    ((status == 0)) || status=1
+    echo "$status" >"$f.status"
+done
+rm -f "$dir"/*.alone
 exit 0
