@@ -280,6 +280,35 @@ TEST_F(SaveLoadWindowTest, HoldingDownStopsAtSlot10AndTheMenuCancelReturnsToTheL
     EXPECT_FALSE(std::filesystem::exists("save09.dat"));
 }
 
+// The confirmation menu opens beside the list, its first line level with the chosen slot's
+// line, and its frame (64 pixels square at twice the size) covers no slot's text.
+TEST_F(SaveLoadWindowTest, TheConfirmationMenuLeavesTheChosenSlotInView) {
+    SaveLoadWindow* window = Open(SaveLoadWindow::kSave);
+    const MessageDrawer::TextRecord* list = Drawer()->FindText(window->GetListId());
+    ASSERT_NE(list, nullptr);
+    for (int32_t slot : {0, 4, 9}) {
+        while (window->GetCursor() < slot) {
+            Frame(map_, kDown);
+            Frame(map_, 0);
+        }
+        Frame(map_, kDecide);
+        Frame(map_, 0);
+        Frames(10);
+        const std::vector<Sprite*> menus = Menus();
+        ASSERT_EQ(menus.size(), 1u) << slot;
+        auto* menu = static_cast<CommandWindow*>(menus[0]);
+        const MessageDrawer::TextRecord* item = Drawer()->FindText(menu->GetListId());
+        ASSERT_NE(item, nullptr) << slot;
+        EXPECT_EQ(item->y, list->y + 24 * slot) << slot;
+        EXPECT_LE(menu->GetX() + 128, window->GetX()) << slot;
+        EXPECT_GE(menu->GetX(), 0) << slot;
+        EXPECT_LE(menu->GetY() + 128, 600) << slot;
+        Frame(map_, kCancel);
+        Frames(10);
+        ASSERT_TRUE(window->IsInputEnabled()) << slot;
+    }
+}
+
 // One good slot and one damaged slot per case: the damaged one is logged and shown damaged, the
 // good one still loads, and nothing ends the game.
 TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
