@@ -4,6 +4,7 @@
 #include "data/AnimationUses.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
+#include "framework/HitChecker.h"
 #include "framework/MemPoolFactory.h"
 
 namespace {
@@ -38,7 +39,12 @@ void ItemChakram::WeaponChakram::Update() {
     if (FlickOffWall() || LeaveIfOutOfView()) {
         return;
     }
-    RegisterHitArea();
+    // Every enemy it touches: asking for the first alone would return the first it has already
+    // struck, frame after frame, and the ring would pass through the others standing with it.
+    if (HitChecker* checker = CommonUse::GetHitChecker()) {
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, false,
+                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
+    }
 }
 
 void ItemChakram::WeaponChakram::OnHit(const std::vector<Sprite*>& sprites,
