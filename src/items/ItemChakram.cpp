@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -16,8 +17,6 @@ void RegisterChakram() {
 const InstanceGenerator::Registrar registrar(&RegisterChakram);
 
 const AnimationUses kBlade(u"weapon", {u"円月輪"}, AnimationUses::kTouching);
-
-constexpr int32_t kRhand = 2;
 
 } // namespace
 
@@ -67,7 +66,7 @@ void ItemChakram::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user, int
     }
     RefObj<WeaponChakram> ring = pools->New<WeaponChakram>();
     // From her right hand whatever part is asked for, and facing right whichever way she faces.
-    ring.Get()->AttachToPart(HeroineMover(*user), kRhand, false, false, false);
+    ring.Get()->AttachToPart(HeroineMover(*user), SpritePart::kRhand, false, false, false);
     ring.Get()->Aim(angle);
     out = ring.CopyAsBase<WeaponBase>();
 }
