@@ -34,6 +34,12 @@ void EnterGameFolder() {
 
 } // namespace
 
+// The kit's own messages (a file it could not decode, a library's complaint) go to the game's log
+// beside the game's, so the terminal gets one line when the game ends on an error.
+extern "C" void KitMessageSink(const char* message) {
+    AppendGameLog(u"kit: " + kit::FromUtf8(message));
+}
+
 int main() {
     EndOnUncaughtExceptions();
     EnterGameFolder();

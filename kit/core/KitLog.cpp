@@ -23,9 +23,15 @@ void Keep(const std::string& message) {
 } // namespace
 
 void KitLog(const std::string& message) {
-    std::lock_guard lock(gMutex);
-    std::fprintf(stderr, "kit: %s\n", message.c_str());
-    Keep(message);
+    {
+        std::lock_guard lock(gMutex);
+        Keep(message);
+        if (!KitMessageSink) {
+            std::fprintf(stderr, "kit: %s\n", message.c_str());
+            return;
+        }
+    }
+    KitMessageSink(message.c_str());
 }
 
 void KitTellPlayer(const std::string& message) {

@@ -1,7 +1,6 @@
-#include "core/LeakSuppressions.h"
-
 // Leaks of the libraries under the kit that are theirs, not ours: the leak checker of sanitizer
-// builds is told by name to look past them. It reads this hook once at start.
+// builds is told by name to look past them. It reads this hook once at start. Only sanitized
+// builds link it (kit/CMakeLists.txt).
 //   fontconfig  loses a few hundred bytes while Debian's build parses its configuration.
 //   vorbisfile  loses a few KB when ov_open_callbacks fails on a damaged file of several chained
 //               streams (a known fault of the library).
@@ -9,9 +8,3 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libvorbisfile.so\n";
 }
-
-namespace kit {
-
-void KeepLeakSuppressions() {}
-
-} // namespace kit

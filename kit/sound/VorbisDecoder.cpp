@@ -1,7 +1,6 @@
 // Ogg Vorbis through vorbisfile's callback interface, reading through the kit's file table.
 #include "sound/SoundData.h"
 
-#include "core/LeakSuppressions.h"
 #include "file/FileLayer.h"
 
 #include <vorbis/vorbisfile.h>
@@ -70,7 +69,6 @@ struct VorbisFile {
 } // namespace
 
 bool DecodeVorbis(OpenFile& source, Samples& out, std::string& error) {
-    KeepLeakSuppressions();
     ov_callbacks callbacks{ReadCallback, SeekCallback, nullptr, TellCallback};
     VorbisFile vf;
     if (source.Seek(0, 0) != 0 ||

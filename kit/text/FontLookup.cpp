@@ -1,7 +1,6 @@
 #include "text/FontLookup.h"
 
 #include "core/KitLog.h"
-#include "core/LeakSuppressions.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -61,7 +60,6 @@ std::string Match(const std::string& family) {
 } // namespace
 
 std::string FindFontFile(const std::string& family) {
-    KeepLeakSuppressions();
     static std::map<std::string, std::string> found;
     auto it = found.find(family);
     if (it == found.end()) {

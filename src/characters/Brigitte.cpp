@@ -5,6 +5,7 @@
 #include "characters/BrigitteWand.h"
 #include "data/AnimationUses.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
 #include "kit/kit.h"
@@ -32,7 +33,6 @@ const AnimationUses kAnimations(u"brigitte",
 constexpr double kSpeed = 1.0;
 constexpr int32_t kFramesPerImage = 3;
 constexpr int32_t kStandFramesPerImage = 5;
-constexpr int32_t kLhand = 3;
 // The wand is drawn just in front of her, or just behind her.
 constexpr double kWandOffset = 0.00001;
 // The frame flag of the pictures where a ball leaves the wand, and of the jump's turn.
@@ -101,7 +101,7 @@ void Brigitte::Update() {
         FollowLeader();
     }
     if (BrigitteWand* wand = wand_.Get()) {
-        wand->AttachToPart(*this, kLhand, true, true, false);
+        wand->AttachToPart(*this, SpritePart::kLhand, true, true, false);
     }
     UpdateMemberNeed();
 }

@@ -6,6 +6,7 @@
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "data/StringEnum.h"
 #include "framework/EnemyServices.h"
 #include "framework/Globals.h"
@@ -25,7 +26,6 @@ const AnimationUses kFlying(u"brigitte", {u"ファイアボール発射"}, Anima
 constexpr double kSpeed = 8.0;
 constexpr double kBeforeWand = 0.00001;
 constexpr double kScalePerLevel = 0.033;
-constexpr int32_t kHead = 0;
 // Weapon | ActionableInCommandMode | Mover, and Shot | ActionableInCommandMode | Mover.
 constexpr int32_t kGroupWeapon = 0x848;
 constexpr int32_t kGroupShot = 0x1808;
@@ -113,7 +113,7 @@ void BrigitteFireBall::Update() {
 void BrigitteFireBall::Charge() {
     if (const Sprite* wand = GetOwner()) {
         double x = 0.0, y = 0.0;
-        wand->GetPartPosition(kHead, x, y);
+        wand->GetPartPosition(SpritePart::kHead, x, y);
         SetX(x);
         SetY(y);
         SetZ(wand->GetZ() - kBeforeWand);

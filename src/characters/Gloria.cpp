@@ -5,6 +5,7 @@
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "data/StringEnum.h"
 #include "framework/EnemyServices.h"
 #include "framework/Globals.h"
@@ -36,7 +37,6 @@ const FrameFlagNeeds kFlash(u"gloria", u"爪閃光", FrameFlagNeed::kAnyImage, 1
 constexpr double kSpeed = 1.0;
 constexpr int32_t kFramesPerImage = 4;
 constexpr int32_t kClawFramesPerImage = 2;
-constexpr int32_t kRhand = 2;
 constexpr int32_t kEnemyGroup = 128;
 constexpr uint8_t kLive = 1;
 // The flash's areas, on its hands and feet.
@@ -206,7 +206,7 @@ bool Gloria::ClawStep(const std::u16string& animation, bool first, bool hold) {
 void Gloria::LaunchClaw() {
     RefObj<ClawEffect> claw(new ClawEffect);
     ClawEffect* c = claw.Get();
-    c->AttachToPart(*this, kRhand, false, true, false);
+    c->AttachToPart(*this, SpritePart::kRhand, false, true, false);
     c->SetZ(GetZ());
     c->SetDirection(GetDirection());
     Effects::AddToMap(claw.CopyAsBase<Sprite>());

@@ -4,6 +4,7 @@
 #include "data/FrameFlagNeeds.h"
 #include "data/GameFlagDef.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "data/StringEnum.h"
 #include "framework/Globals.h"
 #include "framework/KristaServices.h"
@@ -29,7 +30,6 @@ constexpr int32_t kStandFramesPerImage = 8;
 constexpr int32_t kMoveFramesPerImage = 3;
 constexpr int32_t kJumpFramesPerImage = 8;
 constexpr int32_t kAttackFramesPerImage = 2;
-constexpr int32_t kLhand = 3;
 constexpr int32_t kSpread = 45;
 constexpr uint8_t kThrow = 1;
 
@@ -145,7 +145,7 @@ void Krista::ThrowBubble(Aim aim) {
     const int32_t spread = GetRandomUpTo(kSpread);
     const int32_t degrees = GetDirection() == 1 ? row.left + spread : row.right - spread;
     double x = 0.0, y = 0.0;
-    GetPartPosition(kLhand, x, y);
+    GetPartPosition(SpritePart::kLhand, x, y);
     ThrowMemberWaterBubble(x, y, GetZ(), degrees * std::numbers::pi / 180.0);
 }
 

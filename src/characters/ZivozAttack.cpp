@@ -3,6 +3,7 @@
 #include "characters/Zivoz.h"
 
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
 #include "framework/WeaponServices.h"
@@ -14,7 +15,7 @@ namespace {
 // Short-range swings (and attacks without a weapon) hold each picture 3 frames; throws 1.
 constexpr int32_t kShortFramesPerImage = 3;
 constexpr int32_t kLongFramesPerImage = 1;
-constexpr int32_t kLaunchPart = 2; // Rhand
+constexpr int32_t kLaunchPart = SpritePart::kRhand;
 constexpr unsigned char kAttackImageFlag = 1;
 constexpr int32_t kGroupWeapon = 64;
 

@@ -1,6 +1,7 @@
 #include "data/StringEnum.h"
 
 #include "base/WideNumber.h"
+#include "data/SpritePart.h"
 
 #include <initializer_list>
 #include <utility>
@@ -88,13 +89,13 @@ SceneInitModeDefClass::SceneInitModeDefClass() {
 }
 
 SpritePartsNameDefClass::SpritePartsNameDefClass() {
-    AddAll(*this, {{u"Head", 0},
-                   {u"Body", 1},
-                   {u"Hip", 6},
-                   {u"Rhand", 2},
-                   {u"Lhand", 3},
-                   {u"Rfoot", 4},
-                   {u"Lfoot", 5}});
+    AddAll(*this, {{u"Head", SpritePart::kHead},
+                   {u"Body", SpritePart::kBody},
+                   {u"Hip", SpritePart::kHip},
+                   {u"Rhand", SpritePart::kRhand},
+                   {u"Lhand", SpritePart::kLhand},
+                   {u"Rfoot", SpritePart::kRfoot},
+                   {u"Lfoot", SpritePart::kLfoot}});
 }
 
 ItemTypeDefClass::ItemTypeDefClass() {

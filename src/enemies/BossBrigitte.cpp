@@ -6,6 +6,7 @@
 #include "data/FrameFlagNeeds.h"
 #include "data/ScriptUses.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/BrigitteServices.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
@@ -30,7 +31,6 @@ const FrameFlagNeeds kSquatBall(u"brigitte", u"下段攻撃", FrameFlagNeed::kAn
 const FrameFlagNeeds kJumpBall(u"brigitte", u"ジャンプ攻撃1", FrameFlagNeed::kAnyImage, 1);
 const ScriptUses kDefeatScript(u"ボス_ブリジット", u"*倒された", ScriptUse::kPlayer);
 
-constexpr int32_t kLhand = 3;
 constexpr int32_t kBallFlag = 1;
 constexpr int32_t kFramesPerImage = 3;
 
@@ -96,7 +96,7 @@ void BossBrigitte::Update() {
     // A script may have taken the wand off the map; it is placed only while it is there.
     Sprite* wand = wand_.Get();
     if (wand && !wand->IsRemoved()) {
-        wand->AttachToPart(*this, kLhand, true, true, false);
+        wand->AttachToPart(*this, SpritePart::kLhand, true, true, false);
         wand->SetAngle(wand->GetAngle() + (GetCurrentDefinition() ? 0.0 : GetAngle()));
     }
 }

@@ -6,6 +6,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/BossFreaShots.h"
 #include "framework/Globals.h"
 #include "framework/SpriteGeneratorInfo.h"
@@ -13,6 +14,7 @@
 #include "world/SimpleEffect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -31,11 +33,8 @@ const BattleActions kActions(u"BossFrea", {u"Stand", u"MoveForward", u"MoveBack"
                                            u"FireStorm", u"FireBreath", u"Dammage"});
 const ScriptUses kDefeatScript(u"ボス_フレア", u"*フレアを倒した後", ScriptUse::kSelf);
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr int32_t kRate = 3;
-constexpr int32_t kHead = 0;
-constexpr int32_t kRhand = 2;
 constexpr double kFlightSpeed = 10.0;
 constexpr double kDrag = 0.95;
 constexpr double kRiseSpeed = -12.0;
@@ -76,7 +75,7 @@ RefObj<InstanceGenerator> BossFrea::Create(RefObj<SendValue> value) {
 void BossFrea::Hover() {
     SetY(GetY() + std::sin(hoverPhase_) * 0.5);
     hoverPhase_ += kHoverStep;
-    if (hoverPhase_ >= 2.0 * kPi) {
+    if (hoverPhase_ >= 2.0 * std::numbers::pi) {
         hoverPhase_ = 0.0;
     }
 }
@@ -169,7 +168,7 @@ void BossFrea::Claw(double scale) {
         return;
     }
     double x = 0.0, y = 0.0;
-    GetPartPosition(kRhand, x, y);
+    GetPartPosition(SpritePart::kRhand, x, y);
     FireClaw* claw = Effects::AddAt(RefObj<FireClaw>(new FireClaw), x, y, GetZ());
     claw->SetDirection(GetDirection());
     claw->SetScale(scale);
@@ -195,7 +194,7 @@ void BossFrea::Flames(const char16_t* animation, bool storm) {
     const int32_t degrees = storm ? GetRandomUpTo(359) : 300 - GetRandomUpTo(60);
     const double a = degrees * kDegree;
     double x = 0.0, y = 0.0;
-    GetPartPosition(kRhand, x, y);
+    GetPartPosition(SpritePart::kRhand, x, y);
     FireRain* rain = Effects::AddAt(RefObj<FireRain>(new FireRain), x, y, GetZ());
     rain->vx = std::cos(a) * kFlameSpeed;
     rain->vy = std::sin(a) * kFlameSpeed;
@@ -221,7 +220,7 @@ void BossFrea::Breath() {
         const double degrees = GetDirection() == 1 ? 90.0 + aim.degrees : 90.0 - aim.degrees;
         const double a = degrees * kDegree;
         double x = 0.0, y = 0.0;
-        GetPartPosition(kHead, x, y);
+        GetPartPosition(SpritePart::kHead, x, y);
         FireBreath* breath = Effects::AddAt(RefObj<FireBreath>(new FireBreath), x, y, GetZ());
         breath->SetAngle(a);
         breath->vx = std::cos(a) * kFlameSpeed;

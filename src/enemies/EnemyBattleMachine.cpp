@@ -6,6 +6,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemyBattleMachineShots.h"
 #include "enemies/EnemyInfo.h"
 #include "framework/Globals.h"
@@ -14,6 +15,7 @@
 #include "world/EffectHitmark.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -34,10 +36,7 @@ const BattleActions kActions(u"EnemyBattleMachine",
                               u"LaserAttack", u"Leave", u"Approach", u"Dammage"});
 const ScriptUses kDefeatScript(u"ボス_バトルマシン", u"*ボスを倒した", ScriptUse::kSelf);
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kGroupHeroine = 1;
-constexpr int32_t kHead = 0;
-constexpr int32_t kRhand = 2;
 constexpr int32_t kRate = 2;
 constexpr double kLaserAimAbove = 32.0;
 constexpr int32_t kDammageFrames = 2;
@@ -131,7 +130,7 @@ void EnemyBattleMachine::Punch() {
     if (IsFirstFrameOfImage(counter_, kRate) &&
         ShownFrameFlag(u"ロケットパンチ", counter_, kRate) == 1) {
         double x = 0.0, y = 0.0;
-        GetPartPosition(kRhand, x, y);
+        GetPartPosition(SpritePart::kRhand, x, y);
         BattleMachineShots::Place(RefObj<FireBlast>(new FireBlast), x, y, GetZ(), this)
             ->SetDirection(GetDirection());
         PlaySoundOnce(SETable.Get(u"bomb1"));
@@ -161,20 +160,20 @@ void EnemyBattleMachine::Missiles() {
 
 void EnemyBattleMachine::LaunchMissile(double speed) {
     double x = 0.0, y = 0.0;
-    GetPartPosition(kHead, x, y);
+    GetPartPosition(SpritePart::kHead, x, y);
     MissileEntity* missile =
         BattleMachineShots::Place(RefObj<MissileEntity>(new MissileEntity), x, y, GetZ(), this);
     double a = 0.0;
     if (const SpriteDefinition* definition = GetCurrentDefinition()) {
-        a = GetAngle() + definition->GetPartAngle(kHead);
+        a = GetAngle() + definition->GetPartAngle(SpritePart::kHead);
         if (GetDirection() == 1) {
-            a = 3.0 * kPi - a;
+            a = 3.0 * std::numbers::pi - a;
         }
     }
     missile->vx = std::cos(a) * speed;
     missile->vy = std::sin(a) * speed;
     missile->SetAngle(std::atan2(missile->vy, missile->vx));
-    GetPartPosition(kRhand, x, y);
+    GetPartPosition(SpritePart::kRhand, x, y);
     BattleMachineShots::Place(RefObj<FireBlast>(new FireBlast), x, y, GetZ(), this)
         ->SetDirection(GetDirection());
     PlaySoundOnce(SETable.Get(u"missile"));
@@ -189,7 +188,7 @@ void EnemyBattleMachine::Laser() {
     } else if (IsFirstFrameOfImage(counter_, kRate) &&
                ShownFrameFlag(u"レーザー発射", counter_, kRate) == 1) {
         double x = 0.0, y = 0.0;
-        GetPartPosition(kHead, x, y);
+        GetPartPosition(SpritePart::kHead, x, y);
         LaserLight* light =
             BattleMachineShots::Place(RefObj<LaserLight>(new LaserLight), x, y, GetZ(), this);
         light->framesPerImage = kRate;

@@ -6,6 +6,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/SpriteGeneratorInfo.h"
@@ -32,7 +33,6 @@ const ScriptUses kDefeatScript(u"ボス_ブラックドッグ", u"*ボスを倒�
 constexpr int32_t kFlightFlag = 1;
 constexpr int32_t kSoundFlag = 2;
 constexpr int32_t kBreathFlag = 1;
-constexpr int32_t kHead = 0;
 constexpr int32_t kDammageFrames = 4;
 
 // The leaps by name: horizontal speed toward her and the speed up.
@@ -183,7 +183,7 @@ void EnemyBlackDog::FireAttack() {
         return;
     }
     double x = 0.0, y = 0.0;
-    GetPartPosition(kHead, x, y);
+    GetPartPosition(SpritePart::kHead, x, y);
     Effects::AddAt(RefObj<FireBreath>(new FireBreath), x, y, GetZ())->SetDirection(GetDirection());
 }
 

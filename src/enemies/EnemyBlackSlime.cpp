@@ -5,6 +5,7 @@
 #include "data/BattleActions.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
 #include "framework/MemPoolFactory.h"
@@ -27,7 +28,6 @@ const BattleActions kActions(u"EnemyBlackSlime",
                               u"Landing", u"NeedleAttack", u"Dammage"},
                              {u"Dammage"});
 
-constexpr int32_t kHead = 0;
 constexpr int32_t kDammageFrames = 4;
 
 } // namespace
@@ -63,7 +63,7 @@ void EnemyBlackSlime::Spray() {
         RefObj<SlimeFragment> fragment = pools->New<SlimeFragment>();
         SlimeFragment* f = fragment.Get();
         double x = 0.0, y = 0.0;
-        GetPartPosition(kHead, x, y);
+        GetPartPosition(SpritePart::kHead, x, y);
         f->SetZ(GetZ());
         f->SetX(x);
         f->SetY(y);

@@ -10,6 +10,7 @@
 #include "framework/MemPoolFactory.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -105,7 +106,7 @@ void EnemyDancingSword::MoveStep(bool first) {
     }
     if (action_ == u"Wait") {
         SetImage(u"待機", 0);
-        SetAngle(M_PI / 2.0);
+        SetAngle(std::numbers::pi / 2.0);
         SetZ(kWaitZ);
     } else if (action_ == u"Fly") {
         SetBladesActive(false);
@@ -114,15 +115,15 @@ void EnemyDancingSword::MoveStep(bool first) {
         if (Animate(u"回転", actionCounter_, 12, true)) {
             SetAction(u"Rolling");
         }
-        SetAngle(GetAngle() + M_PI / 4.0);
+        SetAngle(GetAngle() + std::numbers::pi / 4.0);
     } else if (action_ == u"Rolling") {
         if (Animate(u"回転2", actionCounter_, 20, true)) {
             SetAction(u"AttackWait");
         }
-        SetAngle(GetAngle() + M_PI / 3.0);
+        SetAngle(GetAngle() + std::numbers::pi / 3.0);
     } else if (action_ == u"AttackWait") {
         SetImage(u"回転2", 0);
-        SetAngle(GetAngle() + M_PI / 3.0);
+        SetAngle(GetAngle() + std::numbers::pi / 3.0);
     } else if (action_ == u"Attack") {
         Dart();
     }

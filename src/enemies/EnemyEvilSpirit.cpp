@@ -7,6 +7,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemyEvilSpiritShots.h"
 #include "framework/Globals.h"
 #include "framework/MemPoolFactory.h"
@@ -15,6 +16,7 @@
 #include "world/SimpleEffect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -33,12 +35,7 @@ const ScriptUses kWarpApproach(u"悪霊(アクション)", u"*ワープ接近", 
 const ScriptUses kWarpLeave(u"悪霊(アクション)", u"*ワープ離れる", ScriptUse::kSelfAction);
 const ScriptUses kDefeatScript(u"ボス_悪霊", u"*ボスを倒した", ScriptUse::kSelf);
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
-constexpr int32_t kBody = 1;
-constexpr int32_t kRhand = 2;
-constexpr int32_t kLhand = 3;
-constexpr int32_t kHip = 6;
+constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr int32_t kDammageFrames = 2;
 constexpr int32_t kFadeStep = 10;
 constexpr double kThunderHeight = 400.0;
@@ -50,7 +47,10 @@ struct CursePart {
     int32_t flag;
     int32_t part;
 };
-constexpr CursePart kCurseParts[] = {{1, kRhand}, {2, kLhand}, {3, kBody}, {4, kHip}};
+constexpr CursePart kCurseParts[] = {{1, SpritePart::kRhand},
+                                     {2, SpritePart::kLhand},
+                                     {3, SpritePart::kBody},
+                                     {4, SpritePart::kHip}};
 
 } // namespace
 
@@ -124,7 +124,7 @@ void EnemyEvilSpirit::RaiseHands(bool thunder) {
         return;
     }
     if (flag == 1) {
-        for (const int32_t part : {kRhand, kLhand}) {
+        for (const int32_t part : {SpritePart::kRhand, SpritePart::kLhand}) {
             double x = 0.0, y = 0.0;
             GetPartPosition(part, x, y);
             EnergyLight* light = Effects::AddAt(RefObj<EnergyLight>(new EnergyLight), x, y, GetZ());

@@ -15,10 +15,10 @@
 #include "world/SimpleEffect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kAimAbove = 32.0;
 constexpr double kWaveStep = 0.5235987756;
 constexpr double kWaveHeight = 4.0;
@@ -147,7 +147,7 @@ void EnemyEvilSpirit::GenerateThunder::Update() {
 
 EnemyEvilSpirit::Thunder::Thunder() : power_(SpiritPower()) {
     SetCharacter(FindSpriteCharacter(u"evil_spirit"));
-    SetAngle(kPi / 2.0);
+    SetAngle(std::numbers::pi / 2.0);
     SetZ(kSegmentDepth);
 }
 

@@ -6,6 +6,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemyGolemShots.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
@@ -14,6 +15,7 @@
 #include "world/SimpleEffect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -31,10 +33,7 @@ const FrameFlagNeeds kStompFlag(u"golem", u"移動", FrameFlagNeed::kAnyImage, 1
 const FrameFlagNeeds kWallHurts(u"golem", u"壁", FrameFlagNeed::kAnyImage, 2);
 const ScriptUses kDefeatScript(u"ボス_ゴーレム", u"*ボスを倒した", ScriptUse::kSelf);
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
-constexpr int32_t kBody = 1;
-constexpr int32_t kLhand = 3;
+constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr int32_t kWaitRate = 20;
 constexpr int32_t kWalkRate = 3;
 constexpr int32_t kAttackRate = 2;
@@ -163,7 +162,7 @@ void EnemyGolem::RockSplash() {
         return;
     }
     double x = 0.0, y = 0.0;
-    GetPartPosition(kLhand, x, y);
+    GetPartPosition(SpritePart::kLhand, x, y);
     const double sign = GetDirection() == 1 ? -1.0 : 1.0;
     for (const RockSpeed& speed : kRockSpeeds) {
         RockShot* rock = Effects::AddAt(RefObj<RockShot>(new RockShot), x, y, GetZ());
@@ -192,7 +191,7 @@ void EnemyGolem::NeedleShot() {
     MemPoolFactory* pools = CommonUse::GetMemPoolFactory();
     if (flag == 1 && pools) {
         double x = 0.0, y = 0.0;
-        GetPartPosition(kBody, x, y);
+        GetPartPosition(SpritePart::kBody, x, y);
         for (const double degrees : kNeedleDegrees) {
             RockNeedle* needle = Effects::AddAt(pools->New<RockNeedle>(), x, y, GetZ());
             needle->SetAngle(degrees * kDegree);

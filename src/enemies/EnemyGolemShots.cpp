@@ -2,6 +2,7 @@
 
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemyInfo.h"
 #include "enemies/EnemyShot.h"
 #include "framework/Globals.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kHead = 0;
 constexpr double kWallScale = 2.0;
 constexpr int32_t kFragments = 4;
 constexpr double kFall = 0.75;
@@ -30,7 +30,7 @@ int32_t GolemPower() {
 
 void EnemyGolem::RockFragment::Burst(const Sprite& sprite) {
     double x = 0.0, y = 0.0;
-    sprite.GetPartPosition(kHead, x, y);
+    sprite.GetPartPosition(SpritePart::kHead, x, y);
     for (int32_t i = 0; i < kFragments; ++i) {
         RefObj<RockFragment> made(new RockFragment);
         RockFragment* fragment = made.Get();

@@ -5,6 +5,7 @@
 #include "data/FrameFlagNeeds.h"
 #include "data/ScriptUses.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemyGurgoyleShots.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
@@ -35,7 +36,6 @@ const BattleActions kActions(u"EnemyGurgoyle", {u"Wait", u"Move_Forward", u"Move
                                                 u"Dammage", u"War_Readiness", u"Talk_Mode"});
 const ScriptUses kDefeatScript(u"ボス_ガーゴイル", u"*ガーゴイルを倒した", ScriptUse::kPlayer);
 
-constexpr int32_t kHead = 0;
 constexpr double kClimb = 4.0;
 constexpr double kGlide = 0.9;
 constexpr int32_t kDammageFrames = 4;
@@ -193,7 +193,7 @@ void EnemyGurgoyle::Breath() {
         return;
     }
     double x = 0.0, y = 0.0;
-    GetPartPosition(kHead, x, y);
+    GetPartPosition(SpritePart::kHead, x, y);
     GurgoyleShots::Place<RockBreath>(x, y, GetZ())->SetDirection(GetDirection());
 }
 

@@ -5,6 +5,7 @@
 #include "data/FrameFlagNeeds.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/MapBase.h"
@@ -25,7 +26,6 @@ const BattleActions kActions(u"EnemyMage", {u"Wait", u"Move", u"Attack"}, {u"Wai
 const FrameFlagNeeds kForm(u"mage", u"攻撃", FrameFlagNeed::kAnyImage, 1);
 const FrameFlagNeeds kRelease(u"mage", u"攻撃", FrameFlagNeed::kAnyImage, 2);
 
-constexpr int32_t kRhand = 2;
 constexpr int32_t kFormFlag = 1;
 constexpr int32_t kReleaseFlag = 2;
 
@@ -57,7 +57,7 @@ void EnemyMage::WindMagic::StartFading() {
 
 void EnemyMage::WindMagic::StandInHand() {
     double x = 0.0, y = 0.0;
-    caster_->GetPartPosition(kRhand, x, y);
+    caster_->GetPartPosition(SpritePart::kRhand, x, y);
     SetX(x);
     SetY(y);
 }
@@ -187,7 +187,7 @@ void EnemyMage::Cast() {
     } else if (flag == kFormFlag) {
         RefObj<WindMagic> made(new WindMagic);
         double x = 0.0, y = 0.0;
-        GetPartPosition(kRhand, x, y);
+        GetPartPosition(SpritePart::kRhand, x, y);
         WindMagic* blade = Effects::AddAt(std::move(made), x, y, GetZ());
         blade->SetOwner(this);
         blade->SetDirection(GetDirection());

@@ -19,6 +19,7 @@
 #include "world/SimpleEffect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -35,8 +36,7 @@ const BattleActions kActions(u"EnemyMimic",
 const ScriptUses kDefeatScript(u"ボス_ミミック", u"*地下5階で宝箱(ミミック)発見→倒した",
                                ScriptUse::kPlayer);
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kGroupSleeping = 0x808;
 constexpr int32_t kActionableInCommandMode = 0x800;
@@ -255,8 +255,8 @@ void EnemyMimic::RequestBodyHit() {
 void EnemyMimic::Bob() {
     SetY(GetY() - std::sin(bobPhase_) * kBobHeight);
     bobPhase_ += kBobStep;
-    if (bobPhase_ >= 2.0 * kPi) {
-        bobPhase_ -= 2.0 * kPi;
+    if (bobPhase_ >= 2.0 * std::numbers::pi) {
+        bobPhase_ -= 2.0 * std::numbers::pi;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/AnimationUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemyInfo.h"
 #include "enemies/EnemyShot.h"
 #include "framework/FrequencyMoverGenerator.h"
@@ -28,7 +29,6 @@ const AnimationUses kVents(u"poison_wall", {u"毒噴出孔(右向き)", u"毒噴
                            AnimationUses::kTouching);
 const AnimationUses kBubbles(u"poison_wall", {u"毒効果"});
 
-constexpr int32_t kHead = 0;
 constexpr int32_t kMistRate = 2;
 constexpr int32_t kBubbleRate = 3;
 constexpr double kBubbleRise = 1.0;
@@ -107,7 +107,7 @@ void EnemyPoisonWall::MoveStep(bool) {
     } else if (action_ == u"Attack") {
         RefObj<PoisonMist> mist(new PoisonMist);
         double x = 0.0, y = 0.0;
-        GetPartPosition(kHead, x, y);
+        GetPartPosition(SpritePart::kHead, x, y);
         mist.Get()->SetX(x);
         mist.Get()->SetY(y);
         mist.Get()->SetZ(GetZ());

@@ -7,6 +7,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemyInfo.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
@@ -16,6 +17,7 @@
 #include "world/SimpleEffect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -37,11 +39,10 @@ const FrameFlagNeeds kSlash(u"sacred_armor", u"斬り", FrameFlagNeed::kAnyImage
 const FrameFlagNeeds kLanding(u"sacred_armor", u"飛び突き2", FrameFlagNeed::kAnyImage, 1);
 const ScriptUses kDefeatScript(u"ボス_聖なる鎧", u"*ボスを倒した", ScriptUse::kSelf);
 
-constexpr int32_t kLhand = 3;
 constexpr int32_t kStrikeFlag = 1;
 constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kShake = 2;
-constexpr double kGlowStep = M_PI / 6.0;
+constexpr double kGlowStep = std::numbers::pi / 6.0;
 
 void PlaySe(const char16_t* name) {
     if (Sound* sound = SETable.Get(name)) {
@@ -118,7 +119,7 @@ void EnemySacredArmor::Draw(int32_t x, int32_t y, int32_t centerX, int32_t cente
     }
     // Grown by adding, as the glow's rhythm is tuned to it.
     glowPhase_ += kGlowStep;
-    if (glowPhase_ >= 2.0 * M_PI) {
+    if (glowPhase_ >= 2.0 * std::numbers::pi) {
         glowPhase_ = 0.0;
     }
 }
@@ -171,7 +172,7 @@ void EnemySacredArmor::ThrustEffect(double angle) {
     RefObj<SimpleEffect> effect(new SimpleEffect);
     effect.Get()->Setup(GetCharacter(), u"突きエフェクト", 1);
     double x = 0.0, y = 0.0;
-    GetPartPosition(kLhand, x, y);
+    GetPartPosition(SpritePart::kLhand, x, y);
     effect.Get()->SetX(x);
     effect.Get()->SetY(y);
     effect.Get()->SetZ(GetZ());
@@ -244,7 +245,7 @@ void EnemySacredArmor::Slash() {
     }
     RefObj<Shockwave> made(new Shockwave);
     double x = 0.0, y = 0.0;
-    GetPartPosition(kLhand, x, y);
+    GetPartPosition(SpritePart::kLhand, x, y);
     Shockwave* wave = Effects::AddAt(std::move(made), x, y, GetZ());
     wave->SetDirection(GetDirection());
     wave->SetVelocity(GetDirection() == 1 ? -Shockwave::kSpeed : Shockwave::kSpeed, 0.0);
@@ -286,9 +287,9 @@ void EnemySacredArmor::Land() {
     if (OnFlaggedImage(*this, u"飛び突き2", actionCounter_)) {
         double angle = GetAngle();
         if (const SpriteDefinition* definition = GetCurrentDefinition()) {
-            angle += definition->GetPartAngle(kLhand);
+            angle += definition->GetPartAngle(SpritePart::kLhand);
         }
-        ThrustEffect(GetDirection() == 1 ? 3.0 * M_PI - angle : angle);
+        ThrustEffect(GetDirection() == 1 ? 3.0 * std::numbers::pi - angle : angle);
     }
     BodyStrike();
 }

@@ -4,6 +4,7 @@
 #include "data/BattleActions.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemySkeletonGladiator.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
@@ -21,8 +22,6 @@ const BattleActions kActions(u"EnemySkeletonFighter",
                               u"Dammage"},
                              {u"Stand", u"Move_Forward", u"Move_Back", u"Dammage"});
 
-constexpr int32_t kRhand = 2;
-constexpr int32_t kLhand = 3;
 constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kLungeFlag = 1;
 constexpr int32_t kSlashFlag = 2;
@@ -66,12 +65,12 @@ void EnemySkeletonFighter::PlaceClub() {
     const SpriteDefinition* shown = GetCurrentDefinition();
     double x = 0.0, y = 0.0;
     if (shown) {
-        GetPartPosition(kRhand, x, y);
+        GetPartPosition(SpritePart::kRhand, x, y);
     }
     club_->SetX(x);
     club_->SetY(y);
     club_->SetZ(GetZ() - kClubBeforeOwner);
-    club_->SetAngle(shown ? GetAngle() + shown->GetPartAngle(kRhand) : 0.0);
+    club_->SetAngle(shown ? GetAngle() + shown->GetPartAngle(SpritePart::kRhand) : 0.0);
     club_->SetDirection(GetDirection());
     club_->SetScale(GetScale());
 }
@@ -195,7 +194,8 @@ bool EnemySkeletonFighter::Club::OwnerInMap(bool alsoQueued) const {
 
 void EnemySkeletonFighter::Club::Update() {
     if (!rig_.IsMade()) {
-        rig_.Make(*this, {kRhand, kLhand}, kGroupHeroine, &Club::ForwardHit);
+        rig_.Make(*this, {SpritePart::kRhand, SpritePart::kLhand}, kGroupHeroine,
+                  &Club::ForwardHit);
     }
     if (!OwnerInMap(true)) {
         rig_.Release();

@@ -4,6 +4,7 @@
 #include "data/BattleActions.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
 
@@ -25,7 +26,6 @@ const BattleActions kActions(u"EnemySkeletonGladiator",
                               u"Dammage", u"ShockWaveAttack"},
                              {u"Stand", u"Move_Forward", u"Move_Back", u"Dammage"});
 
-constexpr int32_t kLhand = 3;
 constexpr int32_t kWaveFlag = 1;
 
 double Radians(int32_t degrees) {
@@ -71,7 +71,7 @@ void EnemySkeletonGladiator::Launch() {
         return;
     }
     double x = 0.0, y = 0.0;
-    GetPartPosition(kLhand, x, y);
+    GetPartPosition(SpritePart::kLhand, x, y);
     const int32_t facing = GetDirection() == 1 ? 180 : 0;
     for (int32_t spread : {0, kWaveSpreadDegrees, -kWaveSpreadDegrees}) {
         const double a = Radians(facing + spread);

@@ -4,6 +4,7 @@
 #include "data/AnimationUses.h"
 #include "data/BattleActions.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -30,7 +31,6 @@ const AnimationUses kShown(u"spider", {u"待機", u"移動"}, AnimationUses::kTo
 // It runs without battle commands.
 const BattleActions kActions(u"EnemySpider", {});
 
-constexpr int32_t kHip = 6;
 constexpr int32_t kFireBit = 1;
 constexpr double kRunSpeed = 6.0;
 constexpr double kThreadTop = 48.0;
@@ -154,7 +154,7 @@ void EnemySpider::Draw(int32_t x, int32_t y, int32_t centerX, int32_t centerY, d
         if (depth > 0) {
             const double halfW = map->GetScreenWidth() / 2.0, halfH = map->GetScreenHeight() / 2.0;
             double hipX = 0.0, hipY = 0.0;
-            GetPartPosition(kHip, hipX, hipY);
+            GetPartPosition(SpritePart::kHip, hipX, hipY);
             DrawSegment(ClampToInt32((anchorX_ - camera.x) / depth + halfW),
                         ClampToInt32((anchorY_ - kThreadTop - camera.y) / depth + halfH),
                         ClampToInt32((hipX - camera.x) / depth + halfW),

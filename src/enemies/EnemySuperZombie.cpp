@@ -4,6 +4,7 @@
 #include "data/BattleActions.h"
 #include "data/FrameFlagNeeds.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
 
@@ -24,7 +25,6 @@ const BattleActions kActions(u"EnemySuperZombie", {});
 // One shot leaves on each flag-1 image of the spit.
 const FrameFlagNeeds kSpitFlag(u"super_zombie", u"なんか吐く", FrameFlagNeed::kAnyImage, 1);
 
-constexpr int32_t kHead = 0;
 constexpr int32_t kShotFlag = 1;
 
 } // namespace
@@ -75,7 +75,7 @@ void EnemySuperZombie::Launch() {
     RefObj<PoisonShot> shot(new PoisonShot);
     PoisonShot* s = shot.Get();
     double x = 0.0, y = 0.0;
-    GetPartPosition(kHead, x, y);
+    GetPartPosition(SpritePart::kHead, x, y);
     s->SetX(x);
     s->SetY(y);
     s->SetZ(GetZ());

@@ -5,6 +5,7 @@
 #include "data/FrameFlagNeeds.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemyInfo.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
@@ -13,6 +14,7 @@
 #include "world/SimpleEffect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -28,7 +30,6 @@ const BattleActions kActions(u"EnemyWallBlaster", {});
 const FrameFlagNeeds kBlast(u"wall_blaster", u"口を開く", FrameFlagNeed::kAnyImage, 1);
 const FrameFlagNeeds kBurn(u"wall_blaster", u"炎", FrameFlagNeed::kAnyImage, 1);
 
-constexpr int32_t kHead = 0;
 constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kBlastFlag = 1;
 constexpr uint8_t kFlicker = 160;
@@ -98,7 +99,7 @@ RefObj<InstanceGenerator> EnemyWallBlaster::Create(RefObj<SendValue> value) {
             found == info->params.end() ? u"" : found->second.GetString();
         for (const Facing& facing : kFacings) {
             if (direction == facing.name) {
-                blaster->SetAngle(facing.degrees * M_PI / 180.0);
+                blaster->SetAngle(facing.degrees * std::numbers::pi / 180.0);
                 blaster->SetX(facing.offsetX);
                 blaster->SetY(facing.offsetY);
                 blaster->SetDirection(facing.direction);
@@ -124,7 +125,7 @@ void EnemyWallBlaster::MoveStep(bool) {
     const int32_t power = GetInfo() ? static_cast<int32_t>(GetInfo()->attackPower) : 0;
     RefObj<BlastFire> made(new BlastFire(power));
     double x = 0.0, y = 0.0;
-    GetPartPosition(kHead, x, y);
+    GetPartPosition(SpritePart::kHead, x, y);
     BlastFire* fire = Effects::AddAt(std::move(made), x, y, GetZ());
     fire->SetAngle(GetAngle());
     fire->SetDirection(GetDirection());

@@ -6,6 +6,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemyWaterGirlAttackBubble.h"
 #include "enemies/EnemyWaterGirlBubbleGenerator.h"
 #include "framework/Globals.h"
@@ -46,7 +47,6 @@ constexpr int32_t kStandFramesPerImage = 5;
 constexpr int32_t kLandingFramesPerImage = 3;
 constexpr int32_t kHurtFramesPerImage = 4;
 constexpr int32_t kDeathFramesPerImage = 5;
-constexpr int32_t kLhand = 4;
 constexpr int32_t kPartCount = 7;
 
 void PlayBubble() {
@@ -182,7 +182,9 @@ void EnemyWaterGirl::ThrowBubbles() {
     b->SetGirl(this);
     b->Launch(Radians(degrees), EnemyWaterGirlAttackBubble::kTargetHeroine);
     double x = 0.0, y = 0.0;
-    GetPartPosition(kLhand, x, y);
+    // From her right foot: the floor-7 fight as recorded (tests/play/d07boss_fight.input) is
+    // played with bubbles that start there.
+    GetPartPosition(SpritePart::kRfoot, x, y);
     b->SetX(x);
     b->SetY(y);
     b->SetZ(GetZ());

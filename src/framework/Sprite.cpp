@@ -6,6 +6,7 @@
 #include "kit/kit.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -176,7 +177,7 @@ void Sprite::AttachToPart(const Sprite& other, int part, bool copyDirection, boo
         } else {
             angle_ = other.definition_->GetPartAngle(part) + other.angle_;
             if (mirrorAngle && other.direction_ == 1) {
-                angle_ = 3.0 * M_PI - angle_;
+                angle_ = 3.0 * std::numbers::pi - angle_;
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "data/AnimationUses.h"
 #include "data/ScriptUses.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/MapBase.h"
@@ -18,7 +19,6 @@ const std::u16string kScriptKey = u"鑑定人_イベント実行表";
 // Started on himself once an item is appraised; his script ends with "#exit_command_mode".
 const ScriptUses kAppraisedScript(kScriptKey, u"*鑑定してもらった", ScriptUse::kSelf);
 
-constexpr int32_t kRhand = 2;
 // Just behind him.
 constexpr double kWandDepth = 0.0001;
 
@@ -81,7 +81,7 @@ void Appraiser::PlaceWand() {
         return;
     }
     // Without a picture he has no hand: the wand goes to (0, 0) with his angle.
-    wand->AttachToPart(*this, kRhand, true, true, false);
+    wand->AttachToPart(*this, SpritePart::kRhand, true, true, false);
     wand->SetZ(GetZ() + kWandDepth);
 }
 

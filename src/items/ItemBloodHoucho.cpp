@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "data/AnimationUses.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/IShot.h"
@@ -26,8 +27,6 @@ const AnimationUses kShown(u"weapon", {u"血塗られし包丁(近距離)", u"�
 
 constexpr int32_t kSquatAttackMode = 6;
 constexpr double kSquatDrop = 5.0;
-constexpr int32_t kRhand = 2;
-constexpr int32_t kLhand = 3;
 constexpr int32_t kGroupEnemy = 128;
 
 HitInfo InfoAt(const std::vector<HitInfo>& infos, size_t i) {
@@ -70,7 +69,7 @@ void ItemBloodHoucho::BloodHouchoShortRange::Update() {
     if (!follows_) {
         return;
     }
-    HoldAtPart(HeroineMover(*follows_), kRhand);
+    HoldAtPart(HeroineMover(*follows_), SpritePart::kRhand);
 }
 
 void ItemBloodHoucho::OnDamageEdgeHit(const std::vector<Sprite*>& sprites,
@@ -163,8 +162,8 @@ void ItemBloodHoucho::CreateMeleeAttack(RefObj<WeaponBase>& out, Heroine* user, 
         IndependenceHitarea::HitCallback callback;
     };
     static constexpr Edge kEdges[] = {
-        {kRhand, kGroupEnemy, true, 1.0, &OnDamageEdgeHit},
-        {kLhand, kGroupShot, false, kCancelEdgeScale, &OnCancelEdgeHit},
+        {SpritePart::kRhand, kGroupEnemy, true, 1.0, &OnDamageEdgeHit},
+        {SpritePart::kLhand, kGroupShot, false, kCancelEdgeScale, &OnCancelEdgeHit},
     };
     for (const Edge& edge : kEdges) {
         RefObj<IndependenceHitarea> area = pools->New<IndependenceHitarea>();
@@ -181,6 +180,6 @@ void ItemBloodHoucho::CreateMeleeAttack(RefObj<WeaponBase>& out, Heroine* user, 
         a->SetUpdateLayer(2);
         map->AddSprite(area.CopyAsBase<Sprite>());
     }
-    b->AttachToPart(HeroineMover(*user), kRhand, true, true, false);
+    b->AttachToPart(HeroineMover(*user), SpritePart::kRhand, true, true, false);
     out = blade.CopyAsBase<WeaponBase>();
 }

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "data/AnimationUses.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
@@ -24,8 +25,6 @@ const InstanceGenerator::Registrar registrar(&RegisterBroadSword);
 
 const AnimationUses kSwords(u"weapon", {u"大剣(近接)", u"大剣"});
 
-constexpr int32_t kRhand = 2;
-constexpr int32_t kLhand = 3;
 constexpr int32_t kGroupEnemy = 128;
 
 // Two areas on the sword's hands that hit every enemy they touch.
@@ -36,7 +35,7 @@ void AddHandAreas(WeaponBase& sword, double scale) {
         LogError(u"ItemBroadSwordVer2  no pools or no map: the sword cannot cut");
         return;
     }
-    for (int32_t part : {kRhand, kLhand}) {
+    for (int32_t part : {SpritePart::kRhand, SpritePart::kLhand}) {
         RefObj<IndependenceHitarea> area = pools->New<IndependenceHitarea>();
         IndependenceHitarea* a = area.Get();
         a->SetX(sword.GetX());
@@ -83,7 +82,7 @@ void ItemBroadSwordVer2::WeaponBroadSwordShortRange::Update() {
     if (!follows_) {
         return;
     }
-    HoldAtPart(HeroineMover(*follows_), kRhand);
+    HoldAtPart(HeroineMover(*follows_), SpritePart::kRhand);
 }
 
 void ItemBroadSwordVer2::WeaponBroadSwordShortRange::OnHit(const std::vector<Sprite*>& sprites,
@@ -173,7 +172,7 @@ void ItemBroadSwordVer2::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* us
     WeaponBroadSword* s = thrown.Get();
     s->Aim(angle);
     double x = 0.0, y = 0.0;
-    HeroineMover(*user).GetPartPosition(kRhand, x, y);
+    HeroineMover(*user).GetPartPosition(SpritePart::kRhand, x, y);
     s->SetX(x);
     s->SetY(y);
     out = thrown.CopyAsBase<WeaponBase>();

@@ -2,8 +2,10 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
+#include "framework/HitChecker.h"
 #include "framework/MemPoolFactory.h"
 
 namespace {
@@ -15,8 +17,6 @@ void RegisterChakram() {
 const InstanceGenerator::Registrar registrar(&RegisterChakram);
 
 const AnimationUses kBlade(u"weapon", {u"円月輪"}, AnimationUses::kTouching);
-
-constexpr int32_t kRhand = 2;
 
 } // namespace
 
@@ -38,7 +38,12 @@ void ItemChakram::WeaponChakram::Update() {
     if (FlickOffWall() || LeaveIfOutOfView()) {
         return;
     }
-    RegisterHitArea();
+    // Every enemy it touches: asking for the first alone would return the first it has already
+    // struck, frame after frame, and the ring would pass through the others standing with it.
+    if (HitChecker* checker = CommonUse::GetHitChecker()) {
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, false,
+                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
+    }
 }
 
 void ItemChakram::WeaponChakram::OnHit(const std::vector<Sprite*>& sprites,
@@ -61,7 +66,7 @@ void ItemChakram::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user, int
     }
     RefObj<WeaponChakram> ring = pools->New<WeaponChakram>();
     // From her right hand whatever part is asked for, and facing right whichever way she faces.
-    ring.Get()->AttachToPart(HeroineMover(*user), kRhand, false, false, false);
+    ring.Get()->AttachToPart(HeroineMover(*user), SpritePart::kRhand, false, false, false);
     ring.Get()->Aim(angle);
     out = ring.CopyAsBase<WeaponBase>();
 }

@@ -19,10 +19,10 @@ void ItemEffects::StartPlayerEvent(const std::u16string& key, const std::u16stri
     scripted->StartEvent(key, label);
 }
 
-void ItemEffects::SetSpecificFlag(int32_t specificFlag, int16_t value) {
-    const int32_t id = FlagInfo::getFlagID(specificFlag);
+void ItemEffects::SetSpecificFlag(const std::u16string& name, int16_t value) {
+    const int32_t id = FlagInfo::GetSceneFlagID(name);
     if (id < 0 || static_cast<size_t>(id) >= GameFlags.Size()) {
-        LogError(u"ItemEffects::SetSpecificFlag no flag %d", specificFlag);
+        LogError(u"ItemEffects::SetSpecificFlag no flag %s", name.c_str());
         return;
     }
     GameFlags[static_cast<size_t>(id)] = value;

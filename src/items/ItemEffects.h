@@ -21,8 +21,8 @@ public:
     // The player heroine enters her scripted mode at the label of the script entry; logged and
     // nothing without a player.
     static void StartPlayerEvent(const std::u16string& key, const std::u16string& label);
-    // The game flag of a SpecificGameFlagDefClass value := value.
-    static void SetSpecificFlag(int32_t specificFlag, int16_t value);
+    // The game flag of that name := value.
+    static void SetSpecificFlag(const std::u16string& name, int16_t value);
     // Mover::GetAttribute of the sprite; 0 for a sprite that is no Mover.
     static int32_t AttributeOf(Sprite* sprite);
     // Whether a member of the party list is of the class registered under that name.

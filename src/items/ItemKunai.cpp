@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/MapBase.h"
@@ -16,8 +17,6 @@ void RegisterKunai() {
 const InstanceGenerator::Registrar registrar(&RegisterKunai);
 
 const AnimationUses kBlade(u"weapon", {u"くない"}, AnimationUses::kTouching);
-
-constexpr int32_t kRhand = 2;
 
 } // namespace
 
@@ -49,7 +48,7 @@ void ItemKunai::CreateRangedAttack(RefObj<WeaponBase>&, Heroine*, int32_t, int32
         return;
     }
     double x = 0.0, y = 0.0;
-    HeroineMover(*PlayerHeroine).GetPartPosition(kRhand, x, y);
+    HeroineMover(*PlayerHeroine).GetPartPosition(SpritePart::kRhand, x, y);
     for (const int32_t volley : {angle, angle - kSpread, angle + kSpread}) {
         RefObj<WeaponKunai> kunai = pools->New<WeaponKunai>();
         kunai.Get()->Aim(volley);

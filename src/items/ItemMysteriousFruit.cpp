@@ -5,9 +5,8 @@
 namespace {
 
 constexpr int32_t kEat = 4;
-// SpecificGameFlagDefClass values.
-constexpr int32_t kWaterHungryPermanentCount = 5;
-constexpr int32_t kFoodHungryPermanentCount = 6;
+constexpr const char16_t* kWaterHungryPermanentCount = u"WaterHungryPermanentCount";
+constexpr const char16_t* kFoodHungryPermanentCount = u"FoodHungryPermanentCount";
 
 void RegisterFruit() {
     InstanceGenerator::Register<ItemMysteriousFruit>(u"ItemMysteriousFruit");

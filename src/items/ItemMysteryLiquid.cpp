@@ -6,8 +6,7 @@
 namespace {
 
 constexpr int32_t kDrink = 8;
-// SpecificGameFlagDefClass: Map08_TreasureMysteryLiquid.
-constexpr int32_t kTreasureFlag = 11;
+constexpr const char16_t* kTreasureFlag = u"Map08_TreasureMysteryLiquid";
 constexpr char16_t kKey[] = u"エリーのイベント実行表";
 constexpr char16_t kLabel[] = u"*謎の液体を飲む？";
 const ScriptUses kDrinkEvent(kKey, kLabel, ScriptUse::kPlayer);

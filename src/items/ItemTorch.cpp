@@ -1,6 +1,7 @@
 #include "items/ItemTorch.h"
 
 #include "base/Log.h"
+#include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/MemPoolFactory.h"
@@ -15,7 +16,6 @@ void RegisterTorch() {
 const InstanceGenerator::Registrar registrar(&RegisterTorch);
 
 constexpr int32_t kSquatAttackMode = 6;
-constexpr int32_t kRhand = 2;
 
 } // namespace
 
@@ -29,7 +29,7 @@ void ItemTorch::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user, int32
     const Mover& body = HeroineMover(*user);
     torch.Get()->SetDirection(body.GetDirection());
     // From her right hand whatever part is asked for.
-    torch.Get()->AttachToPart(body, kRhand, false, false, false);
+    torch.Get()->AttachToPart(body, SpritePart::kRhand, false, false, false);
     const ItemBase* owner = GetOwner();
     torch.Get()->Launch(angle, owner ? ItemPowerOf(*owner) : 0,
                         HeroineActionMode(*user) == kSquatAttackMode);

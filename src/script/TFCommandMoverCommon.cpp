@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -150,14 +151,14 @@ bool TFCommandMoverCommon::SetSpriteCondition(ParamMap& arguments) {
         if (const ThreeTypesHolder* rotate = FindParam(arguments, u"rotate")) {
             double degrees = rotate->GetInt();
             if (!absolute) {
-                degrees += target->GetAngle() * 180.0 / M_PI;
+                degrees += target->GetAngle() * 180.0 / std::numbers::pi;
                 if (degrees < 0.0) {
                     degrees += 360.0;
                 } else if (degrees >= 360.0) {
                     degrees -= 360.0;
                 }
             }
-            target->SetAngle(degrees * M_PI / 180.0);
+            target->SetAngle(degrees * std::numbers::pi / 180.0);
         }
         if (const ThreeTypesHolder* extent = FindParam(arguments, u"extent")) {
             target->SetScale(extent->GetDouble() + (absolute ? 0.0 : target->GetScale()));

@@ -151,8 +151,8 @@ void SaveLoadWindow::OpenConfirmation() {
         items.emplace_back(kLoadCommand, u"ロード");
     }
     items.emplace_back(kCancelCommand, u"キャンセル");
-    auto* menu =
-        new CommandWindow(this, items, true, useKeyConfig_, GetX(), GetY(), GetZ() - kTextDepth);
+    auto* menu = new CommandWindow(this, items, true, useKeyConfig_, GetX() + kConfirmationOffsetX,
+                                   ConfirmationY(GetY(), cursor_), GetZ() - kTextDepth);
     if (MapBase* map = GetMap()) {
         map->AddSprite(RefObj<Sprite>(menu));
     } else {

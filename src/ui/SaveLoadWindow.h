@@ -38,6 +38,13 @@ public:
         closeContext_ = context;
     }
 
+    // The confirmation menu stands left of the list, its first line level with the chosen slot's
+    // line, so the slot being confirmed stays in view.
+    static constexpr int32_t kConfirmationOffsetX = -136;
+    static double ConfirmationY(double windowY, int32_t cursor) {
+        return windowY + 35 + 24 * cursor;
+    }
+
     // The ten lines "データ01 [date]" to "データ10 [date]": the last write of the slot's file,
     // a placeholder for an empty slot, a mark for a damaged one.
     static std::u16string MakeSaveSlotList(const std::array<SaveSlotRecord, kSaveSlotCount>& slots);

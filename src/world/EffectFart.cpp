@@ -3,6 +3,7 @@
 #include "data/AnimationUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpritePart.h"
 #include "data/StringEnum.h"
 #include "framework/SpriteGeneratorInfo.h"
 #include "kit/kit.h"
@@ -14,7 +15,6 @@
 namespace {
 
 const AnimationUses kAnimations(u"effect", {u"悪臭", u"悪臭(白)"});
-constexpr int32_t kHip = 6;
 constexpr double kBeforeOwner = 0.00001;
 constexpr uint8_t kPuffAlpha = 40;
 
@@ -61,7 +61,7 @@ EffectFart::EffectFart(const RefObj<SendValue>& value) {
     ParamMap params = info->params;
     soundName_ = GetParamOrDefault(params, u"se_name", u"").GetString();
     const std::u16string part = GetParamOrDefault(params, u"fit_parts", u"Hip").GetString();
-    part_ = SpritePartsNameDefClass().GetValue(part, kHip);
+    part_ = SpritePartsNameDefClass().GetValue(part, SpritePart::kHip);
     spread_ = GetParamOrDefault(params, u"max_degree", u"90").GetInt();
     if (GetParamOrDefault(params, u"color", u"").GetString() == u"white") {
         picture_ = kWhitePicture;

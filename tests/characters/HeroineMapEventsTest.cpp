@@ -47,7 +47,8 @@ protected:
               u"#define\\:event_class_name\\=EventTest\\,chip_name_def\\=missing\\,next_key_name"
               u"\\=nowhere"},
              {u"マップ遷移情報",
-              u"#define\\:event_class_name\\=EventOther\\,start\\=next_event_name eq EventWrong\\\\"
+              u"#define\\:event_class_name\\=EventOther\\,start\\=next_event_name eq EventWrong\\,"
+              u"event_a\\=next_event_name eq EventA\\\\"
               u"#define\\:event_class_name\\=EventTest\\,missing\\=next_event_name eq "
               u"EventNever\\,exit_b\\=next_event_name eq  EventNext \t/start_pos_def eq "
               u"gate_front/start_sprite_direction eq 1/start_cmd_key_name eq key_b"
@@ -231,6 +232,30 @@ TEST_F(HeroineMapEvents, NoExitTriggersOffItsChipsOutsideTheMapOrOnAnEmptyCell) 
     TestHeroine* member = Put(7 * 16, 16, false);
     member->CheckMapTransition();
     EXPECT_FALSE(SceneChangePending);
+}
+
+// The other scene's exits name no direction: "start" stands on the map's first column (cell
+// (0, 0), chip (2, 0)) and "event_a" is the chip set's first chip (0, 0) (on cell (2, 1)). Each
+// triggers across its cell, and the party arrives facing right whatever the last change said.
+TEST_F(HeroineMapEvents, ExitsInTheFirstColumnOrOfTheFirstChipWithoutADirectionFaceRight) {
+    SetScene(u"EventOther");
+    const struct {
+        double x, y;
+    } cases[] = {{0.0, 4.0}, {15.9, 15.9}, {2 * 16.0, 16.0}, {2 * 16 + 15.9, 31.9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        SceneChangePending = false;
+        SceneChangeState = SceneChangeStateRecord();
+        SceneChangeState.startDirection = 1;
+        RefObj<Sprite> handle;
+        TestHeroine* heroine = Put(c.x, c.y, true, &handle);
+        heroine->CheckMapTransition();
+        ASSERT_TRUE(SceneChangePending);
+        EXPECT_EQ(SceneChangeState.startDirection, 0);
+        EXPECT_EQ(heroine->GetMapTransitions().size(), 2u);
+        CurrentScenarioMap->PopMode();
+        map_->RemoveSprite(heroine);
+    }
 }
 
 TEST_F(HeroineMapEvents, WalkingOntoTheExitInHerUpdateChangesTheScene) {

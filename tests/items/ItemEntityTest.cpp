@@ -1,11 +1,13 @@
 #include "MapItemWorld.h"
 
 #include "base/RefObjCleaner.h"
+#include "data/GameFlagDef.h"
 #include "framework/MapItemServices.h"
 #include "items/ItemBase.h"
 #include "items/ItemCoin.h"
 #include "items/ItemEntity.h"
 
+#include <initializer_list>
 #include <set>
 
 namespace {
@@ -35,8 +37,34 @@ protected:
         ASSERT_EQ(entity->GetState(), ItemEntity::kLanded);
     }
 
+    // The sample rows and a plain row for each id, shown with the herb's icon.
+    static void AddItemRows(std::initializer_list<const char16_t*> ids) {
+        std::vector<std::u16string> rows = SampleItemRows();
+        for (const char16_t* id : ids) {
+            rows.push_back(u"#item\\:id\\=" + std::u16string(id) + u"\\,name\\=" + id +
+                           u"\\,description\\=\\,price\\=0\\,command\\=Drop"
+                           u"\\,image_name\\=アイテム_薬草\\,item_type\\=ConsumptionItem"
+                           u"\\,allow_duplicate\\=0");
+        }
+        LoadTestItems(rows);
+    }
+
     // Kept so that a removed entity can still be read.
     std::vector<RefObj<ItemEntity>> held_;
+};
+
+// The map with the flag the mystery liquid sets when it is found.
+class StoryItemEntityTest : public ItemEntityTest {
+protected:
+    void SetUp() override {
+        extraFlags_ =
+            u"\\\\#define\\:flag_name\\=Map08_TreasureMysteryLiquid\\,event_class_name\\=";
+        ItemEntityTest::SetUp();
+    }
+    static short LiquidFlag() {
+        return GameFlags[static_cast<size_t>(
+            FlagInfo::GetSceneFlagID(u"Map08_TreasureMysteryLiquid"))];
+    }
 };
 
 TEST_F(ItemEntityTest, ADroppedItemPopsUpLandsOnTheGroundAndIsTakenByTheStandingHeroine) {
@@ -184,6 +212,60 @@ TEST_F(ItemEntityTest, SpawnCoinsAddsTheCountWithTheirOwnSpeeds) {
         speeds.insert(coin->GetSpeedX());
     }
     EXPECT_GT(speeds.size(), 1u) << "each coin draws its own speed";
+}
+
+// Found on the map, a story item does what finding it does: the mystery liquid sets its flag.
+TEST_F(StoryItemEntityTest, AStoryItemPickedUpFromTheMapRunsItsFindingHook) {
+    AddItemRows({u"ItemMysteryLiquid"});
+    PlayerForItems* player = Player(200);
+    RefObj<ItemEntity> liquid;
+    DropItemAt(MakeOwnedItem(u"ItemMysteryLiquid"), 100, kGround - 20, 0, &liquid);
+    held_.push_back(liquid);
+    Land(liquid.Get());
+    EXPECT_EQ(LiquidFlag(), 0);
+    player->SetX(104);
+    Step(2);
+    ASSERT_EQ(player->GetItemList().size(), 1u);
+    EXPECT_TRUE(liquid.Get()->IsRemoved());
+    EXPECT_EQ(LiquidFlag(), 1);
+}
+
+// The rod in her bag draws items dropped after it to her, the magnet draws landed coins; without
+// them both lie where they fell.
+TEST_F(ItemEntityTest, TheRodDrawsDroppedItemsAndTheMagnetCoinsToHer) {
+    const struct {
+        const char16_t* held;
+        bool itemDrawn, coinDrawn;
+    } cases[] = {{nullptr, false, false}, {u"ItemRod", true, false}, {u"ItemMagnet", false, true}};
+    AddItemRows({u"ItemRod", u"ItemMagnet"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held ? ToUtf8(c.held) : "nothing");
+        PlayerForItems* player = Player(300);
+        Step(); // her set-up empties her bag
+        if (c.held) {
+            player->AddItem(nullptr, nullptr, nullptr, MakeOwnedItem(c.held));
+        }
+        ItemEntity* herb = Drop(100, kGround - 20, 0);
+        Mover at;
+        at.SetX(40);
+        at.SetY(kGround - 20);
+        CommonUse::SpawnCoins(at, 1);
+        auto* coin = FirstOnMap<ItemCoin::CoinEntity>();
+        ASSERT_NE(coin, nullptr);
+        coin->SetSpeedX(0.0);
+        Land(herb);
+        for (int i = 0; i < 100 && coin->GetState() != ItemEntity::kLanded; ++i) {
+            Step();
+        }
+        const double herbX = herb->GetX(), coinX = coin->GetX();
+        Step(5);
+        EXPECT_EQ(herb->GetX() > herbX + 10, c.itemDrawn) << herb->GetX();
+        EXPECT_EQ(coin->GetX() > coinX + 10, c.coinDrawn) << coin->GetX();
+        map_->RemoveSprite(player);
+        map_->RemoveSprite(herb);
+        map_->RemoveSprite(coin);
+        Step();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "items/ItemKunai.h"
 #include "items/ItemShuriken.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -93,6 +94,33 @@ TEST_F(ThrownBladesTest, AChakramFacesRightAndDamagesEachEnemyOnceWhileItPassesT
     Step(6);
     // Nothing equipped: her attack alone.
     EXPECT_EQ(target->powers, std::vector<int32_t>{1}) << "once for its whole life";
+    EXPECT_FALSE(ring->IsRemoved());
+}
+
+// Three enemies met in the same frame are each struck once, and the ring flies on through.
+TEST_F(ThrownBladesTest, AChakramStrikesEveryEnemyItMeetsInOneFrameOnce) {
+    std::vector<TargetBox*> targets;
+    for (int i = 0; i < 3; ++i) {
+        targets.push_back(PutTarget(handX_ + 40, handY_ + 8));
+    }
+    auto* ring = Throw<ItemChakram::WeaponChakram>(u"ItemChakram", *player_, 0);
+    ASSERT_NE(ring, nullptr);
+    std::vector<size_t> struckAt;
+    for (int frame = 0; frame < 8; ++frame) {
+        Step();
+        size_t struck = 0;
+        for (TargetBox* target : targets) {
+            struck += target->powers.size();
+        }
+        struckAt.push_back(struck);
+    }
+    const auto first = std::find_if(struckAt.begin(), struckAt.end(), [](size_t n) { return n; });
+    ASSERT_NE(first, struckAt.end()) << "never struck";
+    EXPECT_EQ(*first, 3u) << "all three in the same frame";
+    EXPECT_EQ(struckAt.back(), 3u) << "and never again";
+    for (TargetBox* target : targets) {
+        EXPECT_EQ(target->powers, std::vector<int32_t>{1});
+    }
     EXPECT_FALSE(ring->IsRemoved());
 }
 

@@ -15,6 +15,7 @@
 #include "framework/EventController.h"
 #include "framework/Globals.h"
 #include "ui/EquipShowingWindow.h"
+#include "ui/FloorShowingWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -287,5 +288,55 @@ INSTANTIATE_TEST_SUITE_P(Places, DungeonCameraPlay, ::testing::ValuesIn(kLowPlac
                          [](const ::testing::TestParamInfo<LowPlace>& info) {
                              return std::string(info.param.name);
                          });
+
+// The place-name box on arrival: the name stands inside the frame, clear of its border (the
+// border's bands are plain rows of one colour each).
+class PlaceNamePlay : public SlotPlay {};
+
+TEST_F(PlaceNamePlay, TheFloorsNameStandsInsideItsBox) {
+    constexpr int kBorder = 6; // three picture pixels at twice the size
+    ASSERT_TRUE(SlotLoad::CopySlot("d01_entry"));
+    SlotLoad slot;
+    int x = -1, y = -1, w = 0, h = 0;
+    std::u16string name;
+    EventController::SetFrameHook([&](int frame) {
+        const int t = slot.Step(frame);
+        if (t > 0 && PlayerHeroine) {
+            PlayerHeroine->SetInvincibleCount(60);
+        }
+        if (t == 30) {
+            if (FloorShowingWindow* box = FirstOnMap<FloorShowingWindow>()) {
+                const MessageDrawer::TextRecord* text =
+                    GetMessageDrawer()->FindText(box->GetTextId());
+                name = text && text->shown ? text->text : u"";
+                const DXLImgIDTable* picture =
+                    AnimationPicture(box->GetCharacter(), u"フロア表示ウィンドウ", 0);
+                x = static_cast<int>(box->GetX());
+                y = static_cast<int>(box->GetY());
+                w = picture ? static_cast<int>(picture->width * box->GetScale()) : 0;
+                h = picture ? static_cast<int>(picture->height * box->GetScale()) : 0;
+            }
+            Shot("place_name.png");
+        }
+        return t < 30 && frame < 2000;
+    });
+    EXPECT_EQ(WinMain(), 1);
+    ASSERT_TRUE(slot.Entered());
+    EXPECT_EQ(name, u"地下1階");
+    ASSERT_GT(w, 2 * kBorder);
+    ASSERT_GT(h, 2 * kBorder);
+    const auto white = [](Rgb p) { return p.r >= 250 && p.g >= 250 && p.b >= 250; };
+    EXPECT_GT(
+        Count("place_name.png", x + kBorder, y + kBorder, x + w - kBorder, y + h - kBorder, white),
+        100)
+        << "the name is drawn inside the frame";
+    for (int row = y + h - kBorder; row < y + h; ++row) {
+        const Rgb first = Pixel("place_name.png", x + kBorder, row);
+        const int same =
+            Count("place_name.png", x + kBorder, row, x + w - kBorder, row + 1,
+                  [&](Rgb p) { return p.r == first.r && p.g == first.g && p.b == first.b; });
+        EXPECT_EQ(same, w - 2 * kBorder) << "the name crosses the bottom border at row " << row;
+    }
+}
 
 } // namespace

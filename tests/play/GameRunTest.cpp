@@ -4,6 +4,7 @@
 // end with the status a shell expects, one line on stderr for a fault, and the game's log line.
 #include "../framework/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -269,11 +270,12 @@ TEST_F(GameRun, FaultsInTheDataEndWithStatusOneTheLogLineAndALineOnStderr) {
         std::function<void(const fs::path& game)> damage;
         const char* logLine;
         const char* stderrText;
+        bool oneLine; // the fatal line alone, nothing said before it
     };
     const Case cases[] = {
         {"missing sound file", [](const fs::path& game) { fs::remove(game / "sound/se.dxa"); },
          "] error: Sound::Sound LoadSoundMem error  filename=\"sound\\se\\",
-         ": the game ended: Sound::Sound LoadSoundMem error  filename=\"sound\\se\\"},
+         ": the game ended: Sound::Sound LoadSoundMem error  filename=\"sound\\se\\", true},
         {"damaged data file",
          [](const fs::path& game) {
              std::fstream f(game / "data/common.dat",
@@ -283,9 +285,10 @@ TEST_F(GameRun, FaultsInTheDataEndWithStatusOneTheLogLineAndALineOnStderr) {
          },
          "] error: USDecode::decode  データ不正 filename='data\\common.dat'\n",
          ": the game ended: USDecode::decode  データ不正 filename='data\\common.dat' (see "
-         "gamelog.txt)"},
+         "gamelog.txt)",
+         true},
         {"no data folder", [](const fs::path& game) { fs::remove_all(game / "data"); },
-         "] error: ", "has no \"data\" folder: the game's data belong beside the game"},
+         "] error: ", "has no \"data\" folder: the game's data belong beside the game", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,5 +302,10 @@ TEST_F(GameRun, FaultsInTheDataEndWithStatusOneTheLogLineAndALineOnStderr) {
         EXPECT_NE(err.find(" (see gamelog.txt)\n"), std::string::npos) << err;
         EXPECT_EQ(err.find("terminate called"), std::string::npos) << err;
         EXPECT_NE(GameLog().find(c.logLine), std::string::npos) << GameLog();
+        // The kit's own messages went to the log with the game's, not to the terminal.
+        EXPECT_EQ(err.find("kit: "), std::string::npos) << err;
+        if (c.oneLine) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
     }
 }

@@ -37,6 +37,20 @@ protected:
         CurrentMap.Get()->CollectSpritesByType(found, typeid(EventMemory::Mesh), true, false);
         return static_cast<int>(found.size());
     }
+    // The gallery as it is shown: the locked entries' meshes stay off the frame (the title band
+    // down to 96, the description bar from 512, the side borders 16 wide), the camera shows no
+    // black beyond the grid, and the bar reaches left of the description's first character (x 20).
+    void ExpectGalleryLayout(const std::string& shot) const {
+        const auto mesh = [](Rgb p) { return p.r == 0x10 && p.g == 0x10 && p.b == 0x18; };
+        const auto black = [](Rgb p) { return p.Sum() == 0; };
+        const auto bar = [](Rgb p) { return p.r == 0x18 && p.g == 0x18 && p.b == 0x20; };
+        EXPECT_EQ(Count(shot, 0, 0, 800, 96, mesh), 0) << "a mesh over the title band";
+        EXPECT_EQ(Count(shot, 0, 512, 800, 600, mesh), 0) << "a mesh over the description bar";
+        EXPECT_EQ(Count(shot, 0, 96, 16, 512, mesh) + Count(shot, 784, 96, 800, 512, mesh), 0)
+            << "a mesh over a side border";
+        EXPECT_EQ(Count(shot, 16, 96, 784, 512, black), 0) << "black beyond the grid";
+        EXPECT_EQ(Count(shot, 16, 576, 20, 592, bar), 4 * 16) << "the bar starts right of x 20";
+    }
 };
 
 TEST_F(MenuScenesPlay, TheTitleOpensTheGalleryWhoseCursorMovesOverTheGridAndCancelReturns) {
@@ -58,17 +72,29 @@ TEST_F(MenuScenesPlay, TheTitleOpensTheGalleryWhoseCursorMovesOverTheGridAndCanc
               // g.dat unlocks the opening and the shop: the other three are covered.
               EXPECT_EQ(MeshCount(), 3);
               at(0, 0, u"朝の出発\nジヴォズとブリジットの朝。");
+              ExpectGalleryLayout("02_gallery.png");
           }}},
         {"03_shop",
          {false,
           [&](Heroine*) {
               at(0, 1, u"はじめての買い物\nクイル野原の雑貨屋で。");
+              ExpectGalleryLayout("03_shop.png");
               ASSERT_NE(CommonUse::GetEventBGM(), nullptr);
               EXPECT_EQ(GlobalSoundController.GetCurrentBGM(), CommonUse::GetEventBGM())
                   << "the gallery's music plays once the fade-in is over";
           }}},
-        {"04_gap", {false, [&](Heroine*) { at(1, 1, u"\n"); }}},
-        {"05_krista", {false, [&](Heroine*) { at(1, 2, u"クリスタ\n泉の間の水の少女。"); }}},
+        {"04_gap",
+         {false,
+          [&](Heroine*) {
+              at(1, 1, u"\n");
+              ExpectGalleryLayout("04_gap.png");
+          }}},
+        {"05_krista",
+         {false,
+          [&](Heroine*) {
+              at(1, 2, u"クリスタ\n泉の間の水の少女。");
+              ExpectGalleryLayout("05_krista.png");
+          }}},
         {"06_title",
          {false, [](Heroine*) { EXPECT_NE(dynamic_cast<EventTitle*>(CurrentScene), nullptr); }}},
     };

@@ -2,11 +2,13 @@
 // files beside good ones, and saves whose writing fails at each step.
 #include "ItemTestSupport.h"
 #include "ScenarioFixture.h"
+#include "SilentWav.h"
 
 #include "../characters/PlainHeroine.h"
 #include "characters/CharacterRecord.h"
 #include "characters/Heroine.h"
 #include "data/ByteReader.h"
+#include "data/Sound.h"
 #include "framework/HeroineServices.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/SaveFile.h"
@@ -17,6 +19,8 @@
 #include "writers/Encoding.h"
 #include "writers/GameFiles.h"
 
+#include <cstdio>
+#include <map>
 #include <regex>
 
 namespace {
@@ -278,6 +282,87 @@ TEST_F(SaveLoadWindowTest, HoldingDownStopsAtSlot10AndTheMenuCancelReturnsToTheL
     Choose(window, 9, false);
     EXPECT_TRUE(window->IsInputEnabled());
     EXPECT_FALSE(std::filesystem::exists("save09.dat"));
+}
+
+// The confirmation menu opens beside the list, its first line level with the chosen slot's
+// line, and its frame (64 pixels square at twice the size) covers no slot's text.
+TEST_F(SaveLoadWindowTest, TheConfirmationMenuLeavesTheChosenSlotInView) {
+    SaveLoadWindow* window = Open(SaveLoadWindow::kSave);
+    const MessageDrawer::TextRecord* list = Drawer()->FindText(window->GetListId());
+    ASSERT_NE(list, nullptr);
+    for (int32_t slot : {0, 4, 9}) {
+        while (window->GetCursor() < slot) {
+            Frame(map_, kDown);
+            Frame(map_, 0);
+        }
+        Frame(map_, kDecide);
+        Frame(map_, 0);
+        Frames(10);
+        const std::vector<Sprite*> menus = Menus();
+        ASSERT_EQ(menus.size(), 1u) << slot;
+        auto* menu = static_cast<CommandWindow*>(menus[0]);
+        const MessageDrawer::TextRecord* item = Drawer()->FindText(menu->GetListId());
+        ASSERT_NE(item, nullptr) << slot;
+        EXPECT_EQ(item->y, list->y + 24 * slot) << slot;
+        EXPECT_LE(menu->GetX() + 128, window->GetX()) << slot;
+        EXPECT_GE(menu->GetX(), 0) << slot;
+        EXPECT_LE(menu->GetY() + 128, 600) << slot;
+        Frame(map_, kCancel);
+        Frames(10);
+        ASSERT_TRUE(window->IsInputEnabled()) << slot;
+    }
+}
+
+// The window's sounds: "click" as the confirmation opens (and the menu's own click on its
+// decide), "decision" once a slot is written or loads; a cancelled menu says nothing more.
+TEST_F(SaveLoadWindowTest, TheConfirmationClicksAndASaveOrALoadSoundsItsDecision) {
+    WriteSilentWav("se.wav");
+    std::map<int, std::string> names;
+    for (const char16_t* name : {u"click", u"decision"}) {
+        Sound& sound = SETable.GetOrCreate(name);
+        sound.Load(u"se.wav", 200);
+        names[sound.GetHandle()] = ToUtf8(name);
+    }
+    const auto played = [&names] {
+        std::vector<std::string> out;
+        for (const std::string& line : kit::headless::TakeSoundLog()) {
+            int handle = 0;
+            if (std::sscanf(line.c_str(), "play %d", &handle) == 1) {
+                out.push_back(names[handle]);
+            }
+        }
+        return out;
+    };
+    // Decide on the slot, then answer the menu (decide or cancel), each step's sounds apart.
+    const auto confirm = [&](SaveLoadWindow* window, bool answer) {
+        Frame(map_, kDecide);
+        Frame(map_, 0);
+        EXPECT_EQ(played(), std::vector<std::string>{"click"}) << "the menu opens";
+        Frames(10);
+        Frame(map_, answer ? kDecide : kCancel);
+        Frame(map_, 0);
+        EXPECT_EQ(played(), answer ? std::vector<std::string>{"click"} : std::vector<std::string>{})
+            << "the menu's own answer";
+        for (int i = 0; i < 30 && Menus().size() == 1; ++i) {
+            Frame(map_, 0);
+        }
+        ASSERT_TRUE(Menus().empty());
+        EXPECT_EQ(window->IsInputEnabled(), !answer);
+    };
+    AddPlayer(10);
+    SaveLoadWindow* saving = Open(SaveLoadWindow::kSave);
+    played();
+    confirm(saving, false);
+    EXPECT_EQ(played(), std::vector<std::string>{}) << "cancelled";
+    confirm(saving, true);
+    EXPECT_TRUE(saving->IsSaved());
+    EXPECT_EQ(played(), std::vector<std::string>{"decision"}) << "saved";
+    Frames(10);
+    SaveLoadWindow* loading = Open(SaveLoadWindow::kLoad);
+    played();
+    confirm(loading, true);
+    EXPECT_TRUE(SceneChangePending);
+    EXPECT_EQ(played(), std::vector<std::string>{"decision"}) << "loaded";
 }
 
 // One good slot and one damaged slot per case: the damaged one is logged and shown damaged, the

@@ -20,11 +20,13 @@ namespace {
 
 constexpr int32_t kDown = 1, kLeft = 2, kRight = 4, kUp = 8, kDecide = 0x10, kCancel = 0x20;
 
-// The sample goods and one of price 100 that may be owned once.
+// The sample goods and one of price 100 that may be owned once, whose description's second line
+// is longer than the window's 18 characters.
 std::vector<std::u16string> ShopItemRows() {
     std::vector<std::u16string> rows = SampleItemRows();
-    rows.push_back(u"#item\\:id\\=ItemGem\\,name\\=宝石\\,description\\=とても高い\\nきれいな石。"
-                   u"\\,price\\=100\\,command\\=Drop\\,image_name\\=アイテム_宝石"
+    rows.push_back(u"#item\\:id\\=ItemGem\\,name\\=宝石\\,description\\=とても高い"
+                   u"\\nきれいな石。光にかざすと七色にかがやく。\\,price\\=100\\,command\\=Drop\\,"
+                   u"image_name\\=アイテム_宝石"
                    u"\\,item_type\\=ConsumptionItem\\,allow_duplicate\\=0");
     return rows;
 }
@@ -317,7 +319,8 @@ TEST_F(ShopWindowTest, TheCursorStaysInTheGridAndEmptyCellsDescribeNothing) {
     Frame(kRight);
     Frame();
     // The table's "\n" becomes a line feed; lines break after 18 characters.
-    EXPECT_EQ(description->text, u"[宝石]\n価格：100\nとても高い\nきれいな石。");
+    EXPECT_EQ(description->text,
+              u"[宝石]\n価格：100\nとても高い\nきれいな石。光にかざすと七色にかがや\nく。");
     Frames(60, kRight | kDown);
     EXPECT_EQ(shop->GetColumn(), 7);
     EXPECT_EQ(shop->GetRow(), 3);

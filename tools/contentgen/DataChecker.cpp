@@ -385,7 +385,9 @@ private:
                      mapRows_[*Arg(s.args, u"map_name")] = {&e, s, MovableArea(*area)};
                  }
                  // Scenario maps: 16-pixel chips for the collision bitmap, layer 4 for placements.
-                 if (model->chipSize != 16 || model->layers < 5) {
+                 // The gallery's map has no collision, so its chips may be of any size.
+                 const bool gallery = *Arg(s.args, u"map_name") == u"memory";
+                 if ((!gallery && model->chipSize != 16) || model->layers < 5) {
                      Report(e, s,
                             "the scenario map \"" + model->name +
                                 "\" needs chip 16 and 5 layers, "
