@@ -43,9 +43,12 @@ bool SaveScreenPng(int screen, const std::string& path);
 // The pixels of a loaded picture as 0xAARRGGBB, row by row (empty for an unknown handle).
 std::vector<uint32_t> ReadPicture(int handle, int* width = nullptr, int* height = nullptr);
 
-// What the mixer did since the last call, in order: "play <handle> once|loop volume <v>",
-// "stop <handle>", "end <handle>" (played to its end), "volume <handle> <v>". The headless mixer
-// runs on the virtual clock.
+// Starts (and empties) or ends the mixer's log; it is off until asked for, so that a long game
+// keeps nothing.
+void RecordSoundLog(bool on = true);
+// What the mixer did since the last call while its log is on, in order: "play <handle>
+// once|loop volume <v>", "stop <handle>", "end <handle>" (played to its end), "volume <handle>
+// <v>". The headless mixer runs on the virtual clock.
 std::vector<std::string> TakeSoundLog();
 bool IsSoundPlaying(int handle);
 // Keeps what the mixer renders from now on (16-bit stereo, 44100 Hz without an audio device);

@@ -58,7 +58,9 @@ int AddPicture(std::shared_ptr<Sheet> sheet, const SDL_Rect& cell) {
 
 Sheet::Sheet(Bitmap bitmap) : bitmap_(std::move(bitmap)) {
     const auto& px = bitmap_.pixels;
-    if (std::all_of(px.begin(), px.end(), [](uint32_t p) { return p >= 0xFF000000u; })) {
+    hasAlpha_ = !std::all_of(px.begin(), px.end(), [](uint32_t p) { return p >= 0xFF000000u; });
+    // Most pictures are opaque figures on clear black: already premultiplied, so no copy.
+    if (std::all_of(px.begin(), px.end(), [](uint32_t p) { return p >= 0xFF000000u || p == 0; })) {
         return;
     }
     premultiplied_.resize(px.size());
@@ -70,7 +72,7 @@ Sheet::Sheet(Bitmap bitmap) : bitmap_(std::move(bitmap)) {
 }
 
 bool Sheet::Opaque(const SDL_Rect& cell) const {
-    if (premultiplied_.empty()) {
+    if (!hasAlpha_) {
         return true;
     }
     for (int y = cell.y; y < cell.y + cell.h; ++y) {

@@ -13,7 +13,8 @@ namespace kit {
 // One decoded picture file; the pictures cut from it share it.
 class Sheet {
 public:
-    // Keeps a premultiplied copy beside the decoded pixels when any of them has alpha.
+    // Keeps a premultiplied copy beside the decoded pixels only when premultiplying changes
+    // them: pixels that are opaque or clear black (as the colour key leaves them) stay as they are.
     explicit Sheet(Bitmap bitmap);
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
@@ -29,6 +30,7 @@ public:
 
 private:
     Bitmap bitmap_;
+    bool hasAlpha_ = false;
     std::vector<uint32_t> premultiplied_;
 };
 

@@ -177,9 +177,15 @@ void Mixer::SetLoop(int handle, bool loop) {
 }
 
 void Mixer::Log(std::string line) {
-    if (log_.size() < 100000) {
+    if (logging_ && log_.size() < 100000) {
         log_.push_back(std::move(line));
     }
+}
+
+void Mixer::RecordLog(bool on) {
+    std::lock_guard lock(mutex_);
+    logging_ = on;
+    log_.clear();
 }
 
 std::vector<std::string> Mixer::TakeLog() {

@@ -32,6 +32,8 @@ public:
     bool IsPlaying(int handle);
     void SetLoop(int handle, bool loop);
 
+    // The log of plays, stops and volume changes is kept only while a test asks for it.
+    void RecordLog(bool on);
     std::vector<std::string> TakeLog();
     void Capture(bool on);
     std::vector<int16_t> Captured();
@@ -54,6 +56,7 @@ private:
     std::mutex mutex_;
     std::map<int, Voice> voices_;
     std::vector<std::string> log_;
+    bool logging_ = false;
     std::vector<int32_t> sum_;
     bool capturing_ = false;
     std::vector<int16_t> captured_;

@@ -162,6 +162,11 @@ int ReleaseAllSounds() {
 
 namespace kit::headless {
 
+void RecordSoundLog(bool on) {
+    kit::CatchUp();
+    kit::Mixer::Get().RecordLog(on);
+}
+
 std::vector<std::string> TakeSoundLog() {
     kit::CatchUp();
     return kit::Mixer::Get().TakeLog();

@@ -8,6 +8,8 @@
 #include "data/TaskListFactory.h"
 #include "data/USDecode.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kDefinitionRecordSize = 287;
@@ -134,6 +136,7 @@ SpriteCharacter::~SpriteCharacter() {
 void SpriteCharacter::init() {
     LogNotice(u"Character::init start filename=\"%s\"", fileName_.c_str());
     definitions_.reset();
+    definitionSlots_ = 0;
     palettes_.reset();
     animations_.reset();
     definitionNames_.clear();
@@ -142,8 +145,9 @@ void SpriteCharacter::init() {
     LogNotice(u"Character::init end");
 }
 
-bool SpriteCharacter::reflectionSpr(const DataHangar<unsigned char>& section,
-                                    SpriteDefinition* definitions) {
+bool SpriteCharacter::reflectionSpr(const DataHangar<unsigned char>& section, int32_t reserve,
+                                    std::unique_ptr<SpriteDefinition[]>& definitions,
+                                    int32_t& slots) {
     LogNotice(u"Character::reflectionSpr start");
     ByteReader in(section.Data(), section.Size());
     int32_t count = 0;
@@ -151,6 +155,8 @@ bool SpriteCharacter::reflectionSpr(const DataHangar<unsigned char>& section,
         static_cast<size_t>(count) > in.Remaining() / kDefinitionRecordSize) {
         return false;
     }
+    slots = std::clamp(std::max(count, reserve), 0, kMaxSpriteDefinitions);
+    definitions = std::make_unique<SpriteDefinition[]>(static_cast<size_t>(slots));
     for (int32_t d = 0; d < count; ++d) {
         if (!ReadDefinition(in, definitions[d])) {
             return false;
@@ -254,17 +260,20 @@ bool SpriteCharacter::ReadSections(const SectionFile& file, int32_t& pictureCoun
     if (!file.GetSection(4, archive)) {
         return false;
     }
-    auto definitions = std::make_unique<SpriteDefinition[]>(kMaxSpriteDefinitions);
+    std::unique_ptr<SpriteDefinition[]> definitions;
+    int32_t slots = 0;
     auto palettes = std::make_unique<CharacterPalette[]>(kCharacterPaletteCount);
     auto animations = std::make_unique<AnimationInformationTable>();
     if (!countReader.I32(pictureCount) || pictureCount < 0 ||
-        pictureCount > kMaxSpriteDefinitions || !reflectionSpr(sections[0], definitions.get()) ||
+        pictureCount > kMaxSpriteDefinitions ||
+        !reflectionSpr(sections[0], pictureCount, definitions, slots) ||
         !reflectionPlt(sections[1], palettes.get()) || !reflectionAni(sections[2], *animations)) {
         init();
         LogBroken(fileName_);
         return false;
     }
     definitions_ = std::move(definitions);
+    definitionSlots_ = slots;
     palettes_ = std::move(palettes);
     animations_ = std::move(animations);
     return true;
@@ -329,11 +338,13 @@ const AnimationInformation& SpriteCharacter::GetAnimation(const std::u16string& 
     return AnimationInformationTable::getVal(animations_.get(), name);
 }
 
-SpriteDefinition* SpriteCharacter::GetDefinition(int32_t number) const {
+const SpriteDefinition* SpriteCharacter::GetDefinition(int32_t number) const {
+    // Animations may name any of the 2048 numbers, but a file fills only its first few.
+    static const SpriteDefinition kEmpty;
     if (!definitions_ || number < 0 || number >= kMaxSpriteDefinitions) {
         return nullptr;
     }
-    return &definitions_[number];
+    return number < definitionSlots_ ? &definitions_[number] : &kEmpty;
 }
 
 // ---- registry ----

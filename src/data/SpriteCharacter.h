@@ -117,7 +117,10 @@ public:
 
     // Section readers. Each checks every count against the section's bytes and returns false,
     // leaving its output partly filled, for a section that does not hold what it says.
-    bool reflectionSpr(const DataHangar<unsigned char>& section, SpriteDefinition* definitions);
+    // reflectionSpr makes room for the section's definitions and at least `reserve` more slots
+    // (the pictures), so only the definitions a file has take memory.
+    bool reflectionSpr(const DataHangar<unsigned char>& section, int32_t reserve,
+                       std::unique_ptr<SpriteDefinition[]>& definitions, int32_t& slots);
     bool reflectionPlt(const DataHangar<unsigned char>& section, CharacterPalette* palettes);
     bool reflectionAni(const DataHangar<unsigned char>& section, AnimationInformationTable& table);
     // Fills definitions, palettes and animations from decoded file bytes without loading any
@@ -130,8 +133,9 @@ public:
     unsigned char GetFrameFlag(const std::u16string& animation, uint32_t index) const;
     // The animation of the name; an empty character behaves like a table without the name.
     const AnimationInformation& GetAnimation(const std::u16string& name) const;
-    // Null when the character is empty or the number lies outside 0 to 2047.
-    SpriteDefinition* GetDefinition(int32_t number) const;
+    // Null when the character is empty or the number lies outside 0 to 2047. A number past the
+    // file's definitions and pictures reads as an empty definition, shared by all of them.
+    const SpriteDefinition* GetDefinition(int32_t number) const;
 
     const AnimationInformationTable* GetAnimations() const { return animations_.get(); }
     const CharacterPalette* GetPalettes() const { return palettes_.get(); }
@@ -145,6 +149,7 @@ public:
 
 private:
     std::unique_ptr<SpriteDefinition[]> definitions_;
+    int32_t definitionSlots_ = 0; // stored definitions: those of the file, then the pictures'
     std::unique_ptr<CharacterPalette[]> palettes_;
     std::unique_ptr<AnimationInformationTable> animations_;
     std::u16string fileName_;

@@ -103,7 +103,7 @@ public:
     void SetOwner(Sprite* owner) { owner_ = owner; }
     SpriteCharacter* GetCharacter() const { return character_; }
     void SetCharacter(SpriteCharacter* character) { character_ = character; }
-    SpriteDefinition* GetCurrentDefinition() const { return definition_; }
+    const SpriteDefinition* GetCurrentDefinition() const { return definition_; }
     // -1 without a picture.
     int32_t GetImageHandle() const;
     int32_t GetOriginX() const;
@@ -152,7 +152,7 @@ private:
     bool hittable_ = true;
     int32_t updateLayer_ = 1;
     int32_t direction_ = 0;
-    SpriteDefinition* definition_ = nullptr;
+    const SpriteDefinition* definition_ = nullptr;
     Sprite* owner_ = nullptr;
     bool removed_ = false;
     bool toldNoCharacter_ = false;

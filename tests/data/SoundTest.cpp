@@ -33,6 +33,7 @@ protected:
         kit::headless::Use(1000);
         ASSERT_EQ(SetGraphMode(800, 600, 32, 60), 0);
         ASSERT_EQ(DxLib_Init(), 0);
+        kit::headless::RecordSoundLog();
         std::filesystem::create_directories("sound");
         // A two-second tone plays on through every test; "short" ends after a tenth.
         WriteTone("sound/a.ogg", 2.0, 440);

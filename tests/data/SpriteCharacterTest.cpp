@@ -229,6 +229,46 @@ TEST_F(CharacterTest, PicturesLoadWhenTheCacheFolderCannotBeWritten) {
     EXPECT_EQ(TempDir::Read("dxlcsh"), "x");
 }
 
+// Only the definitions of the file are stored; every other number up to 2047 still reads as an
+// empty definition without a picture.
+TEST_F(CharacterTest, NumbersPastTheFilesDefinitionsReadAsEmptyOnes) {
+    CharacterSource s = Sample(); // three definitions
+    s.animations.push_back({u"遠く", {2, 3, 2047}, {}});
+    Write("c.chr", s);
+    SpriteCharacter c;
+    ASSERT_TRUE(c.Read(u"c.chr"));
+    EXPECT_EQ(c.GetDefinitionCount(), 3);
+    const SpriteDefinition* empty = c.GetDefinition(3);
+    ASSERT_NE(empty, nullptr);
+    for (int32_t number : {3, 4, 1000, 2047}) {
+        SCOPED_TRACE(number);
+        const SpriteDefinition* d = c.GetDefinition(number);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->image.handle, -1);
+        EXPECT_EQ(d->image.width, 0);
+        EXPECT_EQ(d->originX, 0);
+        EXPECT_EQ(d->bodyRects[0], SpriteRect{});
+        EXPECT_EQ(d->partPoints[0], SpritePoint{});
+        EXPECT_EQ(d->flags, 0);
+        EXPECT_EQ(d->name, u"");
+        EXPECT_EQ(d, empty) << "one empty definition for all of them";
+    }
+    for (int32_t number : {0, 1, 2}) {
+        EXPECT_NE(c.GetDefinition(number), empty) << number;
+    }
+    EXPECT_EQ(c.GetDefinition(0)->originX, -3);
+    EXPECT_EQ(c.GetDefinition(2048), nullptr);
+    EXPECT_EQ(c.GetDefinition(-1), nullptr);
+    // An animation may name them: its frames read the empty definition.
+    const AnimationInformation& far = c.GetAnimation(u"遠く");
+    ASSERT_EQ(far.FrameCount(), 3u);
+    EXPECT_EQ(c.GetDefinition(far.definitionNumbers[2]), empty);
+    // Released with the character.
+    c.init();
+    EXPECT_EQ(c.GetDefinition(0), nullptr);
+    EXPECT_EQ(c.GetDefinition(1000), nullptr);
+}
+
 // One picture entry: Set loads and measures, releasing the picture held before; Separate cuts.
 TEST_F(CharacterTest, PictureEntriesLoadReleaseAndCut) {
     ASSERT_TRUE(writers::WriteFile("p.bmp", writers::BuildBmp(6, 4, std::vector<uint32_t>(24, 1))));

@@ -14,6 +14,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A definition of the file that a test bends to its case; the character stores it, so it may be
+// written (numbers past the file's definitions share one empty definition, which may not).
+SpriteDefinition* Bend(const SpriteCharacter& character, int16_t number) {
+    EXPECT_LT(number, character.GetDefinitionCount());
+    return const_cast<SpriteDefinition*>(character.GetDefinition(number));
+}
+
 const std::u16string kMachineRow =
     u"#define\\:id\\=EnemyBattleMachine\\,hp\\=320\\,attack_power\\=22\\,down_count\\=99"
     u"\\,battle_cmd_key_name\\=バトルマシン_行動表";
@@ -106,7 +113,7 @@ TEST_F(EnemyBattleMachineTest, AMissileLeavesAlongTheLaunchersAngleMirroredFacin
         ASSERT_NE(character, nullptr);
         const AnimationInformation& launch = character->GetAnimation(u"ミサイル発射");
         for (size_t i = 0; i < launch.FrameCount(); ++i) {
-            character->GetDefinition(launch.definitionNumbers[i])->partAngles[0] = -kPi / 3;
+            Bend(*character, launch.definitionNumbers[i])->partAngles[0] = -kPi / 3;
         }
         Target(herX, Floor(20));
         UntilMoving(*machine);
@@ -131,7 +138,7 @@ TEST_F(EnemyBattleMachineTest, TheLasersFourAreasRideTheBeamAndEachHurtsWhereItR
     const SpriteCharacter* character = FindSpriteCharacter(u"battle_machine");
     ASSERT_NE(character, nullptr);
     SpriteDefinition* body =
-        character->GetDefinition(character->GetAnimation(u"レーザー本体").definitionNumbers[0]);
+        Bend(*character, character->GetAnimation(u"レーザー本体").definitionNumbers[0]);
     const int16_t along[] = {8, 24, 40, 56};
     for (int part = 2; part <= 5; ++part) {
         body->partPoints[static_cast<size_t>(part)] = {along[part - 2], 0};

@@ -213,7 +213,7 @@ public:
             sound.Load(u"se.wav", 200);
             soundNames_[sound.GetHandle()] = ToUtf8(name);
         }
-        kit::headless::TakeSoundLog();
+        kit::headless::RecordSoundLog();
     }
     // The names of the loaded effects started since the last call.
     std::vector<std::string> Played() {

@@ -73,6 +73,7 @@ public:
     void TearDown() override {
         kit::headless::StopRecording();
         kit::headless::TakeCallLog();
+        kit::headless::RecordSoundLog(false);
         kit::headless::ClearFailures();
         CurrentMap.Release();
         CurrentHitChecker.Release();

@@ -48,7 +48,7 @@ public:
             sound.Load(u"se.wav", 200);
             soundNames_[sound.GetHandle()] = ToUtf8(name);
         }
-        kit::headless::TakeSoundLog();
+        kit::headless::RecordSoundLog();
     }
 
     // "weapon" as the sample data draws these weapons; the box of the stand-in enemies and shots.

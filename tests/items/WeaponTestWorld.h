@@ -73,7 +73,7 @@ public:
             sound.Load(u"se.wav", 200);
             soundNames_[sound.GetHandle()] = ToUtf8(name);
         }
-        kit::headless::TakeSoundLog();
+        kit::headless::RecordSoundLog();
     }
 
     // The blades in the sample data's sizes, each hit by its picture centred on its position,

@@ -21,6 +21,7 @@ protected:
         kit::headless::ClearFailures();
         kit::headless::StopRecording();
         kit::headless::TakeCallLog();
+        kit::headless::RecordSoundLog(false);
         kit::headless::ReleaseAllKeys();
         kit::headless::SetPad(0);
         kit::headless::OnWait(nullptr);

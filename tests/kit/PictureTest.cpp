@@ -379,6 +379,35 @@ TEST_F(PictureDrawTest, TransparencyBlendingBrightnessAndClip) {
     Expect({{51, 50, At(1, 0)}, {52, 50, 0x646464}, {51, 55, At(1, 0)}, {52, 55, 0x646464}});
 }
 
+// A figure on clear black needs no premultiplied copy; a clear pixel that keeps a colour does, and
+// an opaque draw still shows that colour.
+TEST_F(PictureDrawTest, ClearPixelsStayOutOfBlendedDrawsWhateverColourTheyKeep) {
+    const uint32_t grey = 0x646464;
+    struct Case {
+        const char* name;
+        uint32_t clear; // the clear pixel of a 2 x 1 picture beside an opaque red one
+    };
+    for (const Case c : {Case{"clear black", 0x00000000}, Case{"clear magenta", 0x00FF00FF}}) {
+        SCOPED_TRACE(c.name);
+        const int handle =
+            LoadImageFile(Place(c.name, fixtures::WritePng({2, 1, {0xFFFF0000, c.clear}})).c_str());
+        ASSERT_GE(handle, 0);
+        FillRectangle(0, 0, 800, 600, grey);
+        for (double angle : {0.0, 0.01}) { // the straight and the turned path
+            DrawImageRotatedAbout(10, 10, 0, 0, 4.0, angle, handle, 1, 0);
+            EXPECT_EQ(Pixel(kScreenBack, 11, 11), 0xFF0000u) << angle;
+            EXPECT_EQ(Pixel(kScreenBack, 15, 11), grey) << angle;
+        }
+        DrawImageRotatedAbout(10, 40, 0, 0, 1.0, 0.0, handle, 0, 0);
+        EXPECT_EQ(Pixel(kScreenBack, 11, 40), c.clear & 0xFFFFFF) << "drawn opaque";
+        SetDrawBlendMode(kBlendAdd, 255);
+        DrawImageRotatedAbout(10, 50, 0, 0, 1.0, 0.0, handle, 1, 0);
+        SetDrawBlendMode(kBlendNone, 0);
+        EXPECT_EQ(Pixel(kScreenBack, 11, 50), grey) << "adds nothing";
+        EXPECT_EQ(kit::headless::ReadPicture(handle), (std::vector<uint32_t>{0xFFFF0000, c.clear}));
+    }
+}
+
 TEST_F(PictureDrawTest, ARotationTooSmallToSeeChangesNoPixel) {
     // The straight copy and the rotated path must agree on where every pixel lands.
     Rgba blown = fixtures::Blown(picture_, 3);

@@ -36,7 +36,7 @@ TEST_F(SoundTest, OggAndWavDecodeToTheirLength) {
         SCOPED_TRACE(c.name);
         int sound = LoadSoundMem(Place(c.name, c.bytes).c_str(), 3, -1);
         ASSERT_GE(sound, 0) << ::testing::PrintToString(kit::headless::TakeKitLog());
-        kit::headless::TakeSoundLog();
+        kit::headless::RecordSoundLog();
         ASSERT_EQ(PlaySoundMem(sound, kPlayBackground, 1), 0);
         WaitMilliseconds(c.milliseconds - 10);
         EXPECT_TRUE(kit::headless::IsSoundPlaying(sound));
@@ -53,7 +53,7 @@ TEST_F(SoundTest, LoopingLoopsAndStoppedStops) {
         Place("loop", fixtures::WriteWav(fixtures::Tone(4410, 1, 44100, 440, 0.5), 1, 44100))
             .c_str());
     ASSERT_GE(sound, 0);
-    kit::headless::TakeSoundLog();
+    kit::headless::RecordSoundLog();
     PlaySoundMem(sound, kPlayLoop, 1);
     WaitMilliseconds(1000); // ten times its length
     EXPECT_TRUE(kit::headless::IsSoundPlaying(sound));
@@ -65,6 +65,35 @@ TEST_F(SoundTest, LoopingLoopsAndStoppedStops) {
         (std::vector<std::string>{Event("play", sound, " loop volume 255"), Event("stop", sound)}));
     EXPECT_EQ(StopSoundMem(sound), 0) << "stopping a stopped sound is no error";
     EXPECT_EQ(PlaySoundMem(sound, 0, 1), -1) << "only the background and loop types";
+}
+
+// A game playing for hours keeps no log; a test asks for one, and may end it again.
+TEST_F(SoundTest, TheLogIsKeptOnlyWhileATestAsksForIt) {
+    int sound = LoadSoundMem(
+        Place("log", fixtures::WriteWav(fixtures::Tone(4410, 1, 44100, 440, 0.5), 1, 44100))
+            .c_str());
+    ASSERT_GE(sound, 0);
+    auto playTwice = [sound] {
+        PlaySoundMem(sound, kPlayBackground, 1);
+        ChangeVolumeSoundMem(90, sound);
+        WaitMilliseconds(200); // it ends
+        PlaySoundMem(sound, kPlayLoop, 1);
+        StopSoundMem(sound);
+    };
+    playTwice();
+    EXPECT_TRUE(kit::headless::TakeSoundLog().empty()) << "off until asked for";
+    kit::headless::RecordSoundLog();
+    playTwice();
+    EXPECT_EQ(
+        kit::headless::TakeSoundLog(),
+        (std::vector<std::string>{Event("play", sound, " once volume 90"),
+                                  Event("volume", sound, " 90"), Event("end", sound),
+                                  Event("play", sound, " loop volume 90"), Event("stop", sound)}));
+    playTwice();
+    kit::headless::RecordSoundLog(false);
+    EXPECT_TRUE(kit::headless::TakeSoundLog().empty()) << "ending it drops what it held";
+    playTwice();
+    EXPECT_TRUE(kit::headless::TakeSoundLog().empty());
 }
 
 TEST_F(SoundTest, StoppedSoundResumesOrRestarts) {
@@ -90,7 +119,7 @@ TEST_F(SoundTest, DuplicatePlaysIndependentlyOfItsSource) {
     int copy = DuplicateSoundMem(source, 3);
     ASSERT_GE(copy, 0);
     EXPECT_NE(copy, source);
-    kit::headless::TakeSoundLog();
+    kit::headless::RecordSoundLog();
     PlaySoundMem(source, kPlayLoop, 1);
     PlaySoundMem(copy, kPlayBackground, 1);
     ChangeVolumeSoundMem(50, copy);

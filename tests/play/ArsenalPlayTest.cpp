@@ -95,7 +95,7 @@ TEST_F(ArsenalPlay, ZivozBowlsSlashesCutsAndThrowsOnTheField) {
 
             zivoz->SetX(kThrowFromX);
             zivoz->SetDirection(0);
-            kit::headless::TakeSoundLog();
+            kit::headless::RecordSoundLog();
         }
         if (t < 60 || !zivoz) {
             return t < 60;

@@ -104,7 +104,7 @@ TEST_F(BrigittePlay, SheJoinsInTheOpeningFollowsZivozCopiesHerAttackAndCastsHerL
                 gapAfterWalk = h->GetX() - PartyBrigitte()->GetX();
                 h->SetActionMode(Heroine::kStandAttack);
                 attackFrame = frame;
-                kit::headless::TakeSoundLog();
+                kit::headless::RecordSoundLog();
                 phase = 4;
                 mark = 0;
             }

@@ -65,7 +65,7 @@ TEST_F(DoorsPlay, TheFieldsDoorsStandAtTheirChipsAndTheHouseDoorOpensWithItsCrea
             if (const Sound* s = SETable.Get(u"open_wood_door2")) {
                 creak = "play " + std::to_string(s->GetHandle()) + " ";
             }
-            kit::headless::TakeSoundLog();
+            kit::headless::RecordSoundLog();
             heroine->SetX(kHouseDoorX + 4);
         }
         if (t == 60) {

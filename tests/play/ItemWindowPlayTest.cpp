@@ -76,7 +76,7 @@ TEST_F(ItemWindowPlay, ZivozOpensHerItemsMovesToTheBreadAndEatsItWithTheRecovery
             if (const Sound* s = SETable.Get(u"recovery")) {
                 recovery = "play " + std::to_string(s->GetHandle()) + " ";
             }
-            kit::headless::TakeSoundLog();
+            kit::headless::RecordSoundLog();
             // "食べる", the menu's first entry.
             kit::headless::SetPad(kPadDecide);
         }

@@ -147,7 +147,7 @@ TEST_F(MenuPlay, AMenuOverTheFieldMovesItsCursorAndDecides) {
             break;
         case 10:
             Shot("menu_moved.png");
-            kit::headless::TakeSoundLog();
+            kit::headless::RecordSoundLog();
             kit::headless::SetKey(kScanZ, true);
             break;
         case 11:

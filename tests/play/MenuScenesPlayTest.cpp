@@ -170,6 +170,7 @@ TEST_F(MenuScenesPlay, TheMusicBoxOnTheFieldLeadsToTheSoundTestPlayedWithTheMous
         {"08_title",
          {false, [](Heroine*) { EXPECT_NE(dynamic_cast<EventTitle*>(CurrentScene), nullptr); }}},
     };
+    kit::headless::RecordSoundLog();
     PlayScript(MUSIC_BOX_INPUT, gates, [&](int, Heroine*) {
         for (std::string& line : kit::headless::TakeSoundLog()) {
             sounds.push_back(std::move(line));

@@ -72,7 +72,7 @@ TEST_F(NewGamePlay, DecideOnTheTitleFadesOutLoadsTheOpeningAndFadesInWithItsMusi
     EventController::SetFrameHook([&](int frame) {
         if (frame == kPress - 1) {
             Shot("0_title.png");
-            kit::headless::TakeSoundLog();
+            kit::headless::RecordSoundLog();
         }
         if (frame == kPress) {
             kit::headless::SetKey(kScanZ, true);

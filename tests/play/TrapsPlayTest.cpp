@@ -81,7 +81,7 @@ TEST_F(TrapsPlay, OnFloorTwoAJetBurnsABlockShattersBeforeHerAndTheNeedlesHurtHer
             blocksAtStart = static_cast<int>(AllOnMap<EnemyFallingBlock>().size());
             lastHp = h->GetHitPoints();
             Shot("d02_1_entry.png");
-            kit::headless::TakeSoundLog();
+            kit::headless::RecordSoundLog();
         }
         if (t < 60) {
             return true;
@@ -178,7 +178,7 @@ TEST_F(TrapsPlay, OnFloorTwoThreeHammerThrowsBreakTheCrackedWall) {
             }
             experience = h->GetExperience();
             Shot("d02_6_wall.png");
-            kit::headless::TakeSoundLog();
+            kit::headless::RecordSoundLog();
         }
         if (t < 60 || !wall) {
             return t < 60;

@@ -132,7 +132,7 @@ TEST_F(WeaponsPlay, EachWeaponIsHeardAndTheTorchBurnsTheBranchToTheBagBehindIt) 
             flagBefore = GameFlags[static_cast<size_t>(
                              CommonUse::GetGameFlagDef()->GetFlagID(u"Field_Treasure2"))] == 1;
             Shot("0_west_end.png");
-            PlayedNames();
+            kit::headless::RecordSoundLog();
         }
         if (t < kFirstThrow || !zivoz) {
             return t <= 60 || zivoz;

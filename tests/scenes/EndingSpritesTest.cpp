@@ -162,7 +162,7 @@ TEST_F(EndingSprites, TheCollapsingDungeonLastsTwoFramesAnImageRumblesFirstAndSh
     WriteSilentWav("se.wav");
     Sound& rumble = SETable.GetOrCreate(u"dungeon_break");
     rumble.Load(u"se.wav", 200);
-    kit::headless::TakeSoundLog();
+    kit::headless::RecordSoundLog();
     map_->SetCameraX(50.0);
     map_->SetCameraY(80.0);
     auto* image = Add<BreakingDungeonImage>(map_, 0, 0);

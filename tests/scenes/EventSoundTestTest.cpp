@@ -134,7 +134,7 @@ TEST_F(SoundTestScene, MusicReplacesAndAnyRightClickStopsItEffectsPlayAndStop) {
     Click(At(3).textId, true);
     EXPECT_EQ(GlobalSoundController.GetCurrentBGM(), nullptr);
 
-    kit::headless::TakeSoundLog();
+    kit::headless::RecordSoundLog();
     ASSERT_NE(At(4).sound.Get(), nullptr);
     const int effect = At(4).sound.Get()->GetHandle();
     Click(At(4).textId, false);

@@ -60,6 +60,7 @@ protected:
             sound.Load(u"se.wav", 200);
             soundNames_[sound.GetHandle()] = ToUtf8(name);
         }
+        kit::headless::RecordSoundLog();
         map_->Run();
     }
     void TearDown() override {

@@ -123,7 +123,7 @@ protected:
             sound.Load(u"se.wav", 200);
             soundNames_[sound.GetHandle()] = ToUtf8(name);
         }
-        kit::headless::TakeSoundLog();
+        kit::headless::RecordSoundLog();
         map_->Run(); // the map's first run updates nothing
     }
     void TearDown() override {
