@@ -180,10 +180,11 @@ TEST_F(GalleryCursor, LockedEntriesGetAMeshOverTheirChipOnlyWhereTheMapHasIt) {
     std::vector<Sprite*> meshes;
     CurrentMap.Get()->CollectSpritesByType(meshes, typeid(EventMemory::Mesh), true, false);
     ASSERT_EQ(meshes.size(), 2u);
-    EXPECT_EQ(meshes[0]->GetX(), 6 * 16);
-    EXPECT_EQ(meshes[0]->GetY(), 6 * 16);
-    EXPECT_EQ(meshes[1]->GetX(), 16 * 16);
-    EXPECT_EQ(meshes[1]->GetY(), 11 * 16);
+    // The sample memory map's chips of 回想_出会い and 回想_クリスタ, in its 8-pixel chips.
+    EXPECT_EQ(meshes[0]->GetX(), 25 * 8);
+    EXPECT_EQ(meshes[0]->GetY(), 19 * 8);
+    EXPECT_EQ(meshes[1]->GetX(), 35 * 8);
+    EXPECT_EQ(meshes[1]->GetY(), 24 * 8);
     const std::vector<std::string> log = LogLines();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("どこにもない"), std::string::npos) << log[0];
@@ -213,11 +214,11 @@ TEST_F(GalleryCursor, TheCursorClosesAFifthOfTheRestAFrameAndTheCameraFollows) {
     Open({Row(u"一", 0, u"a", u"回想_出会い"), Row(u"一", 1, u"b", u"回想_お店")}, 96.0, 96.0);
     Frame(0);
     Frame(kRight);
-    double x = 96.0 + 80.0 / 5; // one step is five 16-pixel chips
+    double x = 96.0 + 40.0 / 5; // one step is five of the memory map's 8-pixel chips
     EXPECT_DOUBLE_EQ(cursor_->GetX(), x);
     for (int i = 0; i < 5; ++i) {
         Frame(0);
-        x += (176.0 - x) / 5;
+        x += (136.0 - x) / 5;
         EXPECT_DOUBLE_EQ(cursor_->GetX(), x);
         EXPECT_DOUBLE_EQ(CurrentMap.Get()->GetCamera().x, x);
         EXPECT_DOUBLE_EQ(CurrentMap.Get()->GetCamera().y, 96.0);

@@ -317,6 +317,7 @@ TEST_F(SaveLoadWindowTest, TheConfirmationMenuLeavesTheChosenSlotInView) {
 // decide), "decision" once a slot is written or loads; a cancelled menu says nothing more.
 TEST_F(SaveLoadWindowTest, TheConfirmationClicksAndASaveOrALoadSoundsItsDecision) {
     WriteSilentWav("se.wav");
+    kit::headless::RecordSoundLog();
     std::map<int, std::string> names;
     for (const char16_t* name : {u"click", u"decision"}) {
         Sound& sound = SETable.GetOrCreate(name);
