@@ -1,8 +1,13 @@
-// A mono 16-bit WAV of a hundred silent samples, for tests whose sound table needs a file to load.
+// A mono 16-bit WAV of a hundred silent samples, for tests whose sound table needs a file to load,
+// and the names of the sounds played since the log was last read.
 #pragma once
 
+#include "kit/headless.h"
+
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,4 +35,18 @@ inline void WriteSilentWav(const std::string& path) {
     put(data, 4);
     b.resize(b.size() + data, 0);
     std::ofstream(path, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
+}
+
+// The names (by sound handle) of the sound effects started since the last call; the test must
+// have asked for the sound log (kit::headless::RecordSoundLog).
+inline std::vector<std::string> TakePlayedSounds(const std::map<int, std::string>& names) {
+    std::vector<std::string> played;
+    for (const std::string& line : kit::headless::TakeSoundLog()) {
+        int handle = 0;
+        if (std::sscanf(line.c_str(), "play %d", &handle) == 1) {
+            const auto it = names.find(handle);
+            played.push_back(it == names.end() ? std::string() : it->second);
+        }
+    }
+    return played;
 }

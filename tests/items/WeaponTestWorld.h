@@ -129,16 +129,7 @@ public:
     }
 
     // The names of the sound effects started since the last call.
-    std::vector<std::string> Played() {
-        std::vector<std::string> names;
-        for (const std::string& line : kit::headless::TakeSoundLog()) {
-            int handle = 0;
-            if (std::sscanf(line.c_str(), "play %d", &handle) == 1) {
-                names.push_back(soundNames_[handle]);
-            }
-        }
-        return names;
-    }
+    std::vector<std::string> Played() { return TakePlayedSounds(soundNames_); }
 
     void TearDown() override {
         entities_.clear();

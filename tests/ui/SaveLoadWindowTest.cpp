@@ -324,16 +324,7 @@ TEST_F(SaveLoadWindowTest, TheConfirmationClicksAndASaveOrALoadSoundsItsDecision
         sound.Load(u"se.wav", 200);
         names[sound.GetHandle()] = ToUtf8(name);
     }
-    const auto played = [&names] {
-        std::vector<std::string> out;
-        for (const std::string& line : kit::headless::TakeSoundLog()) {
-            int handle = 0;
-            if (std::sscanf(line.c_str(), "play %d", &handle) == 1) {
-                out.push_back(names[handle]);
-            }
-        }
-        return out;
-    };
+    const auto played = [&names] { return TakePlayedSounds(names); };
     // Decide on the slot, then answer the menu (decide or cancel), each step's sounds apart.
     const auto confirm = [&](SaveLoadWindow* window, bool answer) {
         Frame(map_, kDecide);

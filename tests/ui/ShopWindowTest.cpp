@@ -165,16 +165,7 @@ protected:
         return menus;
     }
     static std::u16string Message() { return CurrentMessageWindow.Get()->GetText(); }
-    std::vector<std::string> Played() {
-        std::vector<std::string> names;
-        for (const std::string& line : kit::headless::TakeSoundLog()) {
-            int handle = 0;
-            if (std::sscanf(line.c_str(), "play %d", &handle) == 1) {
-                names.push_back(soundNames_[handle]);
-            }
-        }
-        return names;
-    }
+    std::vector<std::string> Played() { return TakePlayedSounds(soundNames_); }
     static std::vector<std::u16string> Ids(const Heroine& heroine) {
         std::vector<std::u16string> ids;
         for (const RefObj<ItemBase>& item : heroine.GetItemList()) {

@@ -142,16 +142,7 @@ protected:
         }
     }
     // The names of the sound effects started since the last call.
-    std::vector<std::string> Played() {
-        std::vector<std::string> names;
-        for (const std::string& line : kit::headless::TakeSoundLog()) {
-            int handle = 0;
-            if (std::sscanf(line.c_str(), "play %d", &handle) == 1) {
-                names.push_back(soundNames_[handle]);
-            }
-        }
-        return names;
-    }
+    std::vector<std::string> Played() { return TakePlayedSounds(soundNames_); }
     template <class T> T* Place(double x, double y, ParamMap params = {}) {
         RefObj<SendValue> info(
             static_cast<SendValue*>(new CommonUse::SpriteGeneratorInfo(u"", std::move(params))));
