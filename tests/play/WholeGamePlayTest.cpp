@@ -41,6 +41,8 @@ const std::vector<std::string> kOneHerb{"ItemKnife equipped", "ItemDiary", "Item
                                         "ItemMagicSource"};
 const std::vector<std::string> kFruit{"ItemKnife equipped", "ItemDiary", "ItemBread",
                                       "ItemMagicSource", "ItemMysteriousFruit"};
+const std::vector<std::string> kFed{"ItemKnife equipped", "ItemDiary", "ItemMagicSource",
+                                    "ItemMysteriousFruit"};
 const std::vector<std::string> kThree{"Zivoz", "Brigitte", "Gloria"};
 
 const WholeGate kGates[] = {
@@ -68,6 +70,10 @@ const WholeGate kGates[] = {
     {"18_gargoyle", "EventMapD04Boss", 4, 3, 136, kTwo, kFruit, {}},
     {"19_gloria", "EventMapD04Boss", 4, 3, 136, kThree, kFruit, {"D04_BossGargoyle 1"}},
     {"20_d05", "EventMapD05", 5, 3, 136, kThree, kFruit, {"D04_BossGargoyle 1"}},
+    // The zombies' coins picked up on the way back to the spring.
+    {"21_d05_spring", "EventMapD05", 5, 3, 139, kThree, kFruit, {}},
+    // A zombie's herb picked up, then eaten with the bread.
+    {"22_d05_fed", "EventMapD05", 5, 3, 150, kThree, kFed, {}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
