@@ -39,6 +39,11 @@ const std::vector<std::string> kSourced{"ItemKnife equipped", "ItemDiary", "Item
                                         "ItemMagicSource"};
 const std::vector<std::string> kOneHerb{"ItemKnife equipped", "ItemDiary", "ItemBread", "ItemHerb",
                                         "ItemMagicSource"};
+const std::vector<std::string> kFruit{"ItemKnife equipped", "ItemDiary", "ItemBread",
+                                      "ItemMagicSource", "ItemMysteriousFruit"};
+const std::vector<std::string> kFed{"ItemKnife equipped", "ItemDiary", "ItemMagicSource",
+                                    "ItemMysteriousFruit"};
+const std::vector<std::string> kThree{"Zivoz", "Brigitte", "Gloria"};
 
 const WholeGate kGates[] = {
     {"01_title", "-", 0, 0, 0, {}, {}, {}},
@@ -61,6 +66,14 @@ const WholeGate kGates[] = {
     // Two herbs eaten at the floor's start; the guard dog's flag opens the steel door.
     {"16_dog_guard", "EventMapD04", 4, 2, 96, kTwo, kOneHerb, {"D04_DogGuard 1"}},
     {"17_d04boss", "EventMapD04Boss", 4, 2, 102, kTwo, kOneHerb, {"D04_DogGuard 1"}},
+    // The last herb eaten; the gargoyle girl's coins and fruit picked up where she fell.
+    {"18_gargoyle", "EventMapD04Boss", 4, 3, 136, kTwo, kFruit, {}},
+    {"19_gloria", "EventMapD04Boss", 4, 3, 136, kThree, kFruit, {"D04_BossGargoyle 1"}},
+    {"20_d05", "EventMapD05", 5, 3, 136, kThree, kFruit, {"D04_BossGargoyle 1"}},
+    // The zombies' coins picked up on the way back to the spring.
+    {"21_d05_spring", "EventMapD05", 5, 3, 139, kThree, kFruit, {}},
+    // A zombie's herb picked up, then eaten with the bread.
+    {"22_d05_fed", "EventMapD05", 5, 3, 150, kThree, kFed, {}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
