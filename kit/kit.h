@@ -143,6 +143,11 @@ std::u16string FromUtf8(std::string_view s);
 int IsKeyDown(int scanCode);
 // Bits: 1 down, 2 left, 4 right, 8 up, buttons from 0x10 up.
 int ReadPadState(int source);
+namespace kit {
+// The bits a keyboard key gives in the keyboard's part of ReadPadState, 0 for a key that gives
+// none (only the arrows, the numeric pad's arrows and Z X C V A S D F Q W E R give any).
+int PadBitsOfKey(int scanCode);
+} // namespace kit
 int ReadMouseButtons();
 int ReadMousePosition(int* x, int* y);
 

@@ -176,6 +176,16 @@ int PadBitsFromKeyboard() {
     return bits;
 }
 
+int PadBitsOfKey(int scanCode) {
+    int bits = 0;
+    for (const auto& [code, bit] : kKeyPadBits) {
+        if (code == scanCode) {
+            bits |= bit;
+        }
+    }
+    return bits;
+}
+
 } // namespace kit
 
 using kit::State;

@@ -6,6 +6,7 @@
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "data/StringEnum.h"
 #include "framework/EnemyServices.h"
@@ -88,7 +89,7 @@ BrigitteFireBall::BrigitteFireBall() {
 BrigitteFireBall::~BrigitteFireBall() = default;
 
 int32_t BrigitteFireBall::GetSpriteGroup() const {
-    return targetMask_ == kTargetEnemy ? kGroupWeapon : kGroupShot;
+    return targetMask_ == SpriteGroup::kEnemy ? kGroupWeapon : kGroupShot;
 }
 
 void BrigitteFireBall::Cancel() {
@@ -169,7 +170,7 @@ void BrigitteFireBall::Vanish() {
 }
 
 int32_t BrigitteFireBall::Damage() const {
-    if (targetMask_ != kTargetEnemy) {
+    if (targetMask_ != SpriteGroup::kEnemy) {
         return power_;
     }
     const Heroine* player = PlayerHeroine;

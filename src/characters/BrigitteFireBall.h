@@ -3,6 +3,7 @@
 // enemies with the player's attack; the boss's balls hit the heroine with the table's power.
 #pragma once
 
+#include "data/SpriteGroup.h"
 #include "framework/IShot.h"
 #include "framework/MemPool.h"
 #include "framework/Mover.h"
@@ -23,10 +24,6 @@ public:
         kDownRight = 4,
         kDownLeft = 5,
     };
-    // Sprite groups: what the party member's balls hit, and the heroine for the boss's.
-    static constexpr int32_t kTargetEnemy = 128;
-    static constexpr int32_t kTargetHeroine = 1;
-
     // Sized by the player's level, with the power of the "BossBrigitte" row; plays "fire1".
     BrigitteFireBall();
     ~BrigitteFireBall() override;
@@ -59,6 +56,6 @@ private:
     int32_t animCounter_ = 0;
     int32_t state_ = kCharging;
     int32_t directionCode_ = kRight;
-    int32_t targetMask_ = kTargetEnemy;
+    int32_t targetMask_ = SpriteGroup::kEnemy;
     int32_t power_ = 0;
 };

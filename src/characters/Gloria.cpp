@@ -5,6 +5,7 @@
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "data/StringEnum.h"
 #include "framework/EnemyServices.h"
@@ -37,7 +38,6 @@ const FrameFlagNeeds kFlash(u"gloria", u"爪閃光", FrameFlagNeed::kAnyImage, 1
 constexpr double kSpeed = 1.0;
 constexpr int32_t kFramesPerImage = 4;
 constexpr int32_t kClawFramesPerImage = 2;
-constexpr int32_t kEnemyGroup = 128;
 constexpr uint8_t kLive = 1;
 // The flash's areas, on its hands and feet.
 constexpr int32_t kAreaParts[] = {2, 4, 3, 5};
@@ -86,7 +86,7 @@ void Gloria::ClawEffect::MakeHitAreas() {
         a->SetX(GetX());
         a->SetY(GetY());
         a->SetZ(GetZ());
-        a->Attach(this, part, kEnemyGroup, &OnAreaHit, nullptr);
+        a->Attach(this, part, SpriteGroup::kEnemy, &OnAreaHit, nullptr);
         a->SetScale(kAreaScale);
         a->SetRequesting(false);
         map->AddSprite(area.CopyAsBase<Sprite>());

@@ -8,6 +8,7 @@
 
 #include "base/RefObj.h"
 #include "data/DataHangar.h"
+#include "data/HeroineMode.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/Mover.h"
@@ -23,28 +24,8 @@ class MapScenarioCommon;
 
 class Heroine : public Mover, public TFCommandMoverCommon {
 public:
-    // HeroineActionModeDefClass values.
-    enum ActionMode : int32_t {
-        kStand = 0,
-        kMove = 1,
-        kJump = 2,
-        kSquat = 3,
-        kSquatStand = 4,
-        kStandAttack = 5,
-        kSquatAttack = 6,
-        kSnipeAirAttack = 7,
-        kJumpAttack = 8,
-        kJumpSnipeGroundAttack = 9,
-        kJumpSnipeSkyAttack = 10,
-        kDammage = 11,
-        kHp0Down1 = 12,
-        kHp0Down2 = 13,
-        kHungryDown = 14,
-        kPeePooDown = 15,
-        kGameOver = 16,
-        kCommandModeExecuting = 17,
-        kWait = 18,
-    };
+    // HeroineActionModeDefClass values, shared with the items.
+    using enum HeroineMode::ActionMode;
     // InputState bits.
     static constexpr int32_t kInputDown = 1;
     static constexpr int32_t kInputLeft = 2;

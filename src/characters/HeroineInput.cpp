@@ -16,8 +16,6 @@
 #include "ui/MessageWindow.h"
 #include "ui/StatusMeter.h"
 
-#include <algorithm>
-#include <iterator>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -34,21 +32,14 @@ bool IsAnyConfigKeyDown() {
            CommonUse::IsConfiguredButtonDown(kCheckKey);
 }
 
-// The keys the kit folds into the merged input word: the arrows (and the numeric pad's) and
-// Z X C V A S D F Q W E R. The key configuration offers others too (J, the space bar), which
-// leave the word empty.
-constexpr int kInputWordKeys[] = {0xC8, 0xD0, 0xCB, 0xCD, 0x48, 0x50, 0x4B, 0x4D, 0x2C, 0x2D,
-                                  0x2E, 0x2F, 0x1E, 0x1F, 0x20, 0x21, 0x10, 0x11, 0x12, 0x13};
-
 // A configured key outside the input word held on the keyboard: it is input of its own. The
 // word's own keys keep the word's timing (it is stored after the map has run, so a key shows in
 // it a frame late), which every recorded play depends on.
 bool IsKeyOutsideTheWordDown() {
     for (int entry : {kAttackKey, kJumpKey, kItemKey, kCheckKey}) {
         const int code = KeyConfigKeys[entry];
-        if (std::find(std::begin(kInputWordKeys), std::end(kInputWordKeys), code) ==
-                std::end(kInputWordKeys) &&
-            IsKeyDown(code) == 1) {
+        // The key configuration offers keys (J, the space bar) that leave the word empty.
+        if (kit::PadBitsOfKey(code) == 0 && IsKeyDown(code) == 1) {
             return true;
         }
     }

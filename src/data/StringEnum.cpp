@@ -1,6 +1,7 @@
 #include "data/StringEnum.h"
 
 #include "base/WideNumber.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 
 #include <initializer_list>
@@ -61,20 +62,20 @@ ItemWindowCommandDefClass::ItemWindowCommandDefClass() {
 }
 
 SpriteGroupDefClass::SpriteGroupDefClass() {
-    AddAll(*this, {{u"Heroine", 1},
-                   {u"HeroineDammage", 2},
-                   {u"PartyMember", 4},
-                   {u"Mover", 8},
-                   {u"Info", 16},
-                   {u"Facility", 32},
-                   {u"Weapon", 64},
-                   {u"Enemy", 128},
-                   {u"EnemyDammage", 256},
-                   {u"Flicker", 512},
-                   {u"Ridable", 1024},
-                   {u"ActionableInCommandMode", 2048},
-                   {u"Shot", 4096},
-                   {u"All", -1}});
+    AddAll(*this, {{u"Heroine", SpriteGroup::kHeroine},
+                   {u"HeroineDammage", SpriteGroup::kHeroineDammage},
+                   {u"PartyMember", SpriteGroup::kPartyMember},
+                   {u"Mover", SpriteGroup::kMover},
+                   {u"Info", SpriteGroup::kInfo},
+                   {u"Facility", SpriteGroup::kFacility},
+                   {u"Weapon", SpriteGroup::kWeapon},
+                   {u"Enemy", SpriteGroup::kEnemy},
+                   {u"EnemyDammage", SpriteGroup::kEnemyDammage},
+                   {u"Flicker", SpriteGroup::kFlicker},
+                   {u"Ridable", SpriteGroup::kRidable},
+                   {u"ActionableInCommandMode", SpriteGroup::kActionableInCommandMode},
+                   {u"Shot", SpriteGroup::kShot},
+                   {u"All", SpriteGroup::kAll}});
 }
 
 HeroineActionModeDefClass::HeroineActionModeDefClass() {

@@ -6,6 +6,7 @@
 #include "data/FrameFlagNeeds.h"
 #include "data/ScriptUses.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "framework/BrigitteServices.h"
 #include "framework/Globals.h"
@@ -247,7 +248,7 @@ int32_t BossBrigitte::BallDirection() const {
 
 void BossBrigitte::ThrowFireBall() {
     if (Sprite* wand = wand_.Get()) {
-        ThrowBrigitteFireBall(*wand, BallDirection(), BrigitteBall::kTargetHeroine);
+        ThrowBrigitteFireBall(*wand, BallDirection(), SpriteGroup::kHeroine);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyInfo.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kAttributeFire = 1;
 constexpr double kRainFall = 0.75;
 // The claw's hit areas, one on each part along its arc.
@@ -39,8 +39,8 @@ int32_t FreaFlame::GetAttribute() const {
 
 void FreaFlame::RequestHeroineHit() {
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
-                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, SpriteGroup::kHeroine,
+                                 true, std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }
 
@@ -75,7 +75,7 @@ void BossFrea::FireClaw::AddAreas() {
         a->SetX(GetX());
         a->SetY(GetY());
         a->SetZ(GetZ());
-        a->Attach(this, part, kGroupHeroine, &FireClaw::ForwardHit, nullptr);
+        a->Attach(this, part, SpriteGroup::kHeroine, &FireClaw::ForwardHit, nullptr);
         a->SetFirstOnly(1);
         a->SetScale(GetScale());
         a->SetRequesting(false);

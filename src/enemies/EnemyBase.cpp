@@ -3,7 +3,9 @@
 #include "base/Log.h"
 #include "base/WideNumber.h"
 #include "data/GameFlagDef.h"
+#include "data/HeroineMode.h"
 #include "data/Sound.h"
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyInfo.h"
 #include "framework/EnemyServices.h"
 #include "framework/Globals.h"
@@ -23,12 +25,8 @@
 namespace {
 
 constexpr int32_t kEndingFlag = 1; // SpecificGameFlagDefClass "Ending"
-constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kGroupRidable = 1024;
 constexpr int32_t kActionableInCommandMode = 2048;
-// The heroine's action modes Hp0Down1 to GameOver: she runs no enemy's story then.
-constexpr int32_t kHeroineDownFirst = 12;
-constexpr int32_t kHeroineDownLast = 16;
 constexpr double kDownSpeedX = 3.0;
 constexpr double kDownSpeedY = -10.0;
 constexpr double kFall = 0.75;
@@ -349,8 +347,8 @@ int32_t EnemyBase::CoinCount(const EnemyInfo& info, int32_t floor) {
 
 void EnemyBase::RegisterHitArea(int32_t kind) {
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kind, kHitAttackRects, kGroupHeroine, true, std::nullopt,
-                                 std::nullopt, 1.0, RefObj<SendValue>());
+        checker->RequestHitCheck(this, kind, kHitAttackRects, SpriteGroup::kHeroine, true,
+                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }
 
@@ -365,7 +363,8 @@ void EnemyBase::StartEvent(const std::u16string& key, const std::u16string& labe
     mode_ = Script;
     if (PlayerHeroine) {
         const int32_t heroineMode = HeroineActionMode(*PlayerHeroine);
-        if (heroineMode >= kHeroineDownFirst && heroineMode <= kHeroineDownLast) {
+        // Downed or game over: she runs no enemy's story then.
+        if (heroineMode >= HeroineMode::kHp0Down1 && heroineMode <= HeroineMode::kGameOver) {
             return;
         }
     }

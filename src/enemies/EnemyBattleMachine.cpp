@@ -6,6 +6,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "enemies/EnemyBattleMachineShots.h"
 #include "enemies/EnemyInfo.h"
@@ -36,7 +37,6 @@ const BattleActions kActions(u"EnemyBattleMachine",
                               u"LaserAttack", u"Leave", u"Approach", u"Dammage"});
 const ScriptUses kDefeatScript(u"ボス_バトルマシン", u"*ボスを倒した", ScriptUse::kSelf);
 
-constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kRate = 2;
 constexpr double kLaserAimAbove = 32.0;
 constexpr int32_t kDammageFrames = 2;
@@ -136,7 +136,7 @@ void EnemyBattleMachine::Punch() {
         PlaySoundOnce(SETable.Get(u"bomb1"));
     }
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitBodyRects, kHitAttackRects, kGroupHeroine, true,
+        checker->RequestHitCheck(this, kHitBodyRects, kHitAttackRects, SpriteGroup::kHeroine, true,
                                  std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }

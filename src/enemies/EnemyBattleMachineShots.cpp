@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyInfo.h"
 #include "enemies/EnemyShot.h"
 #include "framework/Globals.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kGroupHeroine = 1;
 constexpr double kMissileFall = 1.0;
 constexpr double kSparkShrink = 0.1;
 constexpr double kBlastSpread = 3000.0;
@@ -112,7 +112,7 @@ void EnemyBattleMachine::LaserEntity::InitOnStage() {
         a->SetY(GetY());
         a->SetZ(GetZ());
         a->SetScale(0.5);
-        a->Attach(this, part, kGroupHeroine, &LaserEntity::ForwardHit, nullptr);
+        a->Attach(this, part, SpriteGroup::kHeroine, &LaserEntity::ForwardHit, nullptr);
         a->SetFirstOnly(1);
         map->AddSprite(area.CopyAsBase<Sprite>());
     }

@@ -4,6 +4,7 @@
 #include "data/BattleActions.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/IndependenceHitarea.h"
 #include "framework/MapBase.h"
@@ -26,9 +27,6 @@ const BattleActions kActions(u"EnemyDancingSword",
                              {u"Wait", u"Fly", u"Rolling", u"AttackWait", u"Attack"},
                              {u"Wait", u"AttackWait", u"Attack"});
 
-constexpr int32_t kGroupHeroine = 1;
-constexpr int32_t kGroupEnemy = 128;
-constexpr int32_t kGroupMover = 8;
 // rhand, lhand, rfoot, lfoot: four points along the blade.
 constexpr int32_t kBladeParts[] = {2, 3, 4, 5};
 constexpr double kWaitZ = 0.001;
@@ -66,9 +64,9 @@ void EnemyDancingSword::MakeBlades() {
         blade->SetX(GetX());
         blade->SetY(GetY());
         blade->SetZ(GetZ());
-        blade->Attach(this, part, kGroupHeroine, &BladeHit, &BladeDamage);
+        blade->Attach(this, part, SpriteGroup::kHeroine, &BladeHit, &BladeDamage);
         blade->SetFirstOnly(1);
-        blade->SetGroupBits(kGroupMover | (GetSpriteGroup() & kGroupEnemy));
+        blade->SetGroupBits(SpriteGroup::kMover | (GetSpriteGroup() & SpriteGroup::kEnemy));
         map->AddSprite(area.CopyAsBase<Sprite>());
         blades_.push_back(blade);
     }
@@ -83,7 +81,7 @@ void EnemyDancingSword::SetBladesActive(bool on) {
 void EnemyDancingSword::Update() {
     EnemyBase::Update();
     // A blade is struck only while the sword itself could be, so it is immune with the sword.
-    const int32_t group = kGroupMover | (GetSpriteGroup() & kGroupEnemy);
+    const int32_t group = SpriteGroup::kMover | (GetSpriteGroup() & SpriteGroup::kEnemy);
     for (IndependenceHitarea* blade : blades_) {
         blade->SetHittable(IsHittable());
         blade->SetVisible(IsVisible());

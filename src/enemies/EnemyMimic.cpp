@@ -7,6 +7,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyInfo.h"
 #include "enemies/EnemyShot.h"
 #include "framework/Globals.h"
@@ -37,7 +38,6 @@ const ScriptUses kDefeatScript(u"ボス_ミミック", u"*地下5階で宝箱(�
                                ScriptUse::kPlayer);
 
 constexpr double kDegree = std::numbers::pi / 180.0;
-constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kGroupSleeping = 0x808;
 constexpr int32_t kActionableInCommandMode = 0x800;
 constexpr double kFlySpeed = 4.0;
@@ -247,7 +247,7 @@ bool EnemyMimic::LeapFlight() {
 
 void EnemyMimic::RequestBodyHit() {
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitBodyRects, kHitAttackRects, kGroupHeroine, true,
+        checker->RequestHitCheck(this, kHitBodyRects, kHitAttackRects, SpriteGroup::kHeroine, true,
                                  std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }

@@ -3,6 +3,7 @@
 #include "base/WideNumber.h"
 #include "data/AnimationUses.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyInfo.h"
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
@@ -16,7 +17,6 @@ namespace {
 
 const AnimationUses kAnimations(u"needle", {u"針"}, AnimationUses::kTouching);
 
-constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kBlinkFrames = 8;
 
 // The generator row's "x" and "y" offset the needle from the generator.
@@ -96,8 +96,8 @@ void EnemyNeedle::OpeningStep(bool, bool& done) {
 
 void EnemyNeedle::MoveStep(bool) {
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
-                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, SpriteGroup::kHeroine,
+                                 true, std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }
 

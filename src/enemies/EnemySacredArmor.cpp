@@ -7,6 +7,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "enemies/EnemyInfo.h"
 #include "framework/Globals.h"
@@ -40,7 +41,6 @@ const FrameFlagNeeds kLanding(u"sacred_armor", u"飛び突き2", FrameFlagNeed::
 const ScriptUses kDefeatScript(u"ボス_聖なる鎧", u"*ボスを倒した", ScriptUse::kSelf);
 
 constexpr int32_t kStrikeFlag = 1;
-constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kShake = 2;
 constexpr double kGlowStep = std::numbers::pi / 6.0;
 
@@ -163,7 +163,7 @@ void EnemySacredArmor::BackToMove() {
 
 void EnemySacredArmor::BodyStrike() {
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitBodyRects, kHitAttackRects, kGroupHeroine, true,
+        checker->RequestHitCheck(this, kHitBodyRects, kHitAttackRects, SpriteGroup::kHeroine, true,
                                  std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/WideNumber.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyInfo.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kGroupHeroine = 1;
 constexpr double kFall = 0.75;
 
 } // namespace
@@ -42,8 +42,8 @@ void EnemyShot::StartEnding() {
 
 void EnemyShot::RequestHeroineHitBy(Sprite& shot) {
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(&shot, kHitAttackRects, kHitAttackRects, kGroupHeroine, true,
-                                 std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
+        checker->RequestHitCheck(&shot, kHitAttackRects, kHitAttackRects, SpriteGroup::kHeroine,
+                                 true, std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "data/BattleActions.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "enemies/EnemySkeletonGladiator.h"
 #include "framework/Globals.h"
@@ -22,7 +23,6 @@ const BattleActions kActions(u"EnemySkeletonFighter",
                               u"Dammage"},
                              {u"Stand", u"Move_Forward", u"Move_Back", u"Dammage"});
 
-constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kLungeFlag = 1;
 constexpr int32_t kSlashFlag = 2;
 constexpr double kFall = 0.75;
@@ -194,7 +194,7 @@ bool EnemySkeletonFighter::Club::OwnerInMap(bool alsoQueued) const {
 
 void EnemySkeletonFighter::Club::Update() {
     if (!rig_.IsMade()) {
-        rig_.Make(*this, {SpritePart::kRhand, SpritePart::kLhand}, kGroupHeroine,
+        rig_.Make(*this, {SpritePart::kRhand, SpritePart::kLhand}, SpriteGroup::kHeroine,
                   &Club::ForwardHit);
     }
     if (!OwnerInMap(true)) {

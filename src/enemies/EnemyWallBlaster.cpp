@@ -5,6 +5,7 @@
 #include "data/FrameFlagNeeds.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "enemies/EnemyInfo.h"
 #include "framework/Globals.h"
@@ -30,7 +31,6 @@ const BattleActions kActions(u"EnemyWallBlaster", {});
 const FrameFlagNeeds kBlast(u"wall_blaster", u"口を開く", FrameFlagNeed::kAnyImage, 1);
 const FrameFlagNeeds kBurn(u"wall_blaster", u"炎", FrameFlagNeed::kAnyImage, 1);
 
-constexpr int32_t kGroupHeroine = 1;
 constexpr int32_t kBlastFlag = 1;
 constexpr uint8_t kFlicker = 160;
 
@@ -77,7 +77,7 @@ EnemyWallBlaster::BlastFire::BlastFire(int32_t power) : power_(power) {
 void EnemyWallBlaster::BlastFire::Update() {
     if (!tips_.IsMade()) {
         // rhand, lhand, rfoot and lfoot along the flame.
-        tips_.Make(*this, {2, 3, 4, 5}, kGroupHeroine, &TipHit);
+        tips_.Make(*this, {2, 3, 4, 5}, SpriteGroup::kHeroine, &TipHit);
     }
     SetAlpha(counter_ % 2 == 1 ? kFlicker : 255);
     const bool end = !GetCharacter() || Animate(u"炎", counter_, 1, true);

@@ -6,6 +6,7 @@
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "enemies/EnemyWaterGirlAttackBubble.h"
 #include "enemies/EnemyWaterGirlBubbleGenerator.h"
@@ -180,7 +181,7 @@ void EnemyWaterGirl::ThrowBubbles() {
     }
     const int32_t degrees = GetDirection() == 1 ? 135 + GetRandomUpTo(45) : 45 - GetRandomUpTo(45);
     b->SetGirl(this);
-    b->Launch(Radians(degrees), EnemyWaterGirlAttackBubble::kTargetHeroine);
+    b->Launch(Radians(degrees), SpriteGroup::kHeroine);
     double x = 0.0, y = 0.0;
     // From her right foot: the floor-7 fight as recorded (tests/play/d07boss_fight.input) is
     // played with bubbles that start there.

@@ -20,8 +20,6 @@ const AnimationUses kAnimations(u"krista", {u"攻撃用の泡", u"泡_弾ける"
 constexpr double kScale = 2.0;
 constexpr int32_t kFramesPerImage = 3;
 constexpr int32_t kPopFramesPerImage = 2;
-constexpr int32_t kGroupMoverEnemy = 136;
-constexpr int32_t kGroupMover = 8;
 
 } // namespace
 
@@ -107,11 +105,12 @@ void EnemyWaterGirlAttackBubble1::Launch(double angle, int32_t targetMask) {
 }
 
 int32_t EnemyWaterGirlAttackBubble1::GetSpriteGroup() const {
-    return targetMask_ == kTargetHeroine ? kGroupMoverEnemy : kGroupMover;
+    return targetMask_ == SpriteGroup::kHeroine ? SpriteGroup::kMover | SpriteGroup::kEnemy
+                                                : SpriteGroup::kMover;
 }
 
 int32_t EnemyWaterGirlAttackBubble1::HitPower() const {
-    return targetMask_ == kTargetHeroine ? GirlPower() : kMemberPower;
+    return targetMask_ == SpriteGroup::kHeroine ? GirlPower() : kMemberPower;
 }
 
 void EnemyWaterGirlAttackBubble1::Update() {
@@ -147,7 +146,7 @@ void EnemyWaterGirlAttackBubble2::Update() {
         counter_ = 0;
     }
     if (loopsLeft_ > 0 && GirlsBubblesAlive()) {
-        RequestHit(kTargetHeroine);
+        RequestHit(SpriteGroup::kHeroine);
     } else {
         StartPopping();
     }

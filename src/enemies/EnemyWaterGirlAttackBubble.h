@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/RefObj.h"
+#include "data/SpriteGroup.h"
 #include "framework/MemPool.h"
 #include "framework/Mover.h"
 
@@ -16,8 +17,6 @@ class EnemyWaterGirl;
 class EnemyWaterGirlAttackBubble : public Mover, public MemPooledObj {
 public:
     static constexpr int32_t kAttributeWater = 2;
-    static constexpr int32_t kTargetHeroine = 1;
-    static constexpr int32_t kTargetEnemy = 128;
 
     EnemyWaterGirlAttackBubble();
     ~EnemyWaterGirlAttackBubble() override = default;
@@ -84,7 +83,7 @@ private:
     double angle_ = 0.0;
     double vx_ = 0.0, vy_ = 0.0;
     int32_t life_ = kLife;
-    int32_t targetMask_ = kTargetHeroine;
+    int32_t targetMask_ = SpriteGroup::kHeroine;
 };
 
 class EnemyWaterGirlAttackBubble2 : public EnemyWaterGirlAttackBubble {

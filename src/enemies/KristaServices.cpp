@@ -1,5 +1,6 @@
 #include "framework/KristaServices.h"
 
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyWaterGirlAttackBubble.h"
 #include "enemies/EnemyWaterGirlBubbleGenerator.h"
 #include "world/SimpleEffect.h"
@@ -15,7 +16,7 @@ bool ThrowMemberWaterBubble(double x, double y, double z, double angle) {
     if (!b) {
         return false;
     }
-    b->Launch(angle, EnemyWaterGirlAttackBubble::kTargetEnemy);
+    b->Launch(angle, SpriteGroup::kEnemy);
     b->SetX(x);
     b->SetY(y);
     b->SetZ(z);

@@ -8,13 +8,12 @@
 
 class Sprite;
 
-// The fire ball's direction codes and the sprite group of the heroine, its boss form's target.
+// The fire ball's direction codes.
 namespace BrigitteBall {
 inline constexpr int32_t kRight = 1;
 inline constexpr int32_t kLeft = 3;
 inline constexpr int32_t kDownRight = 4;
 inline constexpr int32_t kDownLeft = 5;
-inline constexpr int32_t kTargetHeroine = 1;
 } // namespace BrigitteBall
 
 // A new wand held by holder, not yet on a map.

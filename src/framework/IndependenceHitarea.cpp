@@ -1,6 +1,7 @@
 #include "framework/IndependenceHitarea.h"
 
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/MapBase.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kEnemyGroup = 128;
 constexpr double kBeforeOwner = 0.0001;
 
 } // namespace
@@ -87,7 +87,7 @@ void IndependenceHitarea::OnHit(const std::vector<Sprite*>& sprites,
 }
 
 bool IndependenceHitarea::OnDammaged(Sprite* attacker, int32_t power) {
-    if ((groupBits_ & kEnemyGroup) == 0) {
+    if ((groupBits_ & SpriteGroup::kEnemy) == 0) {
         return false;
     }
     if (damageCallback_) {

@@ -2,7 +2,9 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
@@ -24,10 +26,6 @@ const InstanceGenerator::Registrar registrar(&RegisterBloodHoucho);
 
 const AnimationUses kKnife(u"weapon", {u"血塗られし包丁"}, AnimationUses::kTouching);
 const AnimationUses kShown(u"weapon", {u"血塗られし包丁(近距離)", u"血塗られし包丁(打ち消し)"});
-
-constexpr int32_t kSquatAttackMode = 6;
-constexpr double kSquatDrop = 5.0;
-constexpr int32_t kGroupEnemy = 128;
 
 HitInfo InfoAt(const std::vector<HitInfo>& infos, size_t i) {
     return i < infos.size() ? infos[i] : HitInfo{};
@@ -138,8 +136,8 @@ void ItemBloodHoucho::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user,
     BloodHouchoEntity* k = knife.Get();
     k->AttachToPart(HeroineMover(*user), launchPart, true, false, false);
     k->Aim(angle);
-    if (HeroineActionMode(*user) == kSquatAttackMode) {
-        k->SetY(k->GetY() + kSquatDrop);
+    if (HeroineActionMode(*user) == HeroineMode::kSquatAttack) {
+        k->SetY(k->GetY() + WeaponBase::kSquatDrop);
     }
     out = knife.CopyAsBase<WeaponBase>();
 }
@@ -162,7 +160,7 @@ void ItemBloodHoucho::CreateMeleeAttack(RefObj<WeaponBase>& out, Heroine* user, 
         IndependenceHitarea::HitCallback callback;
     };
     static constexpr Edge kEdges[] = {
-        {SpritePart::kRhand, kGroupEnemy, true, 1.0, &OnDamageEdgeHit},
+        {SpritePart::kRhand, SpriteGroup::kEnemy, true, 1.0, &OnDamageEdgeHit},
         {SpritePart::kLhand, kGroupShot, false, kCancelEdgeScale, &OnCancelEdgeHit},
     };
     for (const Edge& edge : kEdges) {

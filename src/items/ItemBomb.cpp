@@ -2,7 +2,9 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -20,9 +22,6 @@ void RegisterBomb() {
 const InstanceGenerator::Registrar registrar(&RegisterBomb);
 
 const AnimationUses kBomb(u"weapon", {u"爆弾", u"爆弾_爆発"}, AnimationUses::kTouching);
-
-constexpr int32_t kSquatAttackMode = 6;
-constexpr int32_t kGroupEnemy = 128;
 
 } // namespace
 
@@ -97,7 +96,7 @@ void ItemBomb::BombBlast::Update() {
         return;
     }
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, false,
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, SpriteGroup::kEnemy, false,
                                  std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }
@@ -124,6 +123,6 @@ void ItemBomb::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user, int32_
     }
     RefObj<BombEntity> bomb = pools->New<BombEntity>();
     bomb.Get()->AttachToPart(HeroineMover(*user), launchPart, true, false, false);
-    bomb.Get()->Launch(angle, HeroineActionMode(*user) == kSquatAttackMode);
+    bomb.Get()->Launch(angle, HeroineActionMode(*user) == HeroineMode::kSquatAttack);
     out = bomb.CopyAsBase<WeaponBase>();
 }

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/MapBase.h"
@@ -21,7 +22,6 @@ const InstanceGenerator::Registrar registrar(&RegisterBowlingBall);
 
 const AnimationUses kBall(u"weapon", {u"ボーリングのボール"}, AnimationUses::kTouching);
 
-constexpr int32_t kSquatAttackMode = 6;
 constexpr double kLaunchSpeedX = 5.5;
 constexpr double kLaunchSpeedY = -6.0;
 constexpr double kSquatLaunchSpeedY = -1.5;
@@ -194,7 +194,7 @@ void ItemBowlingBall::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user,
     RefObj<WeaponBowlingBall> ball = pools->New<WeaponBowlingBall>();
     WeaponBowlingBall* b = ball.Get();
     b->AttachToPart(HeroineMover(*user), launchPart, true, false, false);
-    b->Aim(angle, HeroineActionMode(*user) == kSquatAttackMode);
+    b->Aim(angle, HeroineActionMode(*user) == HeroineMode::kSquatAttack);
     b->SetY(b->GetY() + WeaponBowlingBall::kLaunchDrop);
     out = ball.CopyAsBase<WeaponBase>();
 }

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "data/AnimationUses.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
@@ -25,8 +26,6 @@ const InstanceGenerator::Registrar registrar(&RegisterBroadSword);
 
 const AnimationUses kSwords(u"weapon", {u"大剣(近接)", u"大剣"});
 
-constexpr int32_t kGroupEnemy = 128;
-
 // Two areas on the sword's hands that hit every enemy they touch.
 void AddHandAreas(WeaponBase& sword, double scale) {
     MemPoolFactory* pools = CommonUse::GetMemPoolFactory();
@@ -41,7 +40,7 @@ void AddHandAreas(WeaponBase& sword, double scale) {
         a->SetX(sword.GetX());
         a->SetY(sword.GetY());
         a->SetZ(sword.GetZ());
-        a->Attach(&sword, part, kGroupEnemy, &ItemBroadSwordVer2::ForwardHit, nullptr);
+        a->Attach(&sword, part, SpriteGroup::kEnemy, &ItemBroadSwordVer2::ForwardHit, nullptr);
         a->SetFirstOnly(0);
         a->SetScale(scale);
         // After the sword from its first frame, so it files one request a frame.

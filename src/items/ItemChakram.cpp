@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/SpriteGroup.h"
 #include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
@@ -41,7 +42,7 @@ void ItemChakram::WeaponChakram::Update() {
     // Every enemy it touches: asking for the first alone would return the first it has already
     // struck, frame after frame, and the ring would pass through the others standing with it.
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, false,
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, SpriteGroup::kEnemy, false,
                                  std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }

@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -16,10 +18,6 @@ void RegisterCross() {
 const InstanceGenerator::Registrar registrar(&RegisterCross);
 
 const AnimationUses kBlade(u"weapon", {u"十字架"}, AnimationUses::kTouching);
-
-constexpr int32_t kSquatAttackMode = 6;
-constexpr double kSquatDrop = 5.0;
-constexpr int32_t kGroupHeroine = 1;
 
 } // namespace
 
@@ -79,7 +77,7 @@ void ItemCross::CrossEntity::Update() {
 void ItemCross::CrossEntity::OnHit(const std::vector<Sprite*>& sprites,
                                    const std::vector<HitInfo>& infos, RefObj<SendValue> payload) {
     for (size_t i = 0; i < sprites.size(); ++i) {
-        if (sprites[i]->GetSpriteGroup() & kGroupHeroine) {
+        if (sprites[i]->GetSpriteGroup() & SpriteGroup::kHeroine) {
             if (IsReturning()) {
                 LeaveMap();
             }
@@ -102,8 +100,8 @@ void ItemCross::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user, int32
     CrossEntity* entity = cross.Get();
     entity->AttachToPart(HeroineMover(*user), launchPart, true, false, false);
     entity->Aim(angle);
-    if (HeroineActionMode(*user) == kSquatAttackMode) {
-        entity->SetY(entity->GetY() + kSquatDrop);
+    if (HeroineActionMode(*user) == HeroineMode::kSquatAttack) {
+        entity->SetY(entity->GetY() + WeaponBase::kSquatDrop);
     }
     out = cross.CopyAsBase<WeaponBase>();
 }

@@ -1,6 +1,8 @@
 #include "items/ItemElectricMes.h"
 
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -16,9 +18,6 @@ void RegisterElectricMes() {
 const InstanceGenerator::Registrar registrar(&RegisterElectricMes);
 
 const AnimationUses kBlade(u"weapon", {u"電気メス"}, AnimationUses::kTouching);
-
-constexpr int32_t kSquatAttackMode = 6;
-constexpr double kSquatDrop = 5.0;
 
 } // namespace
 
@@ -46,7 +45,7 @@ void ItemElectricMes::ElectricMesEntity::Update() {
     }
     // Every enemy it touches, not only the first.
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, false,
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, SpriteGroup::kEnemy, false,
                                  std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }
@@ -73,8 +72,8 @@ void ItemElectricMes::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user,
     ElectricMesEntity* mes = blade.Get();
     mes->AttachToPart(HeroineMover(*user), launchPart, true, false, false);
     mes->Aim(angle);
-    if (HeroineActionMode(*user) == kSquatAttackMode) {
-        mes->SetY(mes->GetY() + kSquatDrop);
+    if (HeroineActionMode(*user) == HeroineMode::kSquatAttack) {
+        mes->SetY(mes->GetY() + WeaponBase::kSquatDrop);
     }
     out = blade.CopyAsBase<WeaponBase>();
 }

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/RefObjCleaner.h"
 #include "data/GameFlagDef.h"
+#include "data/HeroineMode.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "framework/ChipShapeBitmap.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-constexpr int32_t kStand = 0;
-constexpr int32_t kMove = 1;
-// Hp0Down1 to GameOver: a refused item does not bounce while she is down.
-constexpr int32_t kFirstDownMode = 12;
-constexpr int32_t kLastDownMode = 16;
 // Heroine and HeroineDammage: the player, hurt or not.
 constexpr int32_t kPlayerGroups = 1 | 2;
 // Landed items move this fraction of the way to the heroine each frame while attracted.
@@ -129,7 +125,7 @@ void ItemEntity::OnHit(const std::vector<Sprite*>& sprites, const std::vector<Hi
         return;
     }
     const int32_t mode = HeroineActionMode(*heroine);
-    if (mode == kStand || mode == kMove) {
+    if (mode == HeroineMode::kStand || mode == HeroineMode::kMove) {
         PickUp(heroine);
     }
 }
@@ -162,8 +158,9 @@ void ItemEntity::OnAdded(void* context) {
 
 void ItemEntity::OnRefused(void* context) {
     auto* self = static_cast<ItemEntity*>(context);
-    const int32_t mode = PlayerHeroine ? HeroineActionMode(*PlayerHeroine) : kStand;
-    if (mode >= kFirstDownMode && mode <= kLastDownMode) {
+    const int32_t mode = PlayerHeroine ? HeroineActionMode(*PlayerHeroine) : HeroineMode::kStand;
+    // Downed or game over: a refused item does not bounce while she is down.
+    if (mode >= HeroineMode::kHp0Down1 && mode <= HeroineMode::kGameOver) {
         return;
     }
     // The bag is full: the item jumps up and cannot be touched until it lands again.

@@ -1,13 +1,10 @@
 #include "items/ItemHealAccessory.h"
 
+#include "data/HeroineMode.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 
 namespace {
-
-// HeroineActionModeDefClass: Hp0Down1 to CommandModeExecuting.
-constexpr int32_t kFirstHaltingMode = 12;
-constexpr int32_t kLastHaltingMode = 17;
 
 void RegisterHealAccessories() {
     InstanceGenerator::Register<ItemHealRing>(u"ItemHealRing");
@@ -24,7 +21,7 @@ void ItemHealAccessory::OnHeldUpdate(Heroine* heroine) {
     }
     if (const Heroine* player = PlayerHeroine) {
         const int32_t mode = HeroineActionMode(*player);
-        if (mode >= kFirstHaltingMode && mode <= kLastHaltingMode) {
+        if (mode >= HeroineMode::kHp0Down1 && mode <= HeroineMode::kCommandModeExecuting) {
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/MemPoolFactory.h"
@@ -16,9 +17,6 @@ void RegisterKnives() {
 const InstanceGenerator::Registrar registrar(&RegisterKnives);
 
 const AnimationUses kBlades(u"weapon", {u"ナイフ", u"軽量ナイフ"}, AnimationUses::kTouching);
-
-constexpr int32_t kSquatAttackMode = 6;
-constexpr double kSquatDrop = 5.0;
 
 template <class Blade> RefObj<ItemKnife::KnifeEntity> NewFromPool(const char16_t* image) {
     MemPoolFactory* pools = CommonUse::GetMemPoolFactory();
@@ -73,7 +71,8 @@ void ItemKnife::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user, int32
     double x = 0.0, y = 0.0;
     HeroineMover(*user).GetPartPosition(launchPart, x, y);
     knife->SetX(x);
-    knife->SetY(HeroineActionMode(*user) == kSquatAttackMode ? y + kSquatDrop : y);
+    knife->SetY(HeroineActionMode(*user) == HeroineMode::kSquatAttack ? y + WeaponBase::kSquatDrop
+                                                                      : y);
     knife->Aim(angle);
     out = blade.CopyAsBase<WeaponBase>();
 }

@@ -2,8 +2,10 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -23,9 +25,6 @@ const InstanceGenerator::Registrar registrar(&RegisterLightningSaver);
 const AnimationUses kSaver(u"weapon", {u"ライトニングセーバー", u"ライトニングセーバー_電光"},
                            AnimationUses::kTouching);
 
-constexpr int32_t kSquatAttackMode = 6;
-constexpr double kSquatDrop = 5.0;
-constexpr int32_t kGroupEnemy = 128;
 constexpr int32_t kLevelsPerPower = 5;
 
 void HitMarkAt(const std::vector<HitInfo>& infos, size_t i) {
@@ -122,7 +121,7 @@ void ItemLightningSaver::LightningEffect::Update() {
         break;
     }
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, false,
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, SpriteGroup::kEnemy, false,
                                  std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }
@@ -153,6 +152,7 @@ void ItemLightningSaver::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* us
     LightningSaver* saver = blade.Get();
     saver->Aim(angle);
     saver->SetX(x);
-    saver->SetY(HeroineActionMode(*user) == kSquatAttackMode ? y + kSquatDrop : y);
+    saver->SetY(HeroineActionMode(*user) == HeroineMode::kSquatAttack ? y + WeaponBase::kSquatDrop
+                                                                      : y);
     out = blade.CopyAsBase<WeaponBase>();
 }

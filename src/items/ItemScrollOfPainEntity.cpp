@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/WideNumber.h"
 #include "data/Sound.h"
+#include "data/SpriteGroup.h"
 #include "data/StringEnum.h"
 #include "framework/Globals.h"
 #include "framework/MapBase.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kEnemyGroup = 128;
 constexpr double kDepth = -0.1;
 
 // Dark darkens the screen; every other attribute lights it up.
@@ -77,7 +77,7 @@ void ItemScrollOfPainEntity::Update() {
         const int32_t power = StrikePower(PlayerHeroine ? HeroineAttackValue(*PlayerHeroine) : 0.0);
         // Enemies that are invincible, down or defeated report no Enemy bit and are passed over.
         std::vector<Sprite*> enemies;
-        map->CollectSpritesByGroup(enemies, kEnemyGroup, false);
+        map->CollectSpritesByGroup(enemies, SpriteGroup::kEnemy, false);
         for (Sprite* sprite : enemies) {
             auto* mover = dynamic_cast<Mover*>(sprite);
             if (mover && sprite->IsHittable() && !dynamic_cast<TreasureBox*>(sprite)) {

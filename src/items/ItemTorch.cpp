@@ -1,6 +1,7 @@
 #include "items/ItemTorch.h"
 
 #include "base/Log.h"
+#include "data/HeroineMode.h"
 #include "data/SpritePart.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
@@ -14,8 +15,6 @@ void RegisterTorch() {
 }
 
 const InstanceGenerator::Registrar registrar(&RegisterTorch);
-
-constexpr int32_t kSquatAttackMode = 6;
 
 } // namespace
 
@@ -32,6 +31,6 @@ void ItemTorch::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user, int32
     torch.Get()->AttachToPart(body, SpritePart::kRhand, false, false, false);
     const ItemBase* owner = GetOwner();
     torch.Get()->Launch(angle, owner ? ItemPowerOf(*owner) : 0,
-                        HeroineActionMode(*user) == kSquatAttackMode);
+                        HeroineActionMode(*user) == HeroineMode::kSquatAttack);
     out = torch.CopyAsBase<WeaponBase>();
 }

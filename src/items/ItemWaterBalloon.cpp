@@ -2,7 +2,9 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -20,9 +22,6 @@ void RegisterWaterBalloon() {
 const InstanceGenerator::Registrar registrar(&RegisterWaterBalloon);
 
 const AnimationUses kBalloon(u"weapon", {u"水風船", u"水風船_水"}, AnimationUses::kTouching);
-
-constexpr int32_t kSquatAttackMode = 6;
-constexpr int32_t kGroupEnemy = 128;
 
 } // namespace
 
@@ -75,7 +74,7 @@ void ItemWaterBalloon::WaterBalloonSplash::Update() {
         return;
     }
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, false,
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, SpriteGroup::kEnemy, false,
                                  std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }
@@ -105,7 +104,7 @@ void ItemWaterBalloon::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user
     RefObj<WaterBalloonEntity> balloon = pools->New<WaterBalloonEntity>();
     WaterBalloonEntity* entity = balloon.Get();
     const Heroine* thrower = entity->GetUser();
-    entity->Launch(angle, thrower && HeroineActionMode(*thrower) == kSquatAttackMode);
+    entity->Launch(angle, thrower && HeroineActionMode(*thrower) == HeroineMode::kSquatAttack);
     entity->AttachToPart(HeroineMover(*user), launchPart, true, false, false);
     out = balloon.CopyAsBase<WeaponBase>();
 }

@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -21,8 +23,6 @@ void RegisterWoodHammer() {
 const InstanceGenerator::Registrar registrar(&RegisterWoodHammer);
 
 const AnimationUses kHammer(u"weapon", {u"木槌"}, AnimationUses::kTouching);
-
-constexpr int32_t kSquatAttackMode = 6;
 
 } // namespace
 
@@ -47,7 +47,7 @@ void ItemWoodHammer::WoodHammerEntity::Update() {
     std::vector<Sprite*> found;
     std::vector<HitInfo> infos;
     if (const MapBase* map = CurrentMap.Get();
-        map && HitChecker::FindOverlapping(this, *map, kGroupEnemy, true, found, &infos,
+        map && HitChecker::FindOverlapping(this, *map, SpriteGroup::kEnemy, true, found, &infos,
                                            std::nullopt, 1.0)) {
         OnHit(found, infos, RefObj<SendValue>());
         return;
@@ -81,7 +81,7 @@ void ItemWoodHammer::CreateRangedAttack(RefObj<WeaponBase>& out, Heroine* user, 
         return;
     }
     RefObj<WoodHammerEntity> hammer = pools->New<WoodHammerEntity>();
-    const bool squat = HeroineActionMode(*user) == kSquatAttackMode;
+    const bool squat = HeroineActionMode(*user) == HeroineMode::kSquatAttack;
     hammer.Get()->Launch(u"木槌", angle, kSpeedX, squat ? kSquatSpeedY : kSpeedY);
     Throw(hammer, out, *user, launchPart);
 }

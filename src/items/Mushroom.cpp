@@ -1,9 +1,11 @@
 #include "items/Mushroom.h"
 
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
 #include "data/ScriptUses.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -20,11 +22,6 @@ namespace {
 constexpr char16_t kPicture[] = u"アイテム_ダンジョン茸";
 const AnimationUses kAnimations(u"item", {kPicture});
 const ScriptUses kFound(Mushroom::kScript, Mushroom::kFoundLabel, ScriptUse::kPlayer);
-
-constexpr int32_t kStand = 0;
-constexpr int32_t kMove = 1;
-// Only the player's own group touches it.
-constexpr int32_t kHeroineGroup = 1;
 
 void RegisterMushroom() {
     InstanceGenerator::Register<Mushroom>(u"Mushroom");
@@ -48,8 +45,9 @@ void Mushroom::Update() {
     }
     SetScale(1.0);
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kHeroineGroup, true,
-                                 std::nullopt, std::nullopt, 1.0, {});
+        // Only the player's own group touches it.
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, SpriteGroup::kHeroine,
+                                 true, std::nullopt, std::nullopt, 1.0, {});
     }
 }
 
@@ -59,7 +57,7 @@ void Mushroom::OnHit(const std::vector<Sprite*>& sprites, const std::vector<HitI
         return;
     }
     const int32_t mode = HeroineActionMode(*PlayerHeroine);
-    if (mode != kStand && mode != kMove) {
+    if (mode != HeroineMode::kStand && mode != HeroineMode::kMove) {
         return;
     }
     HeroineAddItem(*PlayerHeroine, &Mushroom::OnAdded, &Mushroom::OnRefused, this,

@@ -4,6 +4,7 @@
 #include "base/WideNumber.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
@@ -98,7 +99,7 @@ int32_t WeaponBase::ComputePowerFor(Heroine* heroine, const Sprite* entity, Spri
 
 void WeaponBase::RegisterHitArea() {
     if (HitChecker* checker = CommonUse::GetHitChecker()) {
-        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, true,
+        checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, SpriteGroup::kEnemy, true,
                                  std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
     }
 }

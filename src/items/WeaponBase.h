@@ -19,7 +19,8 @@ public:
     // ActionableInCommandMode | Weapon | Mover; entities held in the hand add Info.
     static constexpr int32_t kGroup = 0x848;
     static constexpr int32_t kGroupHeld = 0x858;
-    static constexpr int32_t kGroupEnemy = 128;
+    // A throw made squatting starts this much lower.
+    static constexpr double kSquatDrop = 5.0;
 
     // Shows the "weapon" character; the user is the player heroine.
     WeaponBase();

@@ -2,6 +2,7 @@
 
 #include "data/AnimationUses.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/InstanceGenerator.h"
@@ -129,8 +130,8 @@ void WeaponTorch::TorchFire::Update() {
     }
     if (hitsLeft_ > 0) {
         if (HitChecker* checker = CommonUse::GetHitChecker()) {
-            checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, kGroupEnemy, false,
-                                     std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
+            checker->RequestHitCheck(this, kHitAttackRects, kHitAttackRects, SpriteGroup::kEnemy,
+                                     false, std::nullopt, std::nullopt, 1.0, RefObj<SendValue>());
         }
     }
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kLeft = 2;
-constexpr int32_t kRight = 4;
 constexpr double kPointerStep = 6.0;
 constexpr double kChipScale = 2.0;
 
@@ -51,10 +49,10 @@ void EventKeyConfig::Cursor2::Update() {
     if (input & MenuInput::kDown) {
         SetY(std::min(GetY() + kPointerStep, static_cast<double>(area_->bottom)));
     }
-    if (input & kLeft) {
+    if (input & MenuInput::kLeft) {
         SetX(std::max(GetX() - kPointerStep, static_cast<double>(area_->left)));
     }
-    if (input & kRight) {
+    if (input & MenuInput::kRight) {
         SetX(std::min(GetX() + kPointerStep, static_cast<double>(area_->right)));
     }
     MapBase* map = CurrentMap.Get();

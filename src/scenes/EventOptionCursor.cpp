@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t kLeft = 2;
-constexpr int32_t kRight = 4;
 constexpr int32_t kFadeStep = 10;
 constexpr double kRowSpacing = 28.0;
 
@@ -51,8 +49,8 @@ void EventOption::Cursor::Update() {
         row_ = kDifficulty;
     } else if (input & MenuInput::kDown) {
         row_ = kKeyConfig;
-    } else if (row_ == kDifficulty && (input & (kLeft | kRight))) {
-        GameDifficulty = (input & kLeft) ? 0 : 1;
+    } else if (row_ == kDifficulty && (input & (MenuInput::kLeft | MenuInput::kRight))) {
+        GameDifficulty = (input & MenuInput::kLeft) ? 0 : 1;
         if (MessageDrawer* drawer = GetMessageDrawer()) {
             drawer->SetTextFormat(valueTextId_, u"%s", DifficultyName(GameDifficulty));
         }

@@ -70,7 +70,6 @@ private:
     void JumpOrAdvance(const std::u16string& label);
 
     Sprite* owner_ = nullptr;
-    bool ownerSet_ = false;
     std::u16string identityName_;
 };
 

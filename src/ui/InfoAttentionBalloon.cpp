@@ -4,6 +4,7 @@
 #include "base/StringUtility.h"
 #include "data/AnimationUses.h"
 #include "data/GameFlagDef.h"
+#include "data/HeroineMode.h"
 #include "data/SpriteCharacter.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
@@ -22,8 +23,6 @@ constexpr char16_t kPicture[] = u"イベントアテンション";
 constexpr char16_t kTrimmed[] = u" \t\v\r\n";
 constexpr double kDepth = 0.0001;
 constexpr int32_t kAngleStep = 20;
-constexpr int32_t kModeStand = 0;
-constexpr int32_t kModeMove = 1;
 
 } // namespace
 
@@ -92,7 +91,7 @@ void InfoAttentionBalloon::Update() {
     if (player && held && !checkLatch_) {
         const int32_t mode = HeroineActionMode(*player);
         Sprite* body = &HeroineSprite(*player);
-        if ((mode == kModeStand || mode == kModeMove) &&
+        if ((mode == HeroineMode::kStand || mode == HeroineMode::kMove) &&
             HitChecker::Intersect(this, body, kHitAttackRects, kHitAttackRects,
                                   body->GetSpriteGroup(), nullptr, std::nullopt, std::nullopt,
                                   1.0)) {

@@ -1,6 +1,7 @@
 #include "ui/InfoStatusBalloon.h"
 
 #include "data/AnimationUses.h"
+#include "data/HeroineMode.h"
 #include "data/SpriteCharacter.h"
 #include "framework/HeroineServices.h"
 #include "framework/Mover.h"
@@ -20,9 +21,6 @@ const AnimationUses kAnimations(u"info", {kPictures[1], kPictures[2], kPictures[
 
 constexpr double kAboveHead = 80.0;
 constexpr double kInFront = 0.0001;
-// The downed modes and the game over (12 to 16), and the scripted event (17).
-constexpr int32_t kFirstDownMode = 12;
-constexpr int32_t kCommandModeExecuting = 17;
 
 } // namespace
 
@@ -51,7 +49,8 @@ void InfoStatusBalloon::Update() {
         return;
     }
     const int32_t mode = HeroineActionMode(*heroine_);
-    if (mode >= kFirstDownMode && mode <= kCommandModeExecuting) {
+    // Downed, game over, or in a scripted event.
+    if (mode >= HeroineMode::kHp0Down1 && mode <= HeroineMode::kCommandModeExecuting) {
         SetImage(u"", 0);
         return;
     }

@@ -44,14 +44,6 @@ constexpr double kTextDepth = -0.11;
 constexpr double kMenuDepthStep = 0.01;
 constexpr int32_t kMenuRightmostX = 600;
 constexpr int32_t kDescriptionLineUnits = 18;
-// A held direction moves again once it has been held this long, then every second frame.
-constexpr int32_t kRepeatDelay = 9;
-
-// Frame input bits of MenuInputWord.
-constexpr int32_t kDown = 1;
-constexpr int32_t kLeft = 2;
-constexpr int32_t kRight = 4;
-constexpr int32_t kUp = 8;
 
 // ItemTypeDefClass.
 constexpr int32_t kHealItem = 1;
@@ -182,7 +174,6 @@ void ItemWindow::Update() {
     } else if ((cancel || itemKey) && !decideLatch_) {
         CloseAndRemove();
     }
-    moveLatch_ = (input & (kUp | kDown | kLeft | kRight)) != 0;
     decideLatch_ = decide || cancel || itemKey;
 
     ++cursorFrame_;
@@ -192,9 +183,9 @@ void ItemWindow::Update() {
 }
 
 void ItemWindow::MoveCursor(int32_t input) {
-    const bool up = (input & kUp) != 0, down = (input & kDown) != 0;
-    const bool left = (input & kLeft) != 0, right = (input & kRight) != 0;
-    if (!moveLatch_ || repeatCounter_ > kRepeatDelay) {
+    const bool up = (input & MenuInput::kUp) != 0, down = (input & MenuInput::kDown) != 0;
+    const bool left = (input & MenuInput::kLeft) != 0, right = (input & MenuInput::kRight) != 0;
+    if (cursorMover_.Moves(up || down || left || right)) {
         // Up and down are tested one after the other: both act when both are held.
         if (up) {
             if (row_ == 0) {
@@ -217,13 +208,6 @@ void ItemWindow::MoveCursor(int32_t input) {
         } else if (right) {
             column_ = std::min(column_ + 1, kColumns - 1);
         }
-    }
-    if (up || down || left || right) {
-        if (++repeatCounter_ > kRepeatDelay + 1) {
-            repeatCounter_ = kRepeatDelay;
-        }
-    } else {
-        repeatCounter_ = 0;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "framework/HeroineServices.h"
 #include "ui/CommandWindow.h"
 #include "ui/GeneralWindow.h"
+#include "ui/MenuCursor.h"
 
 #include <cstdint>
 #include <string>
@@ -80,8 +81,7 @@ private:
     int32_t row_ = 0;
     int32_t cursorX_ = 0, cursorY_ = 0;
     bool decideLatch_ = true;
-    bool moveLatch_ = true;
-    int32_t repeatCounter_ = 0;
+    MenuCursor cursorMover_;
     bool menuOpen_ = false;
     int32_t cursorFrame_ = 0;
     RefObjId listId_;

@@ -17,7 +17,6 @@
 #include "framework/MapModes.h"
 #include "framework/ShopServices.h"
 #include "kit/kit.h"
-#include "ui/MenuCursor.h"
 #include "ui/MessageDrawer.h"
 #include "ui/MessageWindow.h"
 
@@ -51,9 +50,6 @@ const ShopKind& KindOf(int32_t kind) {
     return kKinds[kind >= 0 && kind < static_cast<int32_t>(std::size(kKinds)) ? kind : 0];
 }
 
-// Frame input bits of the sideways moves.
-constexpr int32_t kLeft = 2;
-constexpr int32_t kRight = 4;
 constexpr int32_t kInfoGroup = 16;
 constexpr int32_t kThickness = 6;
 constexpr int32_t kNameFontSize = 20;
@@ -129,29 +125,7 @@ void ShopWindow::Update() {
     if (GetState() != kOpen || menuOpen_) {
         return;
     }
-    const int32_t input = MenuInputWord;
-    const bool up = (input & MenuInput::kUp) != 0, down = (input & MenuInput::kDown) != 0;
-    const bool left = (input & kLeft) != 0, right = (input & kRight) != 0;
-    const bool direction = up || down || left || right;
-    if (!moveLatch_ || repeatCounter_ > 9) {
-        if (up) {
-            row_ = std::max(row_ - 1, 0);
-        } else if (down && row_ < kCellCount / kColumns - 1) {
-            ++row_;
-        }
-        if (left) {
-            column_ = std::max(column_ - 1, 0);
-        } else if (right && column_ < kColumns - 1) {
-            ++column_;
-        }
-    }
-    if (direction) {
-        if (++repeatCounter_ > 10) {
-            repeatCounter_ = 9;
-        }
-    } else {
-        repeatCounter_ = 0;
-    }
+    cursorMover_.Step(MenuInputWord, row_, kCellCount / kColumns - 1, column_, kColumns - 1);
 
     const bool decide = CommonUse::IsFirstButtonDown();
     const bool cancel = CommonUse::IsSecondButtonDown();
@@ -163,7 +137,6 @@ void ShopWindow::Update() {
     } else if (!decideLatch_) {
         Decide();
     }
-    moveLatch_ = direction;
     decideLatch_ = decide || cancel;
 
     ++cursorFrame_;

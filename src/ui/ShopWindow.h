@@ -7,6 +7,7 @@
 #include "framework/SendValue.h"
 #include "ui/CommandWindow.h"
 #include "ui/GeneralWindow.h"
+#include "ui/MenuCursor.h"
 
 #include <cstdint>
 #include <list>
@@ -69,8 +70,7 @@ private:
     int32_t cursorX_ = 0;
     int32_t cursorY_ = 0;
     bool decideLatch_ = true;
-    bool moveLatch_ = true;
-    int32_t repeatCounter_ = 0;
+    MenuCursor cursorMover_;
     bool menuOpen_ = false;
     int32_t cursorFrame_ = 0;
     RefObjId descriptionId_;

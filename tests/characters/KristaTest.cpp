@@ -2,6 +2,7 @@
 // they leave at, the air attack's held picture, and the stream of small bubbles about her.
 #include "characters/Krista.h"
 #include "MemberWorld.h"
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyWaterGirlAttackBubble.h"
 #include "enemies/EnemyWaterGirlBubbleGenerator.h"
 
@@ -94,7 +95,7 @@ TEST_F(KristaTest, AnAttackThrowsTwoBubblesOrThreeAfterTheMizuameAndTheAirAttack
         Frame();
         EXPECT_EQ(Bubbles().size(), c.bubbles);
         for (EnemyWaterGirlAttackBubble1* bubble : Bubbles()) {
-            EXPECT_EQ(bubble->GetTargetMask(), EnemyWaterGirlAttackBubble::kTargetEnemy);
+            EXPECT_EQ(bubble->GetTargetMask(), SpriteGroup::kEnemy);
         }
         ClearBubbles();
     }

@@ -3,6 +3,7 @@
 #include "EnemyWorld.h"
 
 #include "characters/BrigitteFireBall.h"
+#include "data/SpriteGroup.h"
 #include "enemies/BossBrigitte.h"
 #include "enemies/EnemyBlackDog.h"
 #include "world/EffectHitmark.h"
@@ -258,7 +259,7 @@ TEST_F(BlackDogAndBrigitteTest, BrigitteBallsFlySidewaysOrDownFromAJumpAttackAnd
         }
         ASSERT_EQ(balls.size(), 1u);
         EXPECT_EQ(balls.front()->GetDirectionCode(), c.code);
-        EXPECT_EQ(balls.front()->GetTargetMask(), BrigitteFireBall::kTargetHeroine);
+        EXPECT_EQ(balls.front()->GetTargetMask(), SpriteGroup::kHeroine);
         for (int i = 0; i < 10 && balls.front()->GetState() == BrigitteFireBall::kCharging; ++i) {
             Step();
         }

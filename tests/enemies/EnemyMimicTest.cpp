@@ -3,6 +3,7 @@
 // script.
 #include "BossWorld.h"
 
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyMimic.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@ namespace {
 const std::u16string kMimicRow =
     u"#define\\:id\\=EnemyMimic\\,hp\\=160\\,attack_power\\=16\\,down_count\\=99\\,move_style\\="
     u"Air\\,battle_cmd_key_name\\=ミミック_行動表";
-
-constexpr int32_t kGroupEnemy = 128;
 
 void RegisterMimicCharacter() {
     writers::CharacterSource s;
@@ -108,7 +107,7 @@ TEST_F(EnemyMimicTest, ASleepingBoxIsPassedThroughUntilThreatenedAndNeverFightsB
     mimic->ReceiveShortCommand(u"threat", ThreeTypesHolder(u""));
     EXPECT_EQ(mimic->GetAction(), u"Treat");
     EXPECT_EQ(mimic->GetSpriteGroup(), 0x888);
-    EXPECT_NE(mimic->GetSpriteGroup() & kGroupEnemy, 0);
+    EXPECT_NE(mimic->GetSpriteGroup() & SpriteGroup::kEnemy, 0);
     // It shakes 2 pixels up and down and holds its lid open, still in its opening.
     const double y = mimic->GetY();
     std::vector<double> moves;

@@ -2,6 +2,7 @@
 // berserker's still figure, its rush and its defeat.
 #include "EnemyWorld.h"
 
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyBerserker.h"
 #include "enemies/EnemyWaterGirl.h"
 #include "enemies/EnemyWaterGirlAttackBubble.h"
@@ -140,10 +141,10 @@ TEST_F(WaterGirlAndBerserkerTest, ThrownBubbleLivesItsLifeThenLeavesOnlyOutOfVie
     Step();
     const MapPoint camera = map_->GetCamera();
     auto far = Bubble<EnemyWaterGirlAttackBubble1>(girl, camera.x + 3000, camera.y);
-    far.Get()->Launch(0.0, EnemyWaterGirlAttackBubble::kTargetHeroine);
+    far.Get()->Launch(0.0, SpriteGroup::kHeroine);
     const double heldX = camera.x - 100, heldY = camera.y - 20;
     auto drifting = Bubble<EnemyWaterGirlAttackBubble1>(girl, heldX, heldY);
-    drifting.Get()->Launch(std::numbers::pi, EnemyWaterGirlAttackBubble::kTargetHeroine);
+    drifting.Get()->Launch(std::numbers::pi, SpriteGroup::kHeroine);
     Step(10);
     EXPECT_NEAR(drifting.Get()->GetVy(), -0.5, 1e-9) << "0.05 a frame from 0";
     EXPECT_NEAR(drifting.Get()->GetX(), heldX - 40, 1e-9);
@@ -177,10 +178,10 @@ TEST_F(WaterGirlAndBerserkerTest, WeaponPopsTheGirlsBubblesButNotKristasWhichDea
     Target(900, Floor(8));
     UntilMoving(*berserker);
     auto hers = Bubble<EnemyWaterGirlAttackBubble1>(girl, 700, 40);
-    hers.Get()->Launch(0.0, EnemyWaterGirlAttackBubble::kTargetHeroine);
+    hers.Get()->Launch(0.0, SpriteGroup::kHeroine);
     // Krista's bubble, apart from the girl's: it would strike hers (group Enemy).
     auto kristas = Bubble<EnemyWaterGirlAttackBubble1>(nullptr, 700, 100);
-    kristas.Get()->Launch(0.0, EnemyWaterGirlAttackBubble::kTargetEnemy);
+    kristas.Get()->Launch(0.0, SpriteGroup::kEnemy);
     EXPECT_EQ(hers.Get()->GetSpriteGroup(), 136);
     EXPECT_EQ(kristas.Get()->GetSpriteGroup(), 8);
     std::vector<WeaponProbe*> weapons;
@@ -211,10 +212,10 @@ TEST_F(WaterGirlAndBerserkerTest, HerBubblesPopTheFrameAfterSheEntersDeadAndStan
     Target(900, Floor(8));
     UntilMoving(*girl);
     auto thrown = Bubble<EnemyWaterGirlAttackBubble1>(girl, 100, 40);
-    thrown.Get()->Launch(-std::numbers::pi / 2, EnemyWaterGirlAttackBubble::kTargetHeroine);
+    thrown.Get()->Launch(-std::numbers::pi / 2, SpriteGroup::kHeroine);
     auto standing = Bubble<EnemyWaterGirlAttackBubble2>(girl, 120, 40);
     auto kristas = Bubble<EnemyWaterGirlAttackBubble1>(nullptr, 140, 40);
-    kristas.Get()->Launch(0.0, EnemyWaterGirlAttackBubble::kTargetEnemy);
+    kristas.Get()->Launch(0.0, SpriteGroup::kEnemy);
     EXPECT_EQ(standing.Get()->GetPower(), 9);
     Step(74);
     EXPECT_FALSE(standing.Get()->IsPopping());

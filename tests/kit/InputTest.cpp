@@ -46,6 +46,20 @@ TEST_F(InputTest, MergedWordMapsKeysToPadBits) {
     }
 }
 
+TEST_F(InputTest, EveryKeyNamesTheBitsItGivesTheMergedWord) {
+    int keysWithBits = 0;
+    for (int key = 0; key < 256; ++key) {
+        kit::headless::SetKey(key, true);
+        EXPECT_EQ(kit::PadBitsOfKey(key), ReadPadState(kPadKeyboardAndJoypad1)) << std::hex << key;
+        kit::headless::SetKey(key, false);
+        keysWithBits += kit::PadBitsOfKey(key) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(keysWithBits, 20) << "the arrows twice and twelve letters";
+    EXPECT_EQ(kit::PadBitsOfKey(0x24), 0) << "J";
+    EXPECT_EQ(kit::PadBitsOfKey(-1), 0);
+    EXPECT_EQ(kit::PadBitsOfKey(256), 0);
+}
+
 TEST_F(InputTest, JoypadBitsReachBothWords) {
     kit::headless::SetPad(0x10 | 0x4);
     kit::headless::SetKey(0x2D, true);

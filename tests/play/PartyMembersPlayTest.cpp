@@ -14,6 +14,7 @@
 #include "characters/Krista.h"
 #include "characters/Monica.h"
 #include "characters/Zivoz.h"
+#include "data/SpriteGroup.h"
 #include "enemies/EnemyGurgoyle.h"
 #include "enemies/EnemyWaterGirl.h"
 #include "enemies/EnemyWaterGirlAttackBubble.h"
@@ -174,7 +175,7 @@ TEST_F(PartyMembersPlay, KristaJoinsAfterTheWaterGirlFallsFollowsZivozAndThrowsB
         [](EnemyWaterGirl& g) { return g.GetMode() == EnemyBase::Move && !g.IsGuarded(); },
         [] {
             auto* bubble = FirstOnMap<EnemyWaterGirlAttackBubble1>();
-            return bubble && bubble->GetTargetMask() == EnemyWaterGirlAttackBubble::kTargetEnemy;
+            return bubble && bubble->GetTargetMask() == SpriteGroup::kEnemy;
         });
     ExpectFollowsAndCopies(seen);
 }

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -323,6 +325,27 @@ TEST_F(ShopWindowTest, TheCursorStaysInTheGridAndEmptyCellsDescribeNothing) {
     Frames(60, kLeft | kUp);
     EXPECT_EQ(shop->GetColumn(), 0);
     EXPECT_EQ(shop->GetRow(), 0);
+}
+
+TEST_F(ShopWindowTest, AHeldDiagonalMovesBothWaysOnFrames1_11_13_15) {
+    PlainHeroine* heroine = AddPlayer(0);
+    ShopWindow* shop = Open(heroine);
+    std::vector<std::pair<int, int>> moves; // frame, column * 10 + row
+    int32_t place = 0;
+    for (int frame = 1; frame <= 16; ++frame) {
+        Frame(kRight | kDown);
+        const int32_t now = shop->GetColumn() * 10 + shop->GetRow();
+        if (now != place) {
+            moves.emplace_back(frame, now);
+            place = now;
+        }
+    }
+    // The rows end at the fourth; the columns go on.
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{1, 11}, {11, 22}, {13, 33}, {15, 43}}));
+    Frame();
+    Frame(kUp | kDown | kLeft | kRight); // released and pressed again: at once, up and left win
+    EXPECT_EQ(shop->GetColumn(), 3);
+    EXPECT_EQ(shop->GetRow(), 2);
 }
 
 TEST_F(ShopWindowTest, ANightAtTheInnRestoresThePartyInTheDarkAndClosesTheInn) {
