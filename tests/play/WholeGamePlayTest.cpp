@@ -76,6 +76,9 @@ const WholeGate kGates[] = {
     {"22_d05_fed", "EventMapD05", 5, 3, 150, kThree, kFed, {}},
     // The skeleton fighter's coin; through the vent hall with 14.5 HP to the toilet.
     {"23_d05_toilet", "EventMapD05", 5, 3, 151, kThree, kFed, {}},
+    // Saved into the second slot at the save point, then loaded from the title.
+    {"24_d05_saved", "EventMapD05", 5, 3, 151, kThree, kFed, {}},
+    {"25_d05_loaded", "EventMapD05", 5, 3, 151, kThree, kFed, {"D04_BossGargoyle 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
@@ -124,6 +127,7 @@ class WholeGamePlay : public ScriptPlay {
 protected:
     void TearDown() override {
         std::filesystem::remove("save00.dat");
+        std::filesystem::remove("save01.dat");
         ScriptPlay::TearDown();
     }
 };
