@@ -74,7 +74,7 @@ const WholeGate kGates[] = {
     {"21_d05_spring", "EventMapD05", 5, 3, 139, kThree, kFruit, {}},
     // A zombie's herb picked up, then eaten with the bread.
     {"22_d05_fed", "EventMapD05", 5, 3, 150, kThree, kFed, {}},
-    // The skeleton fighter's coin; through the vent hall with 14.5 HP to the toilet.
+    // The skeleton fighter's coin; through the vent hall unhurt to the toilet.
     {"23_d05_toilet", "EventMapD05", 5, 3, 151, kThree, kFed, {}},
     // Saved into the second slot at the save point, then loaded from the title.
     {"24_d05_saved", "EventMapD05", 5, 3, 151, kThree, kFed, {}},
