@@ -79,6 +79,7 @@ const WholeGate kGates[] = {
     // Saved into the second slot at the save point, then loaded from the title.
     {"24_d05_saved", "EventMapD05", 5, 3, 151, kThree, kFed, {}},
     {"25_d05_loaded", "EventMapD05", 5, 3, 151, kThree, kFed, {"D04_BossGargoyle 1"}},
+    {"26_d05_mimic", "EventMapD05Boss", 5, 3, 151, kThree, kFed, {"D05_BossMimic 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
