@@ -43,6 +43,8 @@ const std::vector<std::string> kFruit{"ItemKnife equipped", "ItemDiary", "ItemBr
                                       "ItemMagicSource", "ItemMysteriousFruit"};
 const std::vector<std::string> kFed{"ItemKnife equipped", "ItemDiary", "ItemMagicSource",
                                     "ItemMysteriousFruit"};
+const std::vector<std::string> kSpoils{"ItemKnife equipped", "ItemDiary", "ItemMagicSource",
+                                       "ItemMysteriousFruit", "ItemRustySword"};
 const std::vector<std::string> kThree{"Zivoz", "Brigitte", "Gloria"};
 
 const WholeGate kGates[] = {
@@ -80,6 +82,7 @@ const WholeGate kGates[] = {
     {"24_d05_saved", "EventMapD05", 5, 3, 151, kThree, kFed, {}},
     {"25_d05_loaded", "EventMapD05", 5, 3, 151, kThree, kFed, {"D04_BossGargoyle 1"}},
     {"26_d05_mimic", "EventMapD05Boss", 5, 3, 151, kThree, kFed, {"D05_BossMimic 1"}},
+    {"27_d05_spoils", "EventMapD05Boss", 5, 3, 196, kThree, kSpoils, {"D05_BossMimic 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
