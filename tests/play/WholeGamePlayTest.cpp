@@ -43,6 +43,8 @@ const std::vector<std::string> kFruit{"ItemKnife equipped", "ItemDiary", "ItemBr
                                       "ItemMagicSource", "ItemMysteriousFruit"};
 const std::vector<std::string> kFed{"ItemKnife equipped", "ItemDiary", "ItemMagicSource",
                                     "ItemMysteriousFruit"};
+const std::vector<std::string> kSpoils{"ItemKnife equipped", "ItemDiary", "ItemMagicSource",
+                                       "ItemMysteriousFruit", "ItemRustySword"};
 const std::vector<std::string> kThree{"Zivoz", "Brigitte", "Gloria"};
 
 const WholeGate kGates[] = {
@@ -74,6 +76,13 @@ const WholeGate kGates[] = {
     {"21_d05_spring", "EventMapD05", 5, 3, 139, kThree, kFruit, {}},
     // A zombie's herb picked up, then eaten with the bread.
     {"22_d05_fed", "EventMapD05", 5, 3, 150, kThree, kFed, {}},
+    // The skeleton fighter's coin; through the vent hall unhurt to the toilet.
+    {"23_d05_toilet", "EventMapD05", 5, 3, 151, kThree, kFed, {}},
+    // Saved into the second slot at the save point, then loaded from the title.
+    {"24_d05_saved", "EventMapD05", 5, 3, 151, kThree, kFed, {}},
+    {"25_d05_loaded", "EventMapD05", 5, 3, 151, kThree, kFed, {"D04_BossGargoyle 1"}},
+    {"26_d05_mimic", "EventMapD05Boss", 5, 3, 151, kThree, kFed, {"D05_BossMimic 1"}},
+    {"27_d05_spoils", "EventMapD05Boss", 5, 3, 196, kThree, kSpoils, {"D05_BossMimic 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
@@ -122,6 +131,7 @@ class WholeGamePlay : public ScriptPlay {
 protected:
     void TearDown() override {
         std::filesystem::remove("save00.dat");
+        std::filesystem::remove("save01.dat");
         ScriptPlay::TearDown();
     }
 };
