@@ -265,6 +265,12 @@ void EnemySacredArmor::Leap() {
         jumpSpeedX_ = 0.0;
     }
     double x = GetX(), y = GetY();
+    // Rising feet only test where they stand, so without this a leap under low rock would
+    // carry the armour into it and lift it onto the rock's top.
+    if (HitsCeiling(jumpSpeedX_, jumpSpeedY_, x, y)) {
+        jumpSpeedY_ = 0.0;
+        return;
+    }
     if (CastToSolid(jumpSpeedX_, jumpSpeedY_, x, y)) {
         SetX(x);
         SetY(y);

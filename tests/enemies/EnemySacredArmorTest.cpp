@@ -1,10 +1,11 @@
 // The sacred armour: its wave that runs on after a hit, its slow patrol that turns at walls and
-// ledges, its still figure in wait mode, its glow's rhythm and the defeat script every armour
-// runs.
+// ledges, its leap under a low ceiling, its still figure in wait mode, its glow's rhythm and the
+// defeat script every armour runs.
 #include "ArmouryWorld.h"
 
 #include "enemies/EnemySacredArmor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -79,6 +80,50 @@ TEST_F(EnemySacredArmorTest, ThePatrolStepsEightPixelsEveryTwentyFramesAndTurnsA
         EXPECT_DOUBLE_EQ(armor->GetX(), after) << "one step per 20 frames";
         Step();
         EXPECT_DOUBLE_EQ(std::fabs(armor->GetX() - after), 8.0);
+    }
+}
+
+// Rock down to 64 pixels above the floor: lower than the top of a leap.
+std::vector<std::string> LowCeilingRoom() {
+    std::vector<std::string> rows = OpenRoom(50);
+    for (int r = 0; r < 16; ++r) {
+        rows[static_cast<size_t>(r)] = std::string(50, '#');
+    }
+    return rows;
+}
+
+TEST_F(EnemySacredArmorTest, ALeapStopsRisingAtACeilingEvenWhenHitInTheAir) {
+    struct Case {
+        const char* what;
+        int hitEvery; // frames between hits while it is in the air; 0 none
+    };
+    const Case cases[] = {{"no hits", 0}, {"hit mid-leap", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageEnemies(LowCeilingRoom(), {kArmorRow},
+                     {{u"聖なる鎧_行動表", {BattleRule(u"Move", u"JumpAttack")}}});
+        RegisterArmouryCharacters();
+        auto* armor = PutEnemy<EnemySacredArmor>(u"EnemySacredArmor", 300, Floor(20));
+        Target(400, Floor(20));
+        UntilMoving(*armor);
+        double highest = armor->GetY();
+        int hits = 0;
+        bool landed = false;
+        for (int frame = 0; frame < 120 && !landed; ++frame) {
+            Step();
+            highest = std::min(highest, armor->GetY());
+            const bool airborne = armor->GetY() < Floor(20);
+            if (c.hitEvery > 0 && airborne && hits < 3 && frame % c.hitEvery == 0 &&
+                armor->GetMode() == EnemyBase::Move) {
+                armor->OnDammaged(nullptr, 1);
+                ++hits;
+            }
+            landed = armor->GetAction() == u"JumpAttack_Landing";
+        }
+        EXPECT_EQ(hits, c.hitEvery > 0 ? 3 : 0);
+        EXPECT_TRUE(landed);
+        EXPECT_GE(highest, 16 * 16.0) << "its feet stay below the rock";
+        EXPECT_DOUBLE_EQ(armor->GetY(), Floor(20)) << "it comes down on the floor";
     }
 }
 
