@@ -7,6 +7,7 @@
 #include "data/GameFlagDef.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "framework/CommonUse.h"
 #include "framework/Globals.h"
 #include "framework/InstanceGenerator.h"
@@ -37,7 +38,6 @@ constexpr const char16_t* kCellBorder = u"アイテムの枠線";
 constexpr const char16_t* kEquippedBadge = u"装備中アイコン";
 constexpr const char16_t* kStillEquipped = u"装備中です。";
 
-constexpr int32_t kInfoGroup = 16;
 constexpr int32_t kFontSize = 16;
 constexpr int32_t kThickness = 6;
 constexpr double kTextDepth = -0.11;
@@ -109,10 +109,10 @@ ItemWindow::ItemWindow(Heroine* heroine)
       heroine_(heroine), capacity_(heroine ? HeroineItemCapacity(*heroine) : 0) {
     UseInfoCharacter();
     if (MessageDrawer* drawer = GetDrawer()) {
-        drawer->AddText(listId_, u"", this, kInfoGroup, GetMap(), kFontSize, 255, 255, 255,
+        drawer->AddText(listId_, u"", this, SpriteGroup::kInfo, GetMap(), kFontSize, 255, 255, 255,
                         kThickness, 0, 0, kTextDepth);
     }
-    PushMapMode(kInfoGroup);
+    PushMapMode(SpriteGroup::kInfo);
 }
 
 ItemWindow::~ItemWindow() {

@@ -7,6 +7,7 @@
 #include "data/DXLImgIDTable.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
+#include "data/SpriteGroup.h"
 #include "data/TaskListFactory.h"
 #include "framework/CommonUse.h"
 #include "framework/FadeInOut.h"
@@ -50,7 +51,6 @@ const ShopKind& KindOf(int32_t kind) {
     return kKinds[kind >= 0 && kind < static_cast<int32_t>(std::size(kKinds)) ? kind : 0];
 }
 
-constexpr int32_t kInfoGroup = 16;
 constexpr int32_t kThickness = 6;
 constexpr int32_t kNameFontSize = 20;
 constexpr int32_t kDescriptionFontSize = 16;
@@ -74,15 +74,15 @@ ShopWindow::ShopWindow(int32_t kind, Heroine* heroine, std::list<RefObj<ItemBase
       heroine_(heroine), shopName_(std::move(shopName)), stock_(std::move(stock)), kind_(kind) {
     UseInfoCharacter();
     if (MessageDrawer* drawer = GetDrawer()) {
-        drawer->AddText(nameId_, u"", this, kInfoGroup, GetMap(), kNameFontSize, 255, 255, 255,
-                        kThickness, 0, 0, kTextZ);
-        drawer->AddText(descriptionId_, u"", this, kInfoGroup, GetMap(), kDescriptionFontSize, 255,
-                        255, 255, kThickness, 0, 0, kTextZ);
+        drawer->AddText(nameId_, u"", this, SpriteGroup::kInfo, GetMap(), kNameFontSize, 255, 255,
+                        255, kThickness, 0, 0, kTextZ);
+        drawer->AddText(descriptionId_, u"", this, SpriteGroup::kInfo, GetMap(),
+                        kDescriptionFontSize, 255, 255, 255, kThickness, 0, 0, kTextZ);
         // Placed by the first draw of the open window.
         drawer->SetShown(nameId_, false);
         drawer->SetShown(descriptionId_, false);
     }
-    PushMapMode(kInfoGroup);
+    PushMapMode(SpriteGroup::kInfo);
 }
 
 ShopWindow::~ShopWindow() {
