@@ -29,60 +29,66 @@ struct WholeGate {
 };
 
 const std::vector<std::string> kTwo{"Zivoz", "Brigitte"};
-const std::vector<std::string> kStart{"ItemKnife equipped", "ItemDiary", "ItemBread"};
-const std::vector<std::string> kBought{"ItemKnife equipped", "ItemDiary", "ItemBread", "ItemHerb",
-                                       "ItemHerb"};
-const std::vector<std::string> kBoxed{"ItemKnife equipped", "ItemDiary", "ItemBread",
-                                      "ItemHerb",           "ItemHerb",  "ItemHerb"};
-const std::vector<std::string> kSourced{"ItemKnife equipped", "ItemDiary", "ItemBread",
-                                        "ItemHerb",           "ItemHerb",  "ItemHerb",
-                                        "ItemMagicSource"};
-const std::vector<std::string> kOneHerb{"ItemKnife equipped", "ItemDiary", "ItemBread", "ItemHerb",
-                                        "ItemMagicSource"};
-const std::vector<std::string> kFruit{"ItemKnife equipped", "ItemDiary", "ItemBread",
-                                      "ItemMagicSource", "ItemMysteriousFruit"};
-const std::vector<std::string> kFed{"ItemKnife equipped", "ItemDiary", "ItemMagicSource",
-                                    "ItemMysteriousFruit"};
-const std::vector<std::string> kSpoils{"ItemKnife equipped", "ItemDiary", "ItemMagicSource",
-                                       "ItemMysteriousFruit", "ItemRustySword"};
 const std::vector<std::string> kThree{"Zivoz", "Brigitte", "Gloria"};
+const std::vector<std::string> kStart{"ItemKnife equipped", "ItemDiary", "ItemBread"};
+// Five herbs for the hundred coins she starts with: the deep floors have no shop.
+const std::vector<std::string> kBought{"ItemKnife equipped", "ItemDiary", "ItemBread", "ItemHerb",
+                                       "ItemHerb",           "ItemHerb",  "ItemHerb",  "ItemHerb"};
+const std::vector<std::string> kBoxed{"ItemKnife equipped", "ItemDiary", "ItemBread",
+                                      "ItemHerb",           "ItemHerb",  "ItemHerb",
+                                      "ItemHerb",           "ItemHerb",  "ItemHerb"};
+const std::vector<std::string> kSourced{
+    "ItemKnife equipped", "ItemDiary", "ItemBread", "ItemHerb", "ItemHerb",
+    "ItemHerb",           "ItemHerb",  "ItemHerb",  "ItemHerb", "ItemMagicSource"};
+const std::vector<std::string> kFourHerbs{"ItemKnife equipped", "ItemDiary",      "ItemBread",
+                                          "ItemHerb",           "ItemHerb",       "ItemHerb",
+                                          "ItemHerb",           "ItemMagicSource"};
+const std::vector<std::string> kFruit{"ItemKnife equipped", "ItemDiary",          "ItemBread",
+                                      "ItemHerb",           "ItemHerb",           "ItemHerb",
+                                      "ItemMagicSource",    "ItemMysteriousFruit"};
+const std::vector<std::string> kFed{
+    "ItemKnife equipped", "ItemDiary",           "ItemHerb", "ItemHerb",
+    "ItemMagicSource",    "ItemMysteriousFruit", "ItemHerb"};
+const std::vector<std::string> kSpoils{
+    "ItemKnife equipped", "ItemDiary",           "ItemHerb", "ItemHerb",
+    "ItemMagicSource",    "ItemMysteriousFruit", "ItemHerb", "ItemRustySword"};
 
 const WholeGate kGates[] = {
     {"01_title", "-", 0, 0, 0, {}, {}, {}},
     {"02_opening", "EventOpening", 0, 1, 100, {"Zivoz"}, kStart, {"Opening 1"}},
     {"03_field", "EventMapGround", 0, 1, 100, kTwo, kStart, {}},
-    {"04_bought", "EventMapGround", 0, 1, 60, kTwo, kBought, {}},
-    {"05_saved", "EventMapGround", 0, 1, 60, kTwo, kBought, {}},
-    {"06_box_open", "EventMapGround", 0, 1, 60, kTwo, kBought, {}},
-    {"07_herb", "EventMapGround", 0, 1, 60, kTwo, kBoxed, {"Field_Treasure1 1"}},
-    {"08_d01", "EventMapD01", 1, 1, 60, kTwo, kBoxed, {"Field_Treasure1 1"}},
+    {"04_bought", "EventMapGround", 0, 1, 0, kTwo, kBought, {}},
+    {"05_saved", "EventMapGround", 0, 1, 0, kTwo, kBought, {}},
+    {"06_box_open", "EventMapGround", 0, 1, 0, kTwo, kBought, {}},
+    {"07_herb", "EventMapGround", 0, 1, 0, kTwo, kBoxed, {"Field_Treasure1 1"}},
+    {"08_d01", "EventMapD01", 1, 1, 0, kTwo, kBoxed, {"Field_Treasure1 1"}},
     // The coins the floor's enemies dropped and she walked over.
-    {"09_d01boss", "EventMapD01Boss", 1, 1, 68, kTwo, kBoxed, {}},
-    {"10_boss_slime", "EventMapD01Boss", 1, 2, 70, kTwo, kBoxed, {"D01_BossSlime 1"}},
-    {"11_d02", "EventMapD02", 2, 2, 72, kTwo, kBoxed, {"D01_BossSlime 1"}},
-    {"12_d03", "EventMapD03", 3, 2, 72, kTwo, kBoxed, {"D01_BossSlime 1"}},
-    {"13_d03boss", "EventMapD03Boss", 3, 2, 72, kTwo, kBoxed, {"D01_BossSlime 1"}},
-    {"14_brigitte", "EventMapD03Boss", 3, 2, 72, kTwo, {}, {"D03_BossBrigitte 1"}},
+    {"09_d01boss", "EventMapD01Boss", 1, 1, 8, kTwo, kBoxed, {}},
+    {"10_boss_slime", "EventMapD01Boss", 1, 2, 10, kTwo, kBoxed, {"D01_BossSlime 1"}},
+    {"11_d02", "EventMapD02", 2, 2, 12, kTwo, kBoxed, {"D01_BossSlime 1"}},
+    {"12_d03", "EventMapD03", 3, 2, 12, kTwo, kBoxed, {"D01_BossSlime 1"}},
+    {"13_d03boss", "EventMapD03Boss", 3, 2, 12, kTwo, kBoxed, {"D01_BossSlime 1"}},
+    {"14_brigitte", "EventMapD03Boss", 3, 2, 12, kTwo, {}, {"D03_BossBrigitte 1"}},
     // Boss Brigitte's coins and her drop, picked up on the way out.
-    {"15_d04", "EventMapD04", 4, 2, 95, kTwo, kSourced, {"BrigitteDrunkMagicSource 1"}},
+    {"15_d04", "EventMapD04", 4, 2, 35, kTwo, kSourced, {"BrigitteDrunkMagicSource 1"}},
     // Two herbs eaten at the floor's start; the guard dog's flag opens the steel door.
-    {"16_dog_guard", "EventMapD04", 4, 2, 96, kTwo, kOneHerb, {"D04_DogGuard 1"}},
-    {"17_d04boss", "EventMapD04Boss", 4, 2, 102, kTwo, kOneHerb, {"D04_DogGuard 1"}},
-    // The last herb eaten; the gargoyle girl's coins and fruit picked up where she fell.
-    {"18_gargoyle", "EventMapD04Boss", 4, 3, 136, kTwo, kFruit, {}},
-    {"19_gloria", "EventMapD04Boss", 4, 3, 136, kThree, kFruit, {"D04_BossGargoyle 1"}},
-    {"20_d05", "EventMapD05", 5, 3, 136, kThree, kFruit, {"D04_BossGargoyle 1"}},
+    {"16_dog_guard", "EventMapD04", 4, 2, 36, kTwo, kFourHerbs, {"D04_DogGuard 1"}},
+    {"17_d04boss", "EventMapD04Boss", 4, 2, 42, kTwo, kFourHerbs, {"D04_DogGuard 1"}},
+    // A herb eaten in the fight; the gargoyle girl's coins and fruit picked up where she fell.
+    {"18_gargoyle", "EventMapD04Boss", 4, 3, 76, kTwo, kFruit, {}},
+    {"19_gloria", "EventMapD04Boss", 4, 3, 76, kThree, kFruit, {"D04_BossGargoyle 1"}},
+    {"20_d05", "EventMapD05", 5, 3, 76, kThree, kFruit, {"D04_BossGargoyle 1"}},
     // The zombies' coins picked up on the way back to the spring.
-    {"21_d05_spring", "EventMapD05", 5, 3, 139, kThree, kFruit, {}},
-    // A zombie's herb picked up, then eaten with the bread.
-    {"22_d05_fed", "EventMapD05", 5, 3, 150, kThree, kFed, {}},
+    {"21_d05_spring", "EventMapD05", 5, 3, 79, kThree, kFruit, {}},
+    // A zombie's herb picked up; a herb eaten with the bread.
+    {"22_d05_fed", "EventMapD05", 5, 3, 90, kThree, kFed, {}},
     // The skeleton fighter's coin; through the vent hall unhurt to the toilet.
-    {"23_d05_toilet", "EventMapD05", 5, 3, 151, kThree, kFed, {}},
+    {"23_d05_toilet", "EventMapD05", 5, 3, 91, kThree, kFed, {}},
     // Saved into the second slot at the save point, then loaded from the title.
-    {"24_d05_saved", "EventMapD05", 5, 3, 151, kThree, kFed, {}},
-    {"25_d05_loaded", "EventMapD05", 5, 3, 151, kThree, kFed, {"D04_BossGargoyle 1"}},
-    {"26_d05_mimic", "EventMapD05Boss", 5, 3, 151, kThree, kFed, {"D05_BossMimic 1"}},
-    {"27_d05_spoils", "EventMapD05Boss", 5, 3, 196, kThree, kSpoils, {"D05_BossMimic 1"}},
+    {"24_d05_saved", "EventMapD05", 5, 3, 91, kThree, kFed, {}},
+    {"25_d05_loaded", "EventMapD05", 5, 3, 91, kThree, kFed, {"D04_BossGargoyle 1"}},
+    {"26_d05_mimic", "EventMapD05Boss", 5, 3, 91, kThree, kFed, {"D05_BossMimic 1"}},
+    {"27_d05_spoils", "EventMapD05Boss", 5, 3, 136, kThree, kSpoils, {"D05_BossMimic 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
