@@ -78,7 +78,7 @@ play_input() {
 
 play_input whole_game - 08_d01+52:d01_fight
 play_input d04boss_fight d04boss_reach 1_boss_moves+262:gargoyle
-play_input d08boss_fight d08boss_reach 1_boss_moves+470:spirit
+play_input d08boss_fight d08boss_reach 1_boss_moves+99:spirit
 play_input d09boss_fight d09boss_reach 1_boss_moves+114:machine
 play_input d10boss_ending d10boss_reach 1_boss_moves+70:frea
 rm -rf "$root/docs/dungeon"
