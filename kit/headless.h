@@ -40,6 +40,13 @@ void OnPresent(std::function<void()> hook);
 std::vector<uint32_t> ReadScreen(int screen, int* width = nullptr, int* height = nullptr);
 bool SaveScreenPng(int screen, const std::string& path);
 
+// While on, every decoded picture and sound file is kept for the rest of the process and given
+// again for the same bytes, so that the games tests start one after another decode each file
+// once. A file is decoded anew whenever its bytes (or, for a picture, the colour key) differ
+// from every kept one. Off by default; while off nothing is looked up or kept, and what was kept
+// waits for the next time it is on. The game never turns it on: it would only add to its memory.
+void ShareDecodedMedia(bool on);
+
 // The pixels of a loaded picture as 0xAARRGGBB, row by row (empty for an unknown handle).
 std::vector<uint32_t> ReadPicture(int handle, int* width = nullptr, int* height = nullptr);
 

@@ -1,6 +1,8 @@
 #include "core/Media.h"
 
+#include "core/DecodeShare.h"
 #include "core/KitState.h"
+#include "headless.h"
 
 namespace kit {
 
@@ -11,3 +13,7 @@ void ReleaseMedia() {
 }
 
 } // namespace kit
+
+void kit::headless::ShareDecodedMedia(bool on) {
+    kit::gShareDecodes = on;
+}

@@ -3,6 +3,7 @@
 // drawn as a plain copy.
 #include "image/Pictures.h"
 
+#include "core/DecodeShare.h"
 #include "core/KitLog.h"
 #include "core/KitState.h"
 #include "core/Media.h"
@@ -23,6 +24,8 @@ namespace {
 // Never destroyed, like the kit's state (see State).
 std::map<int, Picture>& gPictures = *new std::map<int, Picture>;
 std::optional<uint32_t> gTransColor; // 0xRRGGBB; pictures loaded later lose this colour
+// Never destroyed, like the pictures.
+DecodeShare<Sheet>& gSharedSheets = *new DecodeShare<Sheet>;
 
 // Reads and decodes a picture file; logs why when it cannot.
 std::shared_ptr<Sheet> LoadSheet(const char* call, const char16_t* fileName) {
@@ -32,8 +35,18 @@ std::shared_ptr<Sheet> LoadSheet(const char* call, const char16_t* fileName) {
     std::vector<uint8_t> bytes;
     std::string error;
     Bitmap bitmap;
-    if (!ReadWholeFile(fileName, bytes, error) ||
-        !DecodeImage(bytes.data(), bytes.size(), bitmap, error)) {
+    if (!ReadWholeFile(fileName, bytes, error)) {
+        KitLog(std::string(call) + ": \"" + ToUtf8(fileName) + "\": " + error);
+        return nullptr;
+    }
+    // The colour key changes the pixels, so a sheet is shared only under the same key.
+    const uint64_t variant = gTransColor ? (uint64_t{1} << 32) | *gTransColor : 0;
+    if (gShareDecodes) {
+        if (auto shared = gSharedSheets.Find(bytes, variant)) {
+            return shared;
+        }
+    }
+    if (!DecodeImage(bytes.data(), bytes.size(), bitmap, error)) {
         KitLog(std::string(call) + ": \"" + ToUtf8(fileName) + "\": " + error);
         return nullptr;
     }
@@ -44,7 +57,11 @@ std::shared_ptr<Sheet> LoadSheet(const char* call, const char16_t* fileName) {
             }
         }
     }
-    return std::make_shared<Sheet>(std::move(bitmap));
+    auto sheet = std::make_shared<Sheet>(std::move(bitmap));
+    if (gShareDecodes) {
+        gSharedSheets.Keep(std::move(bytes), variant, sheet);
+    }
+    return sheet;
 }
 
 int AddPicture(std::shared_ptr<Sheet> sheet, const SDL_Rect& cell) {

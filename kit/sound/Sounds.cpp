@@ -1,4 +1,5 @@
 // Sound handles: loading through the file layer, duplicates, volume, play and stop.
+#include "core/DecodeShare.h"
 #include "core/KitLog.h"
 #include "core/KitState.h"
 #include "core/Media.h"
@@ -24,6 +25,7 @@ struct Sound {
 
 // Never destroyed, like the kit's state (see State).
 std::map<int, Sound>& gSounds = *new std::map<int, Sound>;
+DecodeShare<const Samples>& gSharedSamples = *new DecodeShare<const Samples>;
 
 Sound* FindSound(int handle) {
     auto it = gSounds.find(handle);
@@ -74,6 +76,18 @@ int LoadSoundMem(const char16_t* fileName, int bufferCount, int reuseHandle) {
     if (!kit::State().initialised || !fileName) {
         return -1;
     }
+    // Shared decodes are found by the file's bytes, read once more before the decoder reads it.
+    std::vector<uint8_t> bytes;
+    if (kit::gShareDecodes) {
+        kit::OpenFile file(fileName);
+        if (!file.IsOpen() || !file.ReadAll(bytes, kit::kMaxMediaFileBytes)) {
+            bytes.clear();
+        } else if (auto shared = kit::gSharedSamples.Find(bytes, 0)) {
+            int handle = kit::NewHandle();
+            kit::gSounds[handle] = {std::move(shared), 255, 0};
+            return handle;
+        }
+    }
     auto samples = std::make_shared<kit::Samples>();
     std::string error;
     {
@@ -87,6 +101,9 @@ int LoadSoundMem(const char16_t* fileName, int bufferCount, int reuseHandle) {
     if (!error.empty()) {
         kit::KitLog("LoadSoundMem: \"" + kit::ToUtf8(fileName) + "\": " + error);
         return -1;
+    }
+    if (kit::gShareDecodes && !bytes.empty()) {
+        kit::gSharedSamples.Keep(std::move(bytes), 0, samples);
     }
     int handle = kit::NewHandle();
     kit::gSounds[handle] = {std::move(samples), 255, 0};

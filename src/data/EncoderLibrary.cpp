@@ -4,6 +4,7 @@
 #include "base/StringUtility.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -32,6 +33,53 @@ std::string HostLibraryName(std::u16string_view systemName) {
     return name + ".so";
 }
 
+// A second reference that keeps the library mapped between uses (KeepLoaded), and the file it
+// was opened from. Used only with EncoderMutex held.
+struct KeptLibrary {
+    bool on = false;
+    void* handle = nullptr;
+    std::string path;
+    struct stat file {};
+};
+
+KeptLibrary& Kept() {
+    static KeptLibrary kept;
+    return kept;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+void DropKept() {
+    KeptLibrary& kept = Kept();
+    if (kept.handle != nullptr) {
+        dlclose(kept.handle);
+        kept.handle = nullptr;
+    }
+}
+
+// The loader finds a loaded library again by its name alone, so the kept one is let go before
+// a load from another path or of a file that has been changed, replaced or removed since.
+void DropKeptUnlessSame(const std::string& path) {
+    KeptLibrary& kept = Kept();
+    struct stat now {};
+    if (kept.handle != nullptr &&
+        (kept.path != path || stat(path.c_str(), &now) != 0 || !SameFile(now, kept.file))) {
+        DropKept();
+    }
+}
+
+void KeepAfterLoad(const std::string& path) {
+    KeptLibrary& kept = Kept();
+    if (!kept.on || kept.handle != nullptr || stat(path.c_str(), &kept.file) != 0) {
+        return;
+    }
+    kept.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    kept.path = path;
+}
+
 } // namespace
 
 EncoderLibrary::EncoderLibrary(DataHangar<unsigned char>& output, const char16_t* loadFailure)
@@ -40,7 +88,11 @@ EncoderLibrary::EncoderLibrary(DataHangar<unsigned char>& output, const char16_t
     const std::string path = Path();
     // Only an absolute path: an empty folder (no /proc) must not fall back to a search.
     if (!path.empty() && path.front() == '/') {
+        DropKeptUnlessSame(path);
         handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle_ != nullptr) {
+            KeepAfterLoad(path);
+        }
     }
     if (handle_ == nullptr) {
         LogFatal(u"%s", loadFailure);
@@ -81,4 +133,12 @@ std::string EncoderLibrary::Path() {
 
 void EncoderLibrary::SetFolder(const std::string& folder) {
     FolderOverride() = folder;
+}
+
+void EncoderLibrary::KeepLoaded(bool on) {
+    std::lock_guard lock(EncoderMutex);
+    Kept().on = on;
+    if (!on) {
+        DropKept();
+    }
 }

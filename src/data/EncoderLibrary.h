@@ -43,6 +43,10 @@ public:
     static std::string Path();
     // Tests point the front end at a folder of their own; empty restores the executable's.
     static void SetFolder(const std::string& folder);
+    // Tests that start many games in one process keep the library mapped between uses, so that
+    // each use does not map and relocate it again; a use after its file changed or moved loads
+    // it anew. The game loads it for each use.
+    static void KeepLoaded(bool on);
 
 private:
     void* RequireSymbol(const char* name, const char16_t* message);

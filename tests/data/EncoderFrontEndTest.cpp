@@ -104,19 +104,37 @@ TEST_F(EncoderFrontEnd, AFolderInPlaceOfAFileIsLoggedByNameAndLeavesTheOutput) {
                               "エラー: a folder, not a file"}));
 }
 
+// Also when tests keep the library mapped between calls: a file removed or replaced since the
+// last call is what the next call finds.
 TEST_F(EncoderFrontEnd, EachCallLoadsTheLibraryAnew) {
-    const auto folder = dir_.Path() / "lib";
-    std::filesystem::create_directory(folder);
-    std::filesystem::copy_file(EncoderLibrary::Path(), folder / "EnDe.so");
-    EncoderLibrary::SetFolder(folder.string());
+    struct KeepOff {
+        ~KeepOff() { EncoderLibrary::KeepLoaded(false); }
+    } keepOff;
+    const std::string library = EncoderLibrary::Path();
+    const std::string noEncode = std::string(ENDE_VARIANTS_DIR) + "/no-encode/EnDe.so";
     const unsigned char byte = 1;
-    Hangar out;
-    USEncode::EncodeData(&byte, 1, out, kKey);
-    EXPECT_FALSE(out.Empty());
-    std::filesystem::remove(folder / "EnDe.so");
-    EXPECT_THROW(USEncode::EncodeData(&byte, 1, out, kKey), ProcessEnded);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                              "error: USEncode::EncodeData  \"EnDe.dll\"の呼び出しに失敗"}));
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept loaded" : "loaded for each call");
+        EncoderLibrary::KeepLoaded(keep);
+        std::filesystem::remove("gamelog.txt");
+        const auto folder = dir_.Path() / (keep ? "kept" : "lib");
+        std::filesystem::create_directory(folder);
+        std::filesystem::copy_file(library, folder / "EnDe.so");
+        EncoderLibrary::SetFolder(folder.string());
+        Hangar out;
+        USEncode::EncodeData(&byte, 1, out, kKey);
+        EXPECT_FALSE(out.Empty());
+        USEncode::EncodeData(&byte, 1, out, kKey);
+        EXPECT_FALSE(out.Empty());
+        std::filesystem::remove(folder / "EnDe.so");
+        std::filesystem::copy_file(noEncode, folder / "EnDe.so");
+        EXPECT_THROW(USEncode::EncodeData(&byte, 1, out, kKey), ProcessEnded);
+        std::filesystem::remove(folder / "EnDe.so");
+        EXPECT_THROW(USEncode::EncodeData(&byte, 1, out, kKey), ProcessEnded);
+        EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                                  "error: USEncode::EncodeData  \"encodeData\"関数の呼び出しに失敗",
+                                  "error: USEncode::EncodeData  \"EnDe.dll\"の呼び出しに失敗"}));
+    }
 }
 
 struct BrokenLibraryCase {

@@ -3,22 +3,31 @@
 // build tree.
 #pragma once
 
+#include "data/EncoderLibrary.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
 #include "data/TaskListFactory.h"
 #include "enemies/EnemyInfo.h"
 #include "items/ItemDefinition.h"
+#include "kit/headless.h"
 
 #include <filesystem>
 
+// The games that tests start on it, one after another in one process, share the decoded
+// pictures and sounds (found again only for the same bytes, so a test that changes a file gets
+// it decoded anew) and the mapped encoder library (loaded anew when its file changes).
+// ForgetLoadedData turns the media's sharing off for the tests that follow.
 inline void CopySampleData(const std::filesystem::path& to = std::filesystem::current_path()) {
     std::filesystem::copy(SAMPLE_DATA_DIR, to,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+    kit::headless::ShareDecodedMedia(true);
+    EncoderLibrary::KeepLoaded(true);
 }
 
 // Empties what the title loads only once per run, so that the next test starts afresh.
 inline void ForgetLoadedData() {
+    kit::headless::ShareDecodedMedia(false);
     CommonStore.Clear();
     BattleStore.Clear();
     SpriteCharacterRegistry::Entries().clear();

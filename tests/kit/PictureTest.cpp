@@ -225,6 +225,35 @@ TEST_F(PictureTest, TransColorAppliesToPicturesLoadedAfterIt) {
     EXPECT_EQ(kit::headless::ReadPicture(after)[4], 0xFF000000u) << "other colours stay";
 }
 
+// Tests start game after game in one process and share what was decoded: a file whose bytes
+// changed since, under the same name, and a colour key that came since, give what the file
+// holds now, also after the kit was ended and started again.
+TEST_F(PictureTest, SharedDecodesGiveOnlyWhatTheFileHoldsNow) {
+    struct SharingOff {
+        ~SharingOff() { kit::headless::ShareDecodedMedia(false); }
+    } sharingOff;
+    kit::headless::ShareDecodedMedia(true);
+    const Rgba red{2, 1, {0xFFFF0000u, 0xFF0A141Eu}};
+    const Rgba blue{2, 1, {0xFF0000FFu, 0xFF0A141Eu}};
+    const std::u16string name = Place("shared", fixtures::WritePng(red));
+    EXPECT_EQ(kit::headless::ReadPicture(LoadImageFile(name.c_str())), red.pixels);
+
+    Stop();
+    Start(1000);
+    EXPECT_EQ(kit::headless::ReadPicture(LoadImageFile(name.c_str())), red.pixels);
+    Place("shared", fixtures::WritePng(blue));
+    EXPECT_EQ(kit::headless::ReadPicture(LoadImageFile(name.c_str())), blue.pixels)
+        << "a changed file is decoded anew";
+    int cells[2] = {-1, -1};
+    ASSERT_EQ(LoadDivGraph(name.c_str(), 2, 2, 1, 1, 1, cells), 0);
+    EXPECT_EQ(kit::headless::ReadPicture(cells[0]), std::vector<uint32_t>{0xFF0000FFu});
+
+    ASSERT_EQ(SetTransColor(0x0A, 0x14, 0x1E), 0);
+    EXPECT_EQ(kit::headless::ReadPicture(LoadImageFile(name.c_str())),
+              (std::vector<uint32_t>{0xFF0000FFu, 0}))
+        << "the colour key applies to a file decoded before it";
+}
+
 TEST_F(PictureTest, DivGraphCutsCellsRowByRow) {
     Rgba picture = fixtures::Pattern(true);
     std::u16string name = Place("cells", fixtures::WritePng(picture));

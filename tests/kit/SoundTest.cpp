@@ -48,6 +48,30 @@ TEST_F(SoundTest, OggAndWavDecodeToTheirLength) {
     }
 }
 
+// As the pictures: a sound file changed under the same name is decoded anew while tests share
+// decoded files.
+TEST_F(SoundTest, SharedDecodesGiveOnlyWhatTheFileHoldsNow) {
+    struct SharingOff {
+        ~SharingOff() { kit::headless::ShareDecodedMedia(false); }
+    } sharingOff;
+    kit::headless::ShareDecodedMedia(true);
+    const auto playsFor = [](int sound, int milliseconds) {
+        EXPECT_EQ(PlaySoundMem(sound, kPlayBackground, 1), 0);
+        WaitMilliseconds(milliseconds - 10);
+        const bool playing = kit::headless::IsSoundPlaying(sound);
+        WaitMilliseconds(20);
+        return playing && !kit::headless::IsSoundPlaying(sound);
+    };
+    const std::u16string name =
+        Place("shared.ogg", fixtures::WriteOggVorbis(fixtures::Tone(11025, 1, 22050, 440, 0.5), 1,
+                                                     22050)); // 500 ms
+    EXPECT_TRUE(playsFor(LoadSoundMem(name.c_str(), 3, -1), 500));
+    EXPECT_TRUE(playsFor(LoadSoundMem(name.c_str(), 3, -1), 500));
+    Place("shared.ogg",
+          fixtures::WriteOggVorbis(fixtures::Tone(22050, 1, 22050, 440, 0.5), 1, 22050));
+    EXPECT_TRUE(playsFor(LoadSoundMem(name.c_str(), 3, -1), 1000)) << "a changed file";
+}
+
 TEST_F(SoundTest, LoopingLoopsAndStoppedStops) {
     int sound = LoadSoundMem(
         Place("loop", fixtures::WriteWav(fixtures::Tone(4410, 1, 44100, 440, 0.5), 1, 44100))

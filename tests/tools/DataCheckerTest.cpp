@@ -57,7 +57,9 @@ protected:
                       const std::function<void(contentgen::CheckInput&)>& adjust = {}) {
         contentgen::ContentModels models;
         std::vector<std::string> errors;
-        EXPECT_TRUE(contentgen::LoadModels("content", models, errors)) << Joined(errors);
+        // The copies of every case parse alike but for the files a case changes.
+        static contentgen::ModelCache cache;
+        EXPECT_TRUE(contentgen::LoadModels("content", models, errors, &cache)) << Joined(errors);
         contentgen::CheckInput input{"content",
                                      &models,
                                      std::move(animations),

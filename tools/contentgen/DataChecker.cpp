@@ -1434,14 +1434,27 @@ private:
 template <class Model>
 void LoadSources(const fs::path& folder, const char* extension,
                  bool (*parse)(std::string_view, const std::string&, Model&, std::string&),
-                 std::map<std::string, Model>& models, std::vector<std::string>& errors) {
+                 std::map<std::string, Model>& models, std::vector<std::string>& errors,
+                 std::map<std::string, std::pair<std::string, Model>>* cache) {
     for (const fs::path& file : FilesOf(folder, extension)) {
         const std::optional<std::string> text = ReadSourceText(file);
         Model model;
         std::string error;
         if (!text) {
             errors.push_back(file.string() + ": cannot be read");
-        } else if (parse(*text, file.stem().string(), model, error)) {
+            continue;
+        }
+        if (cache) {
+            auto it = cache->find(file.string());
+            if (it != cache->end() && it->second.first == *text) {
+                models[it->second.second.name] = it->second.second;
+                continue;
+            }
+        }
+        if (parse(*text, file.stem().string(), model, error)) {
+            if (cache) {
+                (*cache)[file.string()] = {*text, model};
+            }
             models[model.name] = std::move(model);
         } else {
             errors.push_back(FileError(file, error));
@@ -1459,10 +1472,13 @@ std::string MapFileName(const std::string& name) {
     return "data\\" + name + ".mpda";
 }
 
-bool LoadModels(const fs::path& content, ContentModels& models, std::vector<std::string>& errors) {
+bool LoadModels(const fs::path& content, ContentModels& models, std::vector<std::string>& errors,
+                ModelCache* cache) {
     const size_t before = errors.size();
-    LoadSources(content / "chara", ".chara", ParseCharacter, models.characters, errors);
-    LoadSources(content / "maps", ".map", ParseMap, models.maps, errors);
+    LoadSources(content / "chara", ".chara", ParseCharacter, models.characters, errors,
+                cache ? &cache->characters : nullptr);
+    LoadSources(content / "maps", ".map", ParseMap, models.maps, errors,
+                cache ? &cache->maps : nullptr);
     std::error_code ec;
     if (fs::is_directory(content / "sound", ec)) {
         for (const auto& folder : fs::directory_iterator(content / "sound", ec)) {

@@ -40,9 +40,18 @@ struct ContentModels {
     std::set<std::string> sounds; // "FOLDER/NAME" of every sound source
 };
 
+// Sources parsed before, by path: the text each was parsed from and its model. For callers that
+// load the same folder again after small changes (tests): a source whose text differs is parsed
+// anew, and one that failed is never kept.
+struct ModelCache {
+    std::map<std::string, std::pair<std::string, CharacterModel>> characters;
+    std::map<std::string, std::pair<std::string, MapModel>> maps;
+};
+
 // Parses the character, map and sound sources (sounds only by name); false with the problems.
+// With a cache, a source whose text is cached is not parsed again.
 bool LoadModels(const std::filesystem::path& content, ContentModels& models,
-                std::vector<std::string>& errors);
+                std::vector<std::string>& errors, ModelCache* cache = nullptr);
 
 // The file names the game uses for generated files, from the game's own path form.
 std::string CharacterFileName(const std::string& name); // data\chara\NAME.flci
