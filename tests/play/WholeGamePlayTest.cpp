@@ -53,6 +53,14 @@ const std::vector<std::string> kSpoils{
     "ItemKnife equipped", "ItemDiary",           "ItemHerb", "ItemHerb",
     "ItemMagicSource",    "ItemMysteriousFruit", "ItemHerb", "ItemRustySword"};
 
+const std::vector<std::string> kHerbKept{"ItemKnife equipped",  "ItemDiary", "ItemMagicSource",
+                                         "ItemMysteriousFruit", "ItemHerb",  "ItemRustySword"};
+const std::vector<std::string> kHerbsEaten{"ItemKnife equipped", "ItemDiary", "ItemMagicSource",
+                                           "ItemMysteriousFruit", "ItemRustySword"};
+const std::vector<std::string> kNecklace{"ItemKnife equipped", "ItemDiary",
+                                         "ItemMagicSource",    "ItemMysteriousFruit",
+                                         "ItemRustySword",     "ItemSacredNecklace"};
+
 const WholeGate kGates[] = {
     {"01_title", "-", 0, 0, 0, {}, {}, {}},
     {"02_opening", "EventOpening", 0, 1, 100, {"Zivoz"}, kStart, {"Opening 1"}},
@@ -89,6 +97,13 @@ const WholeGate kGates[] = {
     {"25_d05_loaded", "EventMapD05", 5, 3, 91, kThree, kFed, {"D04_BossGargoyle 1"}},
     {"26_d05_mimic", "EventMapD05Boss", 5, 3, 91, kThree, kFed, {"D05_BossMimic 1"}},
     {"27_d05_spoils", "EventMapD05Boss", 5, 3, 136, kThree, kSpoils, {"D05_BossMimic 1"}},
+    // Two herbs eaten before the stairs down.
+    {"28_d06", "EventMapD06", 6, 3, 136, kThree, kHerbKept, {"D05_BossMimic 1"}},
+    // The black slimes' experience makes level 4; the last herb eaten before the stairs.
+    {"29_d06boss", "EventMapD06Boss", 6, 4, 145, kThree, kHerbsEaten, {}},
+    // The golem's coins and necklace picked up; its flag opens the door.
+    {"30_golem", "EventMapD06Boss", 6, 4, 181, kThree, kNecklace, {"D06_BossGolem 1"}},
+    {"31_d07", "EventMapD07", 7, 4, 181, kThree, kNecklace, {"D06_BossGolem 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
