@@ -5,7 +5,7 @@ namespace kit {
 
 namespace {
 
-constexpr uint32_t kAlphaPixels = 0x1, kAlphaOnly = 0x2, kFourCc = 0x4, kRgb = 0x40,
+constexpr uint32_t kAlphaPixels = 0x1, kAlphaOnly = 0x2, kFourCc = 0x4, kRgbPixels = 0x40,
                    kLuminance = 0x20000;
 
 constexpr uint32_t FourCc(const char (&s)[5]) {
@@ -135,7 +135,8 @@ bool DecodeDds(const uint8_t* data, size_t size, Bitmap& out, std::string& error
         }
         return out.Allocate(width, height, error) && DecodeBlocks(r, fourCc, out, error);
     }
-    if (!(flags & (kRgb | kLuminance | kAlphaOnly)) || bits % 8 != 0 || bits < 8 || bits > 32) {
+    if (!(flags & (kRgbPixels | kLuminance | kAlphaOnly)) || bits % 8 != 0 || bits < 8 ||
+        bits > 32) {
         error = "dds: unsupported pixel format";
         return false;
     }

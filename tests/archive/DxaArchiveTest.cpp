@@ -20,7 +20,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Options = ArchiveWriteOptions;
 
-const std::u16string kKey = u"Q7#kd8W!m2pZ&x";
+const std::u16string kDxaKey = u"Q7#kd8W!m2pZ&x";
 
 Bytes RandomBytes(size_t n, uint32_t seed) {
     std::mt19937 rng(seed);
@@ -42,7 +42,7 @@ Bytes PatternBytes(size_t n) {
 
 Options Keyed() {
     Options o;
-    o.keyText = kKey;
+    o.keyText = kDxaKey;
     return o;
 }
 
@@ -131,7 +131,7 @@ protected:
 };
 
 TEST_F(DxaArchiveTest, RoundTripsEveryVersionKeyAndStorage) {
-    const std::string key = KeyBytes(kKey);
+    const std::string key = KeyBytes(kDxaKey);
     const ArchiveWriter w = SampleWriter();
     for (int version = 0; version <= 6; ++version) {
         for (auto keyMode : {Options::Key::Text, Options::Key::None}) {
@@ -145,7 +145,7 @@ TEST_F(DxaArchiveTest, RoundTripsEveryVersionKeyAndStorage) {
                 Options o;
                 o.version = version;
                 o.key = keyMode;
-                o.keyText = kKey;
+                o.keyText = kDxaKey;
                 o.compression = compression;
                 ArchiveClose(archive_);
                 ASSERT_TRUE(
@@ -170,7 +170,7 @@ TEST_F(DxaArchiveTest, NamesAreMatchedWithAToZFolded) {
     ASSERT_TRUE(w.AddFile(u"IMG\\ａ.png", {2})); // full-width a: not folded
     ASSERT_TRUE(w.AddFile(u"Dir\\Sub\\x", {3}));
     EXPECT_FALSE(w.AddFile(u"img\\A.PNG", {9})); // the same name to the reader
-    ASSERT_TRUE(WriteAndOpen(w, Keyed(), KeyBytes(kKey).c_str()));
+    ASSERT_TRUE(WriteAndOpen(w, Keyed(), KeyBytes(kDxaKey).c_str()));
 
     EXPECT_EQ(ReadFile(archive_, u"img\\A.PNG"), Bytes{1});
     EXPECT_EQ(ReadFile(archive_, u"IMG/a.png"), Bytes{1});
@@ -187,7 +187,7 @@ TEST_F(DxaArchiveTest, PathWalkRules) {
     ArchiveWriter w;
     ASSERT_TRUE(w.AddFile(u"A", {7}));
     ASSERT_TRUE(w.AddFile(u"d\\e\\f", {8}));
-    ASSERT_TRUE(WriteAndOpen(w, Keyed(), KeyBytes(kKey).c_str()));
+    ASSERT_TRUE(WriteAndOpen(w, Keyed(), KeyBytes(kDxaKey).c_str()));
 
     // A folder is not a file.
     EXPECT_FALSE(ArchiveFindEntry(archive_, u"d").has_value());
@@ -219,7 +219,7 @@ TEST_F(DxaArchiveTest, ReadSeekTellAndEndOfFile) {
         ArchiveWriter w;
         ASSERT_TRUE(w.AddFile(u"f", data, store));
         ArchiveClose(archive_);
-        ASSERT_TRUE(WriteAndOpen(w, Keyed(), KeyBytes(kKey).c_str()));
+        ASSERT_TRUE(WriteAndOpen(w, Keyed(), KeyBytes(kDxaKey).c_str()));
         DxaFile f;
         ASSERT_EQ(ArchiveFileOpen(f, archive_, u"f", false), 0);
         uint8_t buf[64];
@@ -248,7 +248,7 @@ TEST_F(DxaArchiveTest, CompressedFileIsDecodedAtOpen) {
     ArchiveWriter w;
     ASSERT_TRUE(w.AddFile(u"packed", PatternBytes(5000), ArchiveWriter::Store::Compressed));
     ASSERT_TRUE(w.AddFile(u"plain", PatternBytes(5000), ArchiveWriter::Store::Plain));
-    ASSERT_TRUE(WriteAndOpen(w, Keyed(), KeyBytes(kKey).c_str()));
+    ASSERT_TRUE(WriteAndOpen(w, Keyed(), KeyBytes(kDxaKey).c_str()));
     DxaFile packed, plain;
     ASSERT_EQ(ArchiveFileOpen(packed, archive_, u"packed", false), 0);
     ASSERT_EQ(ArchiveFileOpen(plain, archive_, u"plain", false), 0);
@@ -272,7 +272,7 @@ TEST_F(DxaArchiveTest, KeysFallbackAndWrongKeys) {
     ArchiveClose(archive_);
 
     Options keyed;
-    keyed.keyText = kKey;
+    keyed.keyText = kDxaKey;
     EXPECT_FALSE(WriteAndOpen(w, keyed, "wrong key"));
     EXPECT_NE(Log().find("not an archive, or made with another key"), std::string::npos);
     EXPECT_EQ(archive_.source, DxaArchive::Source::None);
@@ -284,10 +284,10 @@ TEST_F(DxaArchiveTest, KeysFallbackAndWrongKeys) {
     ArchiveClose(archive_);
     EXPECT_TRUE(WriteAndOpen(w, none, "")); // an empty key text is no key
     ArchiveClose(archive_);
-    EXPECT_FALSE(WriteAndOpen(w, none, KeyBytes(kKey).c_str()));
+    EXPECT_FALSE(WriteAndOpen(w, none, KeyBytes(kDxaKey).c_str()));
 
     // A key set and then cleared: archives opened afterwards use the no-key working key.
-    ASSERT_EQ(SetDXArchiveKeyString(kKey.c_str()), 0);
+    ASSERT_EQ(SetDXArchiveKeyString(kDxaKey.c_str()), 0);
     ASSERT_EQ(SetDXArchiveKeyString(nullptr), 0);
     auto stored = ArchiveStoredKey();
     EXPECT_TRUE(WriteAndOpen(w, none, stored ? stored->c_str() : nullptr));
@@ -305,9 +305,9 @@ TEST_F(DxaArchiveTest, KeyPhaseFollowsTheVersion) {
         ASSERT_TRUE(w.AddFile(u"three", longer, ArchiveWriter::Store::Plain));
         Options o;
         o.version = version;
-        o.keyText = kKey;
+        o.keyText = kDxaKey;
         ArchiveClose(archive_);
-        ASSERT_TRUE(WriteAndOpen(w, o, KeyBytes(kKey).c_str()));
+        ASSERT_TRUE(WriteAndOpen(w, o, KeyBytes(kDxaKey).c_str()));
         const Bytes file = *[&] {
             std::ifstream in(dir_.Path() / "t.dxa", std::ios::binary);
             return std::optional<Bytes>(
@@ -326,7 +326,7 @@ TEST_F(DxaArchiveTest, KeyPhaseFollowsTheVersion) {
 }
 
 TEST_F(DxaArchiveTest, WholeFileAndMemoryImagesReadTheSame) {
-    const std::string key = KeyBytes(kKey);
+    const std::string key = KeyBytes(kDxaKey);
     const ArchiveWriter w = SampleWriter();
     // Compressed throughout too: the empty file must still open from a whole image.
     for (auto [version, compression] : {std::pair{3, Options::Compression::WhenSmaller},
@@ -337,7 +337,7 @@ TEST_F(DxaArchiveTest, WholeFileAndMemoryImagesReadTheSame) {
         SCOPED_TRACE(testing::Message() << version << " " << static_cast<int>(compression));
         Options o;
         o.version = version;
-        o.keyText = kKey;
+        o.keyText = kDxaKey;
         o.compression = compression;
         const Bytes image = *w.Build(o);
         WriteBytes(dir_.Path() / "w.dxa", image);
@@ -381,7 +381,7 @@ TEST_F(DxaArchiveTest, AsynchronousReadsFinishAtIdle) {
     const Bytes big = PatternBytes(300000);
     ASSERT_TRUE(w.AddFile(u"packed", big, ArchiveWriter::Store::Compressed));
     ASSERT_TRUE(w.AddFile(u"plain", big, ArchiveWriter::Store::Plain));
-    ASSERT_TRUE(WriteAndOpen(w, Keyed(), KeyBytes(kKey).c_str()));
+    ASSERT_TRUE(WriteAndOpen(w, Keyed(), KeyBytes(kDxaKey).c_str()));
     for (const char16_t* name : {u"packed", u"plain"}) {
         DxaFile f;
         ASSERT_EQ(ArchiveFileOpen(f, archive_, name, true), 0);
@@ -413,8 +413,8 @@ TEST_F(DxaArchiveTest, TheDataToolPacksAFolder) {
         WriteBytes(file, s.data);
     }
     std::filesystem::create_directories("in/empty folder");
-    ASSERT_EQ(ArchiveCommand({"in", "out.dxa", "--version", "5", "--compress"}, kKey), 0);
-    ASSERT_EQ(ArchiveOpenStream(archive_, u"out.dxa", KeyBytes(kKey).c_str()), 0);
+    ASSERT_EQ(ArchiveCommand({"in", "out.dxa", "--version", "5", "--compress"}, kDxaKey), 0);
+    ASSERT_EQ(ArchiveOpenStream(archive_, u"out.dxa", KeyBytes(kDxaKey).c_str()), 0);
     EXPECT_EQ(archive_.Version(), 5);
     for (const auto& s : Samples()) {
         EXPECT_EQ(ReadFile(archive_, s.path), s.data);
@@ -424,12 +424,12 @@ TEST_F(DxaArchiveTest, TheDataToolPacksAFolder) {
     EXPECT_EQ(ArchiveChangeDirectory(archive_, u"empty folder", true, nullptr), 0);
     ArchiveClose(archive_);
 
-    ASSERT_EQ(ArchiveCommand({"in", "plain.dxa", "--plain", "--no-key"}, kKey), 0);
+    ASSERT_EQ(ArchiveCommand({"in", "plain.dxa", "--plain", "--no-key"}, kDxaKey), 0);
     ASSERT_EQ(ArchiveOpenStream(archive_, u"plain.dxa", nullptr), 0);
     EXPECT_FALSE(ArchiveFindEntry(archive_, u"Img\\chara\\Body")->compressed);
-    EXPECT_EQ(ArchiveCommand({"in"}, kKey), 1);
-    EXPECT_EQ(ArchiveCommand({"in", "x.dxa", "--version", "7"}, kKey), 1);
-    EXPECT_EQ(ArchiveCommand({"missing", "x.dxa"}, kKey), 1);
+    EXPECT_EQ(ArchiveCommand({"in"}, kDxaKey), 1);
+    EXPECT_EQ(ArchiveCommand({"in", "x.dxa", "--version", "7"}, kDxaKey), 1);
+    EXPECT_EQ(ArchiveCommand({"missing", "x.dxa"}, kDxaKey), 1);
 
     // A file and a folder that the archive's a-to-z folding makes one name are both named.
     std::filesystem::create_directories("clash/img/Arm");
@@ -545,7 +545,7 @@ Bytes HandMadeArchive(int version, const dxa::WorkingKey& key) {
 }
 
 TEST_F(DxaArchiveTest, AnArchiveLaidOutByHandReadsInEveryMode) {
-    const std::string keyText = KeyBytes(kKey);
+    const std::string keyText = KeyBytes(kDxaKey);
     for (int version : {5, 6}) {
         SCOPED_TRACE(version);
         const Bytes image = HandMadeArchive(version, ArchiveDeriveKey(keyText.c_str()));
@@ -585,10 +585,10 @@ void Patch(Bytes& archive, uint64_t offset, uint64_t value, size_t n, uint64_t k
 }
 
 TEST_F(DxaArchiveTest, DamagedArchivesAreRefused) {
-    const std::string keyText = KeyBytes(kKey);
+    const std::string keyText = KeyBytes(kDxaKey);
     const dxa::WorkingKey key = ArchiveDeriveKey(keyText.c_str());
     Options o;
-    o.keyText = kKey;
+    o.keyText = kDxaKey;
     o.compression = Options::Compression::Always;
     const ArchiveWriter w = SampleWriter();
     const Bytes good = *w.Build(o);
@@ -669,7 +669,7 @@ TEST_F(DxaArchiveTest, DamagedArchivesAreRefused) {
 // A folder naming another record than the one it was reached from as its parent: ".." would
 // land on a record that was never checked (found by fuzzing).
 TEST_F(DxaArchiveTest, AParentOtherThanTheFolderAboveIsRefused) {
-    const std::string keyText = KeyBytes(kKey);
+    const std::string keyText = KeyBytes(kDxaKey);
     const dxa::WorkingKey key = ArchiveDeriveKey(keyText.c_str());
     const std::pair<const char*, Bytes> cases[] = {
         {"name offset out of bounds", reproducers::ArchiveParentOutOfBounds()},
@@ -692,13 +692,13 @@ TEST_F(DxaArchiveTest, AParentOtherThanTheFolderAboveIsRefused) {
 }
 
 TEST_F(DxaArchiveTest, BadCompressedStreamFailsTheFileOpen) {
-    const std::string keyText = KeyBytes(kKey);
+    const std::string keyText = KeyBytes(kDxaKey);
     const dxa::WorkingKey key = ArchiveDeriveKey(keyText.c_str());
     ArchiveWriter w;
     ASSERT_TRUE(w.AddFile(u"packed", PatternBytes(4000), ArchiveWriter::Store::Compressed));
     ASSERT_TRUE(w.AddFile(u"other", PatternBytes(100), ArchiveWriter::Store::Compressed));
     Options o;
-    o.keyText = kKey;
+    o.keyText = kDxaKey;
     const Bytes good = *w.Build(o);
     WriteBytes(dir_.Path() / "t.dxa", good);
     ASSERT_EQ(ArchiveOpenStream(archive_, (dir_.Path() / "t.dxa").u16string(), keyText.c_str()), 0);

@@ -19,7 +19,7 @@ public:
 
 class TestMember : public PlainHeroine, public InstanceGenerator {};
 
-constexpr int32_t kDown = Heroine::kInputDown;
+constexpr int32_t kPressDown = Heroine::kInputDown;
 // The floor's top row is y 112, so a heroine standing on it has her foot at y 111.
 constexpr double kFloorY = 111.0;
 
@@ -132,18 +132,18 @@ TEST_F(HeroineTest, SquatReleasedEarlyStandsAndSquatStandRestartsWhileDownIsHeld
     PartyList.push_back(entered_);
     heroine->SetPartyActive(true);
     heroine->SetActionMode(Heroine::kSquat);
-    Frame(map_, kDown);
+    Frame(map_, kPressDown);
     Frame(map_); // released before the crouch has finished
     EXPECT_EQ(heroine->GetActionMode(), Heroine::kStand);
 
     heroine->SetActionMode(Heroine::kSquat);
     heroine->done = true;
-    Frame(map_, kDown);
+    Frame(map_, kPressDown);
     Frame(map_); // released once it has
     EXPECT_EQ(heroine->GetActionMode(), Heroine::kSquatStand);
     heroine->done = false;
     heroine->calls.clear();
-    Frames(3, kDown);
+    Frames(3, kPressDown);
     EXPECT_EQ(heroine->calls, (std::vector<std::pair<std::string, bool>>(3, {"SquatStand", true})));
     heroine->done = true;
     Frame(map_);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char16_t kWaitLong[] = u"#wait\\:count\\=1000";
+constexpr char16_t kIdleLong[] = u"#wait\\:count\\=1000";
 
 class TownsfolkTest : public ReliefWorld {
 protected:
@@ -56,7 +56,7 @@ TEST_F(TownsfolkTest, WithoutTheirCharactersTheyDrawNothingAndKeepGoing) {
 
 TEST_F(TownsfolkTest, MileneLoopsHerStandAtFiveFramesAnImageUnlessHerScriptRuns) {
     RegisterTownsfolk();
-    Build({Script(u"テスト", {u"*話", kWaitLong})});
+    Build({Script(u"テスト", {u"*話", kIdleLong})});
     auto* milene = static_cast<Milene*>(Make(u"Milene"));
     std::vector<int> images;
     for (int i = 0; i < 22; ++i) {
@@ -106,7 +106,7 @@ TEST_F(TownsfolkTest, ASquattingMobSitsFacingLeftAndStandsStillAfterHisScript) {
 TEST_F(TownsfolkTest, APlayersEventHoldsMileneWhileTheOthersGoOn) {
     RegisterTownsfolk();
     Build({Script(u"テスト", {u"*礼", u"#action\\:animation_name\\=お辞儀\\,wait\\=3\\,loop\\=9",
-                              kWaitLong})});
+                              kIdleLong})});
     auto* milene = static_cast<Milene*>(Make(u"Milene"));
     auto* mob = static_cast<Mob*>(Make(u"Mob", Params({{u"action", u"Squat"}})));
     auto* villager = static_cast<Murabito*>(Make(u"Murabito"));
@@ -139,7 +139,7 @@ TEST_F(TownsfolkTest, TheToiletPropTakesItsDepthFadesInAndKillFadesItOutFromFull
                               u"#generate_sprite\\:class_name\\=KristaToiletObject\\,"
                               u"position_base_class_name\\=ReliefPuppet\\,add_z\\=0.1\\,"
                               u"params\\=animation_name eq 携帯トイレ/z eq 0.5",
-                              kWaitLong})});
+                              kIdleLong})});
     Stage(u"*開始");
     Frame(map_);
     Frame(map_); // the prop comes on stage

@@ -16,7 +16,7 @@ const std::u16string kBrigitteRow = u"#define\\:id\\=BossBrigitte\\,hp\\=150\\,a
                                     u"\\,down_count\\=99\\,battle_cmd_key_name\\=ブリジット_行動表";
 
 // A floor on row `floor` under an open room 40 cells wide.
-std::vector<std::string> Room(int floor = 8) {
+std::vector<std::string> GuardRoom(int floor = 8) {
     std::vector<std::string> rows(static_cast<size_t>(floor + 2), std::string(40, '.'));
     rows[static_cast<size_t>(floor)] = rows[static_cast<size_t>(floor + 1)] = std::string(40, '#');
     return rows;
@@ -73,7 +73,7 @@ class BlackDogAndBrigitteTest : public EnemyWorld {
 protected:
     void Stage(const std::vector<std::u16string>& dogTable,
                const std::vector<std::u16string>& brigitteTable,
-               const std::vector<std::string>& rows = Room()) {
+               const std::vector<std::string>& rows = GuardRoom()) {
         StageEnemies(rows, {kDogRow, kBrigitteRow},
                      {{u"ブラックドッグ_行動表", dogTable}, {u"ブリジット_行動表", brigitteTable}});
         RegisterBossCharacters();
@@ -122,7 +122,7 @@ TEST_F(BlackDogAndBrigitteTest, DogLeapsLeaveAtTheirSpeedsAndFallOnlyOnFlightIma
 }
 
 TEST_F(BlackDogAndBrigitteTest, DogOnTheHeldLastImageKeepsFallingUntilItLands) {
-    Stage({BattleRule(u"Wait", u"JumpAttack")}, {}, Room(30));
+    Stage({BattleRule(u"Wait", u"JumpAttack")}, {}, GuardRoom(30));
     EnemyBlackDog* dog = Dog(300, Floor(5));
     Target(320, Floor(30));
     UntilMoving(*dog);
@@ -247,7 +247,7 @@ TEST_F(BlackDogAndBrigitteTest, BrigitteBallsFlySidewaysOrDownFromAJumpAttackAnd
                           {u"Jump_Attack", 500, Floor(1), BrigitteFireBall::kRight}};
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.action) + " " + std::to_string(c.herX));
-        Stage({}, {}, Room(30)); // she stands in the air, far above the floor
+        Stage({}, {}, GuardRoom(30)); // she stands in the air, far above the floor
         BossBrigitte* boss = Brigitte(300, Floor(5));
         Target(c.herX, c.herY);
         UntilMoving(*boss);
@@ -269,7 +269,7 @@ TEST_F(BlackDogAndBrigitteTest, BrigitteBallsFlySidewaysOrDownFromAJumpAttackAnd
 }
 
 TEST_F(BlackDogAndBrigitteTest, BrigitteKilledInTheAirFallsHurtThenFallsDownAndCallsOnce) {
-    Stage({}, {}, Room(30));
+    Stage({}, {}, GuardRoom(30));
     BossBrigitte* boss = Brigitte(300, Floor(20));
     EnemyTarget* her = Target(100, Floor(30));
     UntilMoving(*boss);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kHalfTurn = 3.14159265358979323846;
 
 // A definition of the file that a test bends to its case; the character stores it, so it may be
 // written (numbers past the file's definitions share one empty definition, which may not).
@@ -113,7 +113,7 @@ TEST_F(EnemyBattleMachineTest, AMissileLeavesAlongTheLaunchersAngleMirroredFacin
         ASSERT_NE(character, nullptr);
         const AnimationInformation& launch = character->GetAnimation(u"ミサイル発射");
         for (size_t i = 0; i < launch.FrameCount(); ++i) {
-            Bend(*character, launch.definitionNumbers[i])->partAngles[0] = -kPi / 3;
+            Bend(*character, launch.definitionNumbers[i])->partAngles[0] = -kHalfTurn / 3;
         }
         Target(herX, Floor(20));
         UntilMoving(*machine);

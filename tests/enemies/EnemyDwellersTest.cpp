@@ -26,7 +26,7 @@ std::u16string Row(const std::u16string& id, int hp, int attack, int down,
 }
 
 // A floor on row 8 (foot y 127) under an open room, 60 cells wide.
-std::vector<std::string> Room() {
+std::vector<std::string> DwellersRoom() {
     std::vector<std::string> rows(10, std::string(60, '.'));
     rows[8] = rows[9] = std::string(60, '#');
     return rows;
@@ -37,7 +37,7 @@ protected:
     void
     Stage(const std::vector<std::u16string>& rows,
           const std::vector<std::pair<std::u16string, std::vector<std::u16string>>>& tables = {}) {
-        StageEnemies(Room(), rows, tables);
+        StageEnemies(DwellersRoom(), rows, tables);
         RegisterDwellers();
     }
 

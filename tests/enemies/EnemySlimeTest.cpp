@@ -13,7 +13,7 @@ const std::u16string kSlimeRow =
     u"\\,battle_cmd_key_name\\=スライム_行動表";
 
 // A floor on row 8 (foot y 127) under an open room, 40 cells wide.
-std::vector<std::string> Room() {
+std::vector<std::string> SlimeRoom() {
     std::vector<std::string> rows(10, std::string(40, '.'));
     rows[8] = rows[9] = std::string(40, '#');
     return rows;
@@ -22,7 +22,7 @@ std::vector<std::string> Room() {
 class EnemySlimeTest : public EnemyWorld {
 protected:
     EnemySlime* Put(const std::vector<std::u16string>& table, double x,
-                    const std::vector<std::string>& rows = Room(), ParamMap params = {}) {
+                    const std::vector<std::string>& rows = SlimeRoom(), ParamMap params = {}) {
         StageEnemies(rows, {kSlimeRow}, {{u"スライム_行動表", table}});
         EnemySlime* slime = PutEnemy<EnemySlime>(u"EnemySlime", x, Floor(8), std::move(params));
         return slime;
@@ -80,7 +80,7 @@ TEST_F(EnemySlimeTest, ARowAnsweringTheRunningActionRestartsItWithANewFacing) {
 TEST_F(EnemySlimeTest, InWaitModeItCannotBeHitAndChoosesNothing) {
     ParamMap params;
     params[u"wait_mode"] = ThreeTypesHolder(u"1");
-    EnemySlime* slime = Put({BattleRule(u"Wait", u"Move")}, 300, Room(), params);
+    EnemySlime* slime = Put({BattleRule(u"Wait", u"Move")}, 300, SlimeRoom(), params);
     Target(100, Floor(8));
     ASSERT_TRUE(slime->IsWaitMode());
     EXPECT_FALSE(slime->IsBossMode());
@@ -93,7 +93,7 @@ TEST_F(EnemySlimeTest, InWaitModeItCannotBeHitAndChoosesNothing) {
 
 TEST_F(EnemySlimeTest, RisingIntoACeilingItStepsBackAlongItsPath) {
     // A ceiling on row 6 (y 96 to 111), two cells above the floor.
-    std::vector<std::string> rows = Room();
+    std::vector<std::string> rows = SlimeRoom();
     rows[6] = std::string(40, '#');
     EnemySlime* slime = Put({BattleRule(u"Wait", u"JumpAttackHigh")}, 300, rows);
     Target(100, Floor(8));
@@ -152,7 +152,7 @@ TEST_F(EnemySlimeTest, ACrawlStopsAtALedgeAndKeepsPushingAtAWall) {
     };
     for (const Case& c : {Case{"ledge", 22, false}, Case{"wall", 22, true}}) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> rows = Room();
+        std::vector<std::string> rows = SlimeRoom();
         if (c.wall) {
             rows[7][static_cast<size_t>(c.column)] = '#';
         } else {
@@ -185,7 +185,7 @@ TEST_F(EnemySlimeTest, ACrawlStopsAtALedgeAndKeepsPushingAtAWall) {
 TEST_F(EnemySlimeTest, ABossSlimeVanishesAtDeathAndStartsItsScriptOnceOnTheHundredTwentiethFrame) {
     ParamMap params;
     params[u"boss_mode"] = ThreeTypesHolder(u"1");
-    EnemySlime* slime = Put({}, 300, Room(), params);
+    EnemySlime* slime = Put({}, 300, SlimeRoom(), params);
     EnemyTarget* her = Target(100, Floor(8));
     ASSERT_TRUE(slime->IsBossMode());
     UntilMoving(*slime);

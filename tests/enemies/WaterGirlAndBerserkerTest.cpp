@@ -22,7 +22,7 @@ const std::u16string kBerserkerRow =
     u"\\,down_count\\=99\\,battle_cmd_key_name\\=バーサーカー_行動表";
 
 // A floor on row `floor` under an open room 60 cells wide.
-std::vector<std::string> Room(int floor = 8) {
+std::vector<std::string> WaterRoom(int floor = 8) {
     std::vector<std::string> rows(static_cast<size_t>(floor + 2), std::string(60, '.'));
     rows[static_cast<size_t>(floor)] = rows[static_cast<size_t>(floor + 1)] = std::string(60, '#');
     return rows;
@@ -104,7 +104,7 @@ class WaterGirlAndBerserkerTest : public EnemyWorld {
 protected:
     void Stage(const std::vector<std::u16string>& girlTable = {},
                const std::vector<std::u16string>& berserkerTable = {},
-               const std::vector<std::string>& rows = Room(), int leapImages = 6) {
+               const std::vector<std::string>& rows = WaterRoom(), int leapImages = 6) {
         StageEnemies(rows, {kGirlRow, kBerserkerRow},
                      {{u"クリスタ_行動表", girlTable}, {u"バーサーカー_行動表", berserkerTable}});
         RegisterGirlAndBerserker(leapImages);
@@ -324,7 +324,7 @@ TEST_F(WaterGirlAndBerserkerTest, GirlRefusesHitsWhileWalkingAndAtTheEndOfACharg
 }
 
 TEST_F(WaterGirlAndBerserkerTest, GirlChargeIntoAWallStopsButKeepsItsAnimationBubblesAndHits) {
-    std::vector<std::string> rows = Room();
+    std::vector<std::string> rows = WaterRoom();
     for (int r = 0; r < 8; ++r) {
         rows[static_cast<size_t>(r)][22] = '#'; // x 352 to 367
     }
@@ -353,7 +353,7 @@ TEST_F(WaterGirlAndBerserkerTest, GirlLeapLandsEarlyOrEndsInTheAir) {
     for (const Case c :
          {Case{16, u"Jumping_Body_Attack_Landing", true}, Case{6, u"Stand", false}}) {
         SCOPED_TRACE(c.leapImages);
-        Stage({}, {}, Room(), c.leapImages);
+        Stage({}, {}, WaterRoom(), c.leapImages);
         EnemyWaterGirl* girl = Girl(300, Floor(8));
         Target(900, Floor(8));
         UntilMoving(*girl);
@@ -415,8 +415,8 @@ TEST_F(WaterGirlAndBerserkerTest, BerserkerWaitModeOneStandsUnhittable) {
 }
 
 TEST_F(WaterGirlAndBerserkerTest, BerserkerRushSlowsToAStopAndKeepsToTheFloor) {
-    std::vector<std::string> ledge = Room();
-    std::vector<std::string> wall = Room();
+    std::vector<std::string> ledge = WaterRoom();
+    std::vector<std::string> wall = WaterRoom();
     for (int col = 15; col < 60; ++col) {
         ledge[8][static_cast<size_t>(col)] = ledge[9][static_cast<size_t>(col)] = '.';
     }
@@ -429,7 +429,7 @@ TEST_F(WaterGirlAndBerserkerTest, BerserkerRushSlowsToAStopAndKeepsToTheFloor) {
         double farthest; // the greatest x the rush may reach
     };
     const Case cases[] = {
-        {"open", Room(), 100 + 264}, {"ledge", ledge, 239.9}, {"wall", wall, 239.9}};
+        {"open", WaterRoom(), 100 + 264}, {"ledge", ledge, 239.9}, {"wall", wall, 239.9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // An answer equal to the running attack must not restart it.

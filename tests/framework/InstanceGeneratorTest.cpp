@@ -153,8 +153,8 @@ const std::vector<std::u16string> kAllClassNames = {
     u"EventTitle",
 };
 
-struct Ended : std::runtime_error {
-    Ended() : std::runtime_error("EndProcess") {}
+struct ProcessEnded : std::runtime_error {
+    ProcessEnded() : std::runtime_error("EndProcess") {}
 };
 
 struct Plain : InstanceGenerator {
@@ -180,16 +180,16 @@ TEST_F(ClassFactory, UseBeforeInitializeIsFatal) {
     TempDir dir;
     EXPECT_EXIT(
         {
-            SetEndProcessHook([] { throw Ended(); });
+            SetEndProcessHook([] { throw ProcessEnded(); });
             int ended = 0;
             try {
                 InstanceGenerator::Create(u"EventTitle");
-            } catch (const Ended&) {
+            } catch (const ProcessEnded&) {
                 ++ended;
             }
             try {
                 InstanceGenerator::GetClassName(typeid(Plain));
-            } catch (const Ended&) {
+            } catch (const ProcessEnded&) {
                 ++ended;
             }
             const bool logged =

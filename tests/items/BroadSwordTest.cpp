@@ -8,8 +8,8 @@
 
 namespace {
 
-using Held = ItemBroadSwordVer2::WeaponBroadSwordShortRange;
-using Thrown = ItemBroadSwordVer2::WeaponBroadSword;
+using HeldSword = ItemBroadSwordVer2::WeaponBroadSwordShortRange;
+using ThrownSword = ItemBroadSwordVer2::WeaponBroadSword;
 
 constexpr int kAttackKey = 0x2C; // Z
 
@@ -34,9 +34,9 @@ protected:
 };
 
 TEST_F(BroadSwordTest, HeldKeyThrowsNothingAndReleasingItThrowsAndTakesBothHeldSwords) {
-    Held* first = Swing<Held>(u"ItemBroadSwordVer2", *player_);
+    HeldSword* first = Swing<HeldSword>(u"ItemBroadSwordVer2", *player_);
     Step();
-    Held* second = Swing<Held>(u"ItemBroadSwordVer2", *player_);
+    HeldSword* second = Swing<HeldSword>(u"ItemBroadSwordVer2", *player_);
     Step();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
@@ -45,7 +45,7 @@ TEST_F(BroadSwordTest, HeldKeyThrowsNothingAndReleasingItThrowsAndTakesBothHeldS
     EXPECT_FALSE(first->IsRemoved());
     kit::headless::SetKey(kAttackKey, false);
     Played();
-    Thrown* sword = Throw<Thrown>(u"ItemBroadSwordVer2", *player_, 0);
+    ThrownSword* sword = Throw<ThrownSword>(u"ItemBroadSwordVer2", *player_, 0);
     ASSERT_NE(sword, nullptr);
     EXPECT_TRUE(first->IsRemoved());
     EXPECT_TRUE(second->IsRemoved()) << "the swords of two swings";
@@ -56,7 +56,7 @@ TEST_F(BroadSwordTest, HeldKeyThrowsNothingAndReleasingItThrowsAndTakesBothHeldS
 
 TEST_F(BroadSwordTest, ThrownLeftItFliesByTheCosineAndSineStillFacingRight) {
     player_->SetDirection(1);
-    Thrown* sword = Throw<Thrown>(u"ItemBroadSwordVer2", *player_, 180);
+    ThrownSword* sword = Throw<ThrownSword>(u"ItemBroadSwordVer2", *player_, 180);
     ASSERT_NE(sword, nullptr);
     EXPECT_EQ(sword->GetVx(), -10.0);
     EXPECT_EQ(sword->GetVy(), std::sin(M_PI) * 10.0);
@@ -67,7 +67,7 @@ TEST_F(BroadSwordTest, ThrownLeftItFliesByTheCosineAndSineStillFacingRight) {
 
 TEST_F(BroadSwordTest, TheHeldSwordCutsOncePerSwingAndTheThrownOneEachEnemyOnce) {
     TargetBox* near = PutTarget(handX_ + 20, handY_);
-    Held* held = Swing<Held>(u"ItemBroadSwordVer2", *player_);
+    HeldSword* held = Swing<HeldSword>(u"ItemBroadSwordVer2", *player_);
     ASSERT_NE(held, nullptr);
     Played();
     Step(6);
@@ -80,7 +80,7 @@ TEST_F(BroadSwordTest, TheHeldSwordCutsOncePerSwingAndTheThrownOneEachEnemyOnce)
     for (int i = 1; i <= 3; ++i) {
         path.push_back(PutTarget(handX_ + 40 * i, handY_));
     }
-    Thrown* sword = Throw<Thrown>(u"ItemBroadSwordVer2", *player_, 0);
+    ThrownSword* sword = Throw<ThrownSword>(u"ItemBroadSwordVer2", *player_, 0);
     Step(16);
     EXPECT_FALSE(sword->IsRemoved() && sword->GetX() < handX_ + 120);
     for (TargetBox* target : path) {
@@ -119,12 +119,12 @@ TEST_F(BroadSwordSwingTest, TheThrownSwordFliesOnAfterTheSwingEnds) {
     do {
         Step();
         ++frames;
-        heldDuringSwing = std::max(heldDuringSwing, CountOnMap<Held>());
+        heldDuringSwing = std::max(heldDuringSwing, CountOnMap<HeldSword>());
     } while (zivoz->GetActionMode() == Heroine::kStandAttack && frames < 30);
     EXPECT_EQ(heldDuringSwing, 1u);
     Step();
-    EXPECT_EQ(CountOnMap<Held>(), 0u) << "taken by the throw";
-    Thrown* sword = FirstOnMap<Thrown>();
+    EXPECT_EQ(CountOnMap<HeldSword>(), 0u) << "taken by the throw";
+    ThrownSword* sword = FirstOnMap<ThrownSword>();
     ASSERT_NE(sword, nullptr) << "the swing's end leaves the thrown sword alone";
     const double x = sword->GetX();
     Step();

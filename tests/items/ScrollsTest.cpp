@@ -21,17 +21,17 @@
 
 namespace {
 
-constexpr int32_t kUse = 2;
-constexpr int32_t kDown = 1;
+constexpr int32_t kUseCommand = 2;
+constexpr int32_t kDownBit = 1;
 // The default joypad masks of the decide and cancel keys.
-constexpr int32_t kDecide = 0x10, kCancel = 0x20;
+constexpr int32_t kDecideBit = 0x10, kCancelBit = 0x20;
 
 const char16_t* const kPainScrolls[] = {
     u"ItemScrollOfPain_Dark",  u"ItemScrollOfPain_Earth",       u"ItemScrollOfPain_Fire",
     u"ItemScrollOfPain_Light", u"ItemScrollOfPain_NoAttribute", u"ItemScrollOfPain_Thunder",
     u"ItemScrollOfPain_Water"};
 
-std::vector<std::u16string> Rows() {
+std::vector<std::u16string> ScrollRows() {
     std::vector<std::u16string> rows = SampleItemRows();
     std::vector<std::u16string> ids = {u"ItemScrollOfTransfer", u"ItemScrollOfReturn"};
     ids.insert(ids.end(), std::begin(kPainScrolls), std::end(kPainScrolls));
@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         MapItemWorld::SetUp();
         CommonUse::SetDefaultKeyConfig();
-        LoadTestItems(Rows());
+        LoadTestItems(ScrollRows());
         RegisterInfo();
         Stage(
             {{u"イベントクラス定義",
@@ -116,7 +116,7 @@ protected:
     ItemExtensionProc::AfterCloseAction Use(ItemBase* item, bool expectClose = true) {
         bool close = false;
         ItemExtensionProc::AfterCloseAction after = nullptr;
-        item->GetBehaviour().Get()->OnCommand(player_, kUse, &close, &after);
+        item->GetBehaviour().Get()->OnCommand(player_, kUseCommand, &close, &after);
         EXPECT_EQ(close, expectClose);
         return after;
     }
@@ -125,7 +125,7 @@ protected:
     void Choose(int32_t key, int downs = 0) {
         Frames(12);
         for (int i = 0; i < downs; ++i) {
-            Frames(1, kDown);
+            Frames(1, kDownBit);
             Frames(3);
         }
         Frames(2, 0, key);
@@ -177,7 +177,7 @@ TEST_F(ScrollsTest, TransferMenuOpensOnceTheWindowHasClosedAndStayingOrCancellin
     ASSERT_NE(transfer, nullptr);
     const size_t depth = map_->GetModeStackSize();
     // Decide on the only entry, "移動しない", or cancel.
-    for (int32_t key : {kDecide, kCancel}) {
+    for (int32_t key : {kDecideBit, kCancelBit}) {
         SCOPED_TRACE(key);
         ItemExtensionProc::AfterCloseAction after = Use(scroll);
         ASSERT_NE(after, nullptr);
@@ -208,7 +208,7 @@ TEST_F(ScrollsTest, ChoosingAFloorStartsTheTransferWithItsSceneAndSpendsTheScrol
     // The item window is gone by the time of the choice: her list holds the scroll's last handle.
     selected_.clear();
     // Floors 1 and 2: down to the second.
-    Choose(kDecide, kDown);
+    Choose(kDecideBit, kDownBit);
     EXPECT_EQ(PlayerScript().scriptKey, u"アイテム使用");
     EXPECT_EQ(PlayerScript().label, u"*転送の巻物");
     const ThreeTypesHolder* floor = FindParam(PlayerScript().variables, u"next_floor_class_name");
@@ -334,7 +334,7 @@ TEST_F(ScrollsTest, EveryScrollTakesUseWithoutOutParameters) {
     for (const std::u16string& id : ids) {
         SCOPED_TRACE(ToUtf8(id));
         ItemBase* scroll = Give(id);
-        scroll->GetBehaviour().Get()->OnCommand(player_, kUse, nullptr, nullptr);
+        scroll->GetBehaviour().Get()->OnCommand(player_, kUseCommand, nullptr, nullptr);
     }
 }
 

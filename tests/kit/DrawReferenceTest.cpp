@@ -123,7 +123,7 @@ std::set<uint32_t> Expected(const DrawCase& c, const Rgba& pic, int X, int Y) {
     return out;
 }
 
-bool Near(uint32_t a, uint32_t b) {
+bool NearPixel(uint32_t a, uint32_t b) {
     for (int shift : {16, 8, 0}) {
         if (std::abs(Channel(a, shift) - Channel(b, shift)) > 2) {
             return false;
@@ -245,7 +245,7 @@ protected:
                 drawn += actual != Background(x, y);
                 bool ok = false;
                 for (uint32_t e : expected) {
-                    ok = ok || Near(actual, e);
+                    ok = ok || NearPixel(actual, e);
                 }
                 if (!ok && ++bad <= 3) {
                     ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " is " << std::hex

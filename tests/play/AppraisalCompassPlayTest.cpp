@@ -2,6 +2,7 @@
 // the check key at the appraiser's balloon opens the appraisal window, where a dirty ring becomes
 // a skull ring for 50 coins (the compass she holds shows nothing there, the status window being
 // on); on floor 3, where the status window is off, the compass shows its needles.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "KeyQueue.h"
 #include "SlotLoad.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-constexpr int kScanZ = 0x2C, kScanV = 0x2F, kScanRight = 0xCD;
-
-std::vector<std::u16string> ItemIds(const Heroine& heroine) {
+std::vector<std::u16string> BagItemIds(const Heroine& heroine) {
     std::vector<std::u16string> ids;
     for (const RefObj<ItemBase>& item : heroine.GetItemList()) {
         ids.push_back(ItemIdOf(*item.Get()));
@@ -100,7 +99,7 @@ TEST_F(AppraisalCompassPlay, OnTheFieldTheAppraiserTurnsADirtyRingIntoASkullRing
         if (t == 185) {
             Shot("4_appraised.png");
             seen.coinsAfter = h->GetCoins();
-            seen.itemsAfter = ItemIds(*h);
+            seen.itemsAfter = BagItemIds(*h);
             seen.message = ShownMessage();
             seen.windowClosed = FirstOnMap<AppraisalWindow>() == nullptr;
         }

@@ -4,6 +4,7 @@
 // thrown at the ramp up to the plateau; the broad sword is swung once with the attack key held,
 // then thrown with it let go. The kit's sound log holds each weapon's sounds; screenshots of each
 // weapon in play are kept with QM_PLAY_SHOTS.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "PlayShots.h"
 #include "SlotLoad.h"
@@ -30,10 +31,9 @@
 
 namespace {
 
-constexpr int kScanZ = 0x2C;
 // The ramp up to the plateau starts at column 80, its foot on the walkway row 23.
 constexpr double kRampX = 80 * 16;
-constexpr double kWalkwayY = 24 * 16 - 1;
+constexpr double kArsenalWalkwayY = 24 * 16 - 1;
 // From here the ball lands on the ramp, bounces up it, knocks on its face and turns.
 constexpr double kThrowFromX = kRampX - 80;
 // Clear of the ramp for the blades.
@@ -109,7 +109,7 @@ TEST_F(ArsenalPlay, ZivozBowlsSlashesCutsAndThrowsOnTheField) {
         if (Ball* ball = FirstOnMap<Ball>(); ball && ball->GetState() != Ball::kFallingOut) {
             // A bounce on the ramp's surface, then further up it.
             if (ballVy > 0 && ball->GetVy() <= 0 && ball->GetX() >= kRampX &&
-                ball->GetY() < kWalkwayY) {
+                ball->GetY() < kArsenalWalkwayY) {
                 rampContact = {ball->GetX(), ball->GetY()};
                 Shot("1_ball_lands_on_ramp.png");
             }

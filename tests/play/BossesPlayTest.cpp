@@ -8,6 +8,7 @@
 #include "FieldScene.h"
 #include "SlotLoad.h"
 
+#include "../kit/ScanCodes.h"
 #include "characters/BrigitteFireBall.h"
 #include "characters/Zivoz.h"
 #include "data/GameFlagDef.h"
@@ -22,8 +23,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kScanRight = 0xCD;
 
 class BossesPlay : public BossPlay {
 protected:

@@ -4,6 +4,7 @@
 // stand attack is copied by Brigitte a few frames later and her fire ball flies with its sound;
 // then her light spell shines over her. Screenshots are checked by probe pixels; with
 // QM_PLAY_SHOTS set they are also kept in that folder for review.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "characters/Brigitte.h"
 #include "characters/BrigitteFireBall.h"
@@ -20,9 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kScanZ = 0x2C;
-constexpr int kScanRight = 0xCD;
 
 class BrigittePlay : public FieldPlay {
 protected:

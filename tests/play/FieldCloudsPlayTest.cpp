@@ -1,6 +1,7 @@
 // The opening and the field as their own scenes on the sample data: a new game enters the opening
 // with the flag "Opening" already on, and the field shows its pinned sky with clouds drifting
 // left over it.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "characters/Heroine.h"
 #include "scenes/CloudGenerator.h"
@@ -11,8 +12,6 @@
 #include <map>
 
 namespace {
-
-constexpr int kScanZ = 0x2C;
 
 class FieldCloudsPlay : public FieldPlay {
 protected:

@@ -6,6 +6,7 @@
 // window, and at the save point saves into slot 01 through the diary. Nothing of the game is
 // called to move her or to open a window: the drive only reads state to know when to press.
 // Screenshots are checked by probe pixels; with QM_PLAY_SHOTS set they are also kept.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
 #include "characters/Brigitte.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-// The default key configuration: Z attack and decide, X jump and cancel, C items, V check.
-constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanC = 0x2E, kScanV = 0x2F;
-constexpr int kScanRight = 0xCD, kScanDown = 0xD0;
 // Where she stops: the middle of the sign's cell (column 14), of the general store's event
 // (column 42), and the save point's area 8 pixels right of its chip (column 52).
 constexpr double kSignX = 14 * 16 + 8;

@@ -2,6 +2,7 @@
 // her opening script and takes her to the field, where a hit she cannot survive (a direct call:
 // nothing in play hurts her yet) knocks her down. The game-over picture grows over the field,
 // which keeps running under it; the decide key brings her back to the field at full strength.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "characters/Heroine.h"
 #include "scenes/EventGameover.h"
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kScanZ = 0x2C;
 
 class GameoverPlay : public FieldPlay {};
 

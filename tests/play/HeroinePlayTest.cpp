@@ -5,6 +5,7 @@
 // with QM_PLAY_SHOTS set they are also kept in that folder for review.
 #include "../framework/SampleData.h"
 #include "../framework/TempDir.h"
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "PlayShots.h"
 #include "characters/Heroine.h"
@@ -23,9 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kScanZ = 0x2C;
-constexpr int kScanRight = 0xCD;
 
 // What one map's drive saw of her.
 struct Drive {

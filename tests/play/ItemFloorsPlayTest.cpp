@@ -9,6 +9,7 @@
 #include "FieldScene.h"
 #include "SlotLoad.h"
 
+#include "../kit/ScanCodes.h"
 #include "characters/Zivoz.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
@@ -30,10 +31,7 @@
 namespace {
 
 // Joypad bits: right, and the default masks of the decide key.
-constexpr int kPadRight = 4, kPadDecide = 0x10;
-// The attack key (Z), the jump key (X), the item key (C) and the arrows.
-constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanC = 0x2E, kScanLeft = 0xCB, kScanRight = 0xCD;
-
+constexpr int kFloorPadRight = 4, kFloorPadDecide = 0x10;
 // Within a few units of the colour in each channel.
 bool Near(const Rgb& p, int r, int g, int b) {
     return std::abs(p.r - r) <= 6 && std::abs(p.g - g) <= 6 && std::abs(p.b - b) <= 6;
@@ -90,10 +88,10 @@ TEST_F(ItemFloorsPlay, TheLampUsedOnFloorEightFadesItsDarkLayersInOver64Frames) 
         }
         if (t == 76) {
             windowOpened = FirstOnMap<ItemWindow>() != nullptr;
-            kit::headless::SetPad(kPadRight); // the lamp, her second item
+            kit::headless::SetPad(kFloorPadRight); // the lamp, her second item
         }
         if (t == 80 || t == 95) {
-            kit::headless::SetPad(kPadDecide); // its menu, then "使う"
+            kit::headless::SetPad(kFloorPadDecide); // its menu, then "使う"
         }
         if (floor && floor->IsLit()) {
             if (useAt < 0) {

@@ -24,7 +24,7 @@
 namespace {
 
 // The chip "treasure" on the field: the box stands at the bottom-left pixel of its cell.
-constexpr double kBoxX = 118 * 16;
+constexpr double kKnifeBoxX = 118 * 16;
 
 class KnifePlay : public FieldPlay {};
 
@@ -44,7 +44,7 @@ TEST_F(KnifePlay, ZivozThrowsTheKnifeAndThreeStrikesOpenTheFieldsBox) {
         }
         if (enteredAt < 0 && CurrentScenarioScene && PlayerHeroine) {
             enteredAt = frame;
-            PlayerHeroine->SetX(kBoxX - 120);
+            PlayerHeroine->SetX(kKnifeBoxX - 120);
         }
         if (enteredAt < 0) {
             return frame < 200;
@@ -66,7 +66,7 @@ TEST_F(KnifePlay, ZivozThrowsTheKnifeAndThreeStrikesOpenTheFieldsBox) {
         }
         if (auto* knife = FirstOnMap<ItemKnife::KnifeEntity>()) {
             knifeXs.push_back(knife->GetX());
-            if (!shotFlight && knife->GetX() > kBoxX - 80) {
+            if (!shotFlight && knife->GetX() > kKnifeBoxX - 80) {
                 shotFlight = true;
                 Shot("1_knife.png");
             }

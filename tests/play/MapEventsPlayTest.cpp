@@ -6,6 +6,7 @@
 // sign and opens its message. With QM_PLAY_SHOTS set the screenshots are also kept in that folder
 // for review.
 #include "../framework/TempDir.h"
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "characters/Heroine.h"
 #include "data/GameFlagDef.h"
@@ -29,12 +30,11 @@
 
 namespace {
 
-constexpr int kScanV = 0x2F; // the check key of the default configuration
 // The sign's chip event_sign at column 14 of the walkway row 23; its balloon stands at the top
 // middle of the cell, she at its bottom.
-constexpr double kSignX = 14 * 16 + 8;
+constexpr double kEventSignX = 14 * 16 + 8;
 constexpr double kBalloonY = 23 * 16;
-constexpr double kWalkwayY = 23 * 16 + 15;
+constexpr double kEventWalkwayY = 23 * 16 + 15;
 
 class MapEventsPlay : public FieldPlay {};
 
@@ -91,7 +91,7 @@ TEST_F(MapEventsPlay, TheFieldShowsTheHudTheWarningBalloonAndTheSignIsReadThroug
             CurrentMap.Get()->CollectSpritesByType(found, typeid(InfoAttentionBalloon), true,
                                                    false);
             for (Sprite* s : found) {
-                signBalloons += s->GetX() == kSignX ? 1 : 0;
+                signBalloons += s->GetX() == kEventSignX ? 1 : 0;
             }
             warningHiddenAtFirst = h->GetStatusBalloon() && !h->GetStatusBalloon()->IsVisible();
             h->SetHitPoints(20);
@@ -105,8 +105,8 @@ TEST_F(MapEventsPlay, TheFieldShowsTheHudTheWarningBalloonAndTheSignIsReadThroug
             }
             tiredStand = ShowsAnimation(*h, u"立ち(疲労)");
             h->SetHitPoints(h->GetMaxHitPoints());
-            h->SetX(kSignX);
-            h->SetY(kWalkwayY);
+            h->SetX(kEventSignX);
+            h->SetY(kEventWalkwayY);
         }
         if (t > 100 && t <= 118) {
             InfoAttentionBalloon* sign = FirstOnMap<InfoAttentionBalloon>();
@@ -156,7 +156,7 @@ TEST_F(MapEventsPlay, TheFieldShowsTheHudTheWarningBalloonAndTheSignIsReadThroug
     EXPECT_EQ(warningX, 0);
     EXPECT_EQ(warningY, -80);
     EXPECT_TRUE(tiredStand) << "her stand picture follows the warned meter";
-    EXPECT_EQ(balloonX, kSignX);
+    EXPECT_EQ(balloonX, kEventSignX);
     ASSERT_FALSE(balloonYs.empty());
     EXPECT_GT(*balloonYs.rbegin() - *balloonYs.begin(), 4.0) << "the sign's balloon bobs";
     EXPECT_NEAR((*balloonYs.rbegin() + *balloonYs.begin()) / 2, kBalloonY + 2.9, 1.0);

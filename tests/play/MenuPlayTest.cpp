@@ -4,6 +4,7 @@
 // QM_PLAY_SHOTS set they are also kept in that folder for review.
 #include "../framework/SampleData.h"
 #include "../framework/TempDir.h"
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "PlayShots.h"
 #include "base/RefObjCleaner.h"
@@ -23,11 +24,8 @@
 
 namespace {
 
-constexpr int kScanDown = 0xD0;
-constexpr int kScanZ = 0x2C;
-
 // What the test watches of the running scene.
-struct Watch {
+struct MenuWatch {
     GeneralWindow* host = nullptr;
     CommandWindow* menu = nullptr;
     bool answered = false;
@@ -36,13 +34,13 @@ struct Watch {
     int walkerUpdates = 0;
     int32_t mode = 0;
 };
-Watch gWatch;
+MenuWatch gMenuWatch;
 
 // A villager stand-in that only counts its updates: the world stands still under the menu.
 class Walker : public Sprite {
 public:
     int32_t GetSpriteGroup() const override { return 8; }
-    void Update() override { ++gWatch.walkerUpdates; }
+    void Update() override { ++gMenuWatch.walkerUpdates; }
 };
 
 // A general window that pauses the map while it lives and opens its menu once it is open.
@@ -57,19 +55,19 @@ public:
         auto* menu =
             new CommandWindow(this, {{1, u"話す"}, {2, u"調べる"}, {3, u"持ち物"}, {4, u"閉じる"}},
                               true, false, 240, 160, -0.2);
-        gWatch.menu = menu;
+        gMenuWatch.menu = menu;
         GetMap()->AddSprite(RefObj<Sprite>(menu));
     }
     void OnCommandSelected(bool cancelled, int32_t id) override {
-        gWatch.menu = nullptr;
-        gWatch.answered = true;
-        gWatch.cancelled = cancelled;
-        gWatch.answer = id;
+        gMenuWatch.menu = nullptr;
+        gMenuWatch.answered = true;
+        gMenuWatch.cancelled = cancelled;
+        gMenuWatch.answer = id;
         CloseAndRemove();
     }
     void OnClosed() override {
         PopMapMode();
-        gWatch.host = nullptr;
+        gMenuWatch.host = nullptr;
     }
 };
 
@@ -87,12 +85,12 @@ public:
         walker->SetY(367);
         map->AddSprite(RefObj<Sprite>(walker));
         auto* host = new MenuHost;
-        gWatch.host = host;
+        gMenuWatch.host = host;
         map->AddSprite(RefObj<Sprite>(host));
     }
     void Update(RefObj<SendValue> value) override {
         FieldTestScene::Update(value);
-        gWatch.mode = CurrentScenarioMap ? CurrentScenarioMap->GetMapMode() : 0;
+        gMenuWatch.mode = CurrentScenarioMap ? CurrentScenarioMap->GetMapMode() : 0;
     }
 };
 
@@ -100,7 +98,7 @@ class MenuPlay : public FieldPlay {
 protected:
     void SetUp() override {
         FieldPlay::SetUp();
-        gWatch = {};
+        gMenuWatch = {};
     }
     // Whether a pixel of the cursor's yellow lies within 3 pixels of (x, y).
     bool CursorNear(const std::string& shot, int x, int y) {
@@ -125,9 +123,10 @@ TEST_F(MenuPlay, AMenuOverTheFieldMovesItsCursorAndDecides) {
             CurrentScene->GetController()->QueueNextScene(&CreateFieldTestScene<MenuScene>,
                                                           nullptr);
         }
-        if (openedAt < 0 && gWatch.menu && gWatch.menu->GetState() == GeneralWindow::kOpen) {
+        if (openedAt < 0 && gMenuWatch.menu &&
+            gMenuWatch.menu->GetState() == GeneralWindow::kOpen) {
             openedAt = frame;
-            updatesWhileOpen = gWatch.walkerUpdates;
+            updatesWhileOpen = gMenuWatch.walkerUpdates;
         }
         if (openedAt < 0) {
             return frame < 200;
@@ -169,14 +168,14 @@ TEST_F(MenuPlay, AMenuOverTheFieldMovesItsCursorAndDecides) {
         EventControllerEx controller;
         controller.Start(&CreateFirstScene);
         EXPECT_EQ(updatesWhileOpen, 0) << "the world stands still while the windows are up";
-        EXPECT_GT(gWatch.walkerUpdates, 0) << "and runs again once they are gone";
-        EXPECT_EQ(gWatch.mode, -1);
+        EXPECT_GT(gMenuWatch.walkerUpdates, 0) << "and runs again once they are gone";
+        EXPECT_EQ(gMenuWatch.mode, -1);
     }
     ASSERT_GE(openedAt, 0) << "the menu never opened";
-    EXPECT_TRUE(gWatch.answered);
-    EXPECT_FALSE(gWatch.cancelled);
-    EXPECT_EQ(gWatch.answer, 3) << "two steps down: 持ち物";
-    EXPECT_EQ(gWatch.host, nullptr);
+    EXPECT_TRUE(gMenuWatch.answered);
+    EXPECT_FALSE(gMenuWatch.cancelled);
+    EXPECT_EQ(gMenuWatch.answer, 3) << "two steps down: 持ち物";
+    EXPECT_EQ(gMenuWatch.host, nullptr);
     ASSERT_FALSE(sounds.empty()) << "the decision clicks";
     EXPECT_EQ(sounds[0].rfind("play ", 0), 0u) << sounds[0];
 

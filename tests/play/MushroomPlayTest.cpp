@@ -2,6 +2,7 @@
 // waits for the mushroom there to be full grown, walks over it and finds it ("ダンジョン茸を
 // 見つけた。"), steps back, and watches another grow out of the ground 900 frames later.
 // Screenshots are kept with QM_PLAY_SHOTS.
+#include "../kit/ScanCodes.h"
 #include "BossPlay.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kScanLeft = 0xCB, kScanRight = 0xCD;
 // The chip "mushroom" (column 92 on the plateau's walkway row 19) and a stop west of it.
 constexpr double kMushroomX = 92 * 16;
 constexpr double kWaitX = 86 * 16;

@@ -5,6 +5,7 @@
 // in that folder for review.
 #include "FieldScene.h"
 
+#include "../kit/ScanCodes.h"
 #include "characters/Heroine.h"
 #include "data/Sound.h"
 #include "framework/CommonUse.h"
@@ -19,8 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kScanZ = 0x2C;
 
 class NewGamePlay : public FieldPlay {
 protected:

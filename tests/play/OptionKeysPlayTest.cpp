@@ -4,6 +4,7 @@
 // the new key jumps. At each shot the test keeps the screenshot and checks the game's state;
 // "option.dat" and "key_config.dat" must hold the new values. With QM_PLAY_SHOTS set the shots
 // are kept there. tests/play/option_jump_j.input moves jump to J, a key outside the input word.
+#include "../kit/ScanCodes.h"
 #include "ScriptPlay.h"
 #include "framework/CommonUse.h"
 #include "scenes/EventKeyConfig.h"
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t kScanV = 0x2F;
-// A key that the input word has no bit for.
-constexpr int32_t kScanJ = 0x24;
 
 std::vector<unsigned char> FileBytes(const char* name) {
     const std::string text = TempDir::Read(name);

@@ -10,6 +10,7 @@
 #include "GameState.h"
 #include "SlotLoad.h"
 
+#include "../kit/ScanCodes.h"
 #include "characters/Gloria.h"
 #include "characters/Krista.h"
 #include "characters/Monica.h"
@@ -29,9 +30,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kScanLeft = 0xCB;
-constexpr int kScanV = 0x2F; // the check key of the default configuration
 
 template <class T> T* PartyMember() {
     for (const RefObj<Heroine>& h : PartyList) {

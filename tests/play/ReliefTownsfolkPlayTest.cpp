@@ -8,6 +8,7 @@
 // the man on the bench by the inn stands up when spoken to; Milene by the gate keeps her picture
 // while the others' events run. From another slot she uses the mobile toilet from the item window
 // on floor 1. Screenshots are kept with QM_PLAY_SHOTS.
+#include "../kit/ScanCodes.h"
 #include "BossPlay.h"
 #include "FieldScene.h"
 #include "KeyQueue.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr int kScanZ = 0x2C, kScanC = 0x2E, kScanV = 0x2F, kScanRight = 0xCD;
 // The middle of each event's cell on the walkway row 23.
 constexpr double kToiletX = 20 * 16 + 8;
 // The queue's people stand at their cells' left edges.
@@ -57,7 +57,7 @@ public:
     }
 };
 
-struct Seen {
+struct ReliefSeen {
     double bladderBefore = -1, bladderAfter = -1;
     double walkedFrom = -1;
     bool toiletFront = false, queue = false, propShown = false, propFading = false;
@@ -74,7 +74,7 @@ class ReliefTownsfolkPlay : public FieldPlay {};
 TEST_F(ReliefTownsfolkPlay, TheToiletEmptiesHerBladderAndTheTownsfolkActThroughTheirEvents) {
     ASSERT_TRUE(SlotLoad::CopySlot("field_toilet")) << "the test slot was not built";
     SlotLoad slot;
-    Seen seen;
+    ReliefSeen seen;
     int phase = 0;
     int mark = 0;
     const SpriteDefinition* milenePicture = nullptr;

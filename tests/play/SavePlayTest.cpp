@@ -4,6 +4,7 @@
 // the diary's Save command (called directly, as the item window's menu does). Escape and T return
 // to the title, whose "続ける" entry loads slot 01, and she stands on the field at the saved
 // place with the saved coins and items.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "KeyQueue.h"
 #include "SlotLoad.h"
@@ -25,12 +26,11 @@
 
 namespace {
 
-constexpr int kScanEscape = 0x01, kScanT = 0x14, kScanZ = 0x2C, kScanX = 0x2D, kScanDown = 0xD0;
 // The save point's chip on the field; its save area stands 8 pixels to its right.
-constexpr double kPointX = 52 * 16;
-constexpr double kPointY = 23 * 16 + 15;
+constexpr double kSavePointX = 52 * 16;
+constexpr double kSavePointY = 23 * 16 + 15;
 
-std::vector<std::u16string> ItemIds(const Heroine& heroine) {
+std::vector<std::u16string> SavedItemIds(const Heroine& heroine) {
     std::vector<std::u16string> ids;
     for (const RefObj<ItemBase>& item : heroine.GetItemList()) {
         ids.push_back(ItemIdOf(*item.Get()));
@@ -83,13 +83,13 @@ TEST_F(SavePlay, BuyAHerbSaveWithTheDiaryAndLoadSlot01FromTheTitle) {
             if (frame == mark + 55) {
                 Shot("2_bought.png");
                 coinsAfter = h->GetCoins();
-                boughtItems = ItemIds(*h);
+                boughtItems = SavedItemIds(*h);
                 keys.Press(frame + 60, kScanX); // out of the shop once the message has gone
             }
             if (frame == mark + 100) {
                 // She walks to the save point (her keys come later).
-                h->SetX(kPointX + 8);
-                h->SetY(kPointY);
+                h->SetX(kSavePointX + 8);
+                h->SetY(kSavePointY);
             }
             // The camera has followed her there.
             if (frame == mark + 200) {
@@ -148,7 +148,7 @@ TEST_F(SavePlay, BuyAHerbSaveWithTheDiaryAndLoadSlot01FromTheTitle) {
                 loadedX = h->GetX();
                 loadedY = h->GetY();
                 loadedCoins = h->GetCoins();
-                loadedItems = ItemIds(*h);
+                loadedItems = SavedItemIds(*h);
                 return false;
             }
             return true;

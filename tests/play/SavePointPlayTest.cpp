@@ -172,13 +172,13 @@ TEST_P(LayoutSavePointPlay, OnlyFloor5PlacesItsSavePoint) {
     ExpectNoErrorLine();
 }
 
-std::string SlotTestName(const ::testing::TestParamInfo<const char*>& info) {
+std::string SavePointSlotName(const ::testing::TestParamInfo<const char*>& info) {
     return info.param;
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, LayoutSavePointPlay,
                          ::testing::Values("d01_exit", "d03_exit", "d05_exit", "d07_exit",
                                            "d09_exit"),
-                         SlotTestName);
+                         SavePointSlotName);
 
 } // namespace

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kItemKey = 0x2E;
-constexpr int kPadRight = 4, kPadDecide = 0x10;
+constexpr int kScrollPadRight = 4, kScrollPadDecide = 0x10;
 
 // Opens the item window at frame 60 of the floor, moves the cursor right to the cell and
 // chooses "使う", the first command of a scroll; the frame of that choice.
@@ -43,12 +43,12 @@ public:
         }
         for (int i = 0; i < cell_; ++i) {
             if (t == 76 + 2 * i) {
-                kit::headless::SetPad(kPadRight);
+                kit::headless::SetPad(kScrollPadRight);
             }
         }
         // The cell's menu, then its first command.
         if (t == UsedAt() - 16 || t == UsedAt()) {
-            kit::headless::SetPad(kPadDecide);
+            kit::headless::SetPad(kScrollPadDecide);
         }
     }
 
@@ -162,7 +162,7 @@ TEST_F(ScrollsPlay, TheTransferScrollListsTheFloorsReachedAndTakesHerToTheFirst)
         if (menuAt < 0) {
             use.Step(t);
         } else {
-            kit::headless::SetPad(t == menuAt + 20 ? kPadDecide : 0);
+            kit::headless::SetPad(t == menuAt + 20 ? kScrollPadDecide : 0);
         }
         // The floor menu comes with its caption; the item's own menu has none.
         if (menuAt < 0 && FirstOnMap<TitleWindow>()) {

@@ -4,6 +4,7 @@
 // Each slot is loaded through the title's "続ける"; the field runs under the variant's name with
 // its party following, and the test items eaten from the item window fill the second and the
 // third member's bowel. Screenshots are kept with QM_PLAY_SHOTS.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "KeyQueue.h"
 #include "SlotLoad.h"
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanC = 0x2E, kScanRight = 0xCD;
 
 class SlotOnlyPlay : public FieldPlay {
 protected:

@@ -9,6 +9,7 @@
 #include "FieldScene.h"
 #include "SlotLoad.h"
 
+#include "../kit/ScanCodes.h"
 #include "characters/Zivoz.h"
 #include "data/GameFlagDef.h"
 #include "enemies/EnemyEvilSpirit.h"
@@ -28,8 +29,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kScanRight = 0xCD;
 
 class SpiritGolemPlay : public BossPlay {
 protected:

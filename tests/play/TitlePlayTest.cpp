@@ -1,6 +1,7 @@
 // A play test of the title's menu on the sample data, with the keys alone: down to "続ける" and Z
 // open the load window over the title, X closes it, the menu moves again, and Z on "初めから"
 // starts a new game in the opening.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "scenes/EventScenarioCommon.h"
 #include "scenes/EventTitle.h"
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanUp = 0xC8, kScanDown = 0xD0;
 
 // The cursor's yellow pictures near the screen row of the entry (drawn at twice their size).
 bool IsCursorYellow(Rgb p) {

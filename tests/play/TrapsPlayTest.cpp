@@ -5,6 +5,7 @@
 // throws. On floor 3 she works the lever, whose balloon sets D03_LiftOn and starts the lift, steps
 // off the walkway onto it and rides it up. The screenshots are kept with QM_PLAY_SHOTS.
 #include "../framework/TempDir.h"
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
 #include "characters/Heroine.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-constexpr int kScanRight = 0xCD, kScanLeft = 0xCB;
-constexpr int kScanV = 0x2F; // the check key of the default configuration
-constexpr int kScanX = 0x2D; // the jump key
 // The pit of dungeon_b: columns 57 to 60, its floor under walkway row 36.
 constexpr double kPitLeft = 57 * 16, kPitRight = 61 * 16, kPitFloorY = 37 * 16 - 1;
 

@@ -8,6 +8,7 @@
 #include "FieldScene.h"
 #include "SlotLoad.h"
 
+#include "../kit/ScanCodes.h"
 #include "characters/Zivoz.h"
 #include "data/GameFlagDef.h"
 #include "enemies/EnemyBerserker.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kScanRight = 0xCD;
 // The girl's death animation (two images of five frames) before her 120 frames after death.
 constexpr int kGirlDeathFrames = 10;
 // Zivoz's foot on the floor of floor 9's exit hall, one step above the vent hall.

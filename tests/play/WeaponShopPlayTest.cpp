@@ -3,6 +3,7 @@
 // shop, 500 coins), and the loaded game holds the slot's level, coins, items, flags, floor and
 // places. Zivoz walks to the shop, the check key opens "武器・防具屋" through the field's event,
 // she buys the light knife first on the shelf, equips it from her item window and throws it.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "KeyQueue.h"
 #include "SlotLoad.h"
@@ -23,12 +24,10 @@
 
 namespace {
 
-constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanC = 0x2E, kScanV = 0x2F, kScanRight = 0xCD,
-              kScanDown = 0xD0;
 // The middle of the weapon shop's event cell (column 71); its door is on column 72.
 constexpr double kWeaponShopX = 71 * 16 + 8;
 
-std::vector<std::u16string> ItemIds(const Heroine& heroine) {
+std::vector<std::u16string> ShopItemIds(const Heroine& heroine) {
     std::vector<std::u16string> ids;
     for (const RefObj<ItemBase>& item : heroine.GetItemList()) {
         ids.push_back(ItemIdOf(*item.Get()));
@@ -101,7 +100,7 @@ TEST_F(WeaponShopPlay, LoadTheFieldSlotBuyALightKnifeEquipItAndThrowIt) {
                 loaded.scene = SettledScene();
                 loaded.level = h->GetLevel();
                 loaded.coins = h->GetCoins();
-                loaded.items = ItemIds(*h);
+                loaded.items = ShopItemIds(*h);
                 loaded.weapon = h->GetWeapon() ? ItemIdOf(*h->GetWeapon()) : u"";
                 loaded.opening = GameFlags[flags->GetFlagID(u"Opening")];
                 loaded.signRead = GameFlags[flags->GetFlagID(u"Field_SignRead")];
@@ -151,7 +150,7 @@ TEST_F(WeaponShopPlay, LoadTheFieldSlotBuyALightKnifeEquipItAndThrowIt) {
             if (t == 230) {
                 seen.shopClosed = FirstOnMap<ShopWindow>() == nullptr &&
                                   h->GetActionMode() != Heroine::kCommandModeExecuting;
-                seen.items = ItemIds(*h);
+                seen.items = ShopItemIds(*h);
                 next();
             }
             return true;

@@ -5,6 +5,7 @@
 // away, more fire strikes the box behind it open, and she walks to the bag it drops, which sets
 // Field_Treasure2. Screenshots of each weapon and of the branch and the box are probed; with
 // QM_PLAY_SHOTS set they are also kept in that folder for review.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "SlotLoad.h"
 #include "base/WideFormat.h"
@@ -36,8 +37,6 @@
 
 namespace {
 
-constexpr int kScanLeft = 0xCB;
-constexpr int kScanRight = 0xCD;
 // Frames given to each throw: the weapon's flight, its blast or fire, and its wait.
 constexpr int kThrowFrames = 50;
 constexpr int kFirstThrow = 70;

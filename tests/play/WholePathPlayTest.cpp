@@ -21,8 +21,8 @@
 namespace {
 
 // The middle of the sign's cell, and the save point's area (8 pixels right of its chip).
-constexpr double kSignX = 14 * 16 + 8;
-constexpr double kSaveX = 52 * 16 + 8;
+constexpr double kPathSignX = 14 * 16 + 8;
+constexpr double kPathSaveX = 52 * 16 + 8;
 
 using Items = std::vector<std::u16string>;
 
@@ -103,7 +103,7 @@ TEST_F(WholePathPlay, TheTitleANewGameTheFieldASaveAndTheSavedGameAgain) {
         {"07_sign",
          {true,
           [](Heroine* h) {
-              EXPECT_NEAR(h->GetX(), kSignX, 8) << "in the sign's cell";
+              EXPECT_NEAR(h->GetX(), kPathSignX, 8) << "in the sign's cell";
               EXPECT_EQ(ShownMessage(), u"ここはクイル野原。\n東に店と宿がある。");
               EXPECT_EQ(Flag(u"Field_SignRead"), 1);
           }}},
@@ -149,7 +149,7 @@ TEST_F(WholePathPlay, TheTitleANewGameTheFieldASaveAndTheSavedGameAgain) {
               std::error_code missing;
               EXPECT_GT(std::filesystem::file_size("save00.dat", missing), 0u) << "slot 01";
               EXPECT_EQ(FirstOnMap<SaveLoadWindow>(), nullptr);
-              EXPECT_NEAR(h->GetX(), kSaveX, 24) << "in the save point's glow";
+              EXPECT_NEAR(h->GetX(), kPathSaveX, 24) << "in the save point's glow";
               EXPECT_EQ(ItemIds(*h), afterHill);
               savedX = h->GetX();
               savedY = h->GetY();

@@ -3,6 +3,7 @@
 // squats with the keyboard and again with the joypad, swings at a press of the attack key, and
 // at last a need at its limit runs her game-over script into the game over. Screenshots are
 // checked by probe pixels; with QM_PLAY_SHOTS set they are also kept in that folder for review.
+#include "../kit/ScanCodes.h"
 #include "FieldScene.h"
 #include "characters/Heroine.h"
 #include "items/ItemBase.h"
@@ -16,12 +17,10 @@
 
 namespace {
 
-constexpr int kScanZ = 0x2C, kScanX = 0x2D;
-constexpr int kScanRight = 0xCD, kScanDown = 0xD0;
-constexpr int kPadRight = 4, kPadDown = 1, kPadJump = 0x20;
+constexpr int kZivozPadRight = 4, kPadDown = 1, kPadJump = 0x20;
 
 // What the drive saw of her.
-struct Seen {
+struct ZivozSeen {
     bool openingAnswered = false;
     std::vector<std::u16string> items;
     bool knifeEquipped = false;
@@ -52,7 +51,7 @@ protected:
 };
 
 TEST_F(ZivozPlay, TheKeysAndTheJoypadSteerHerOnTheFieldUntilANeedEndsTheGame) {
-    Seen seen;
+    ZivozSeen seen;
     int phase = 0;
     int mark = 0;
     double x0 = 0, y0 = 0, top = 0;
@@ -125,7 +124,7 @@ TEST_F(ZivozPlay, TheKeysAndTheJoypadSteerHerOnTheFieldUntilANeedEndsTheGame) {
             if (t == 1) {
                 x0 = h->GetX();
             }
-            pad ? kit::headless::SetPad(t <= 20 ? kPadRight : 0)
+            pad ? kit::headless::SetPad(t <= 20 ? kZivozPadRight : 0)
                 : kit::headless::SetKey(kScanRight, t <= 20);
             if (t == 15) {
                 seen.walkMode[device] = h->GetActionMode();

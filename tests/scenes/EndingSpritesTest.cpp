@@ -28,7 +28,7 @@ public:
 void RegisterCastMember() {
     InstanceGenerator::Register<CastMember>(u"TestCastMember");
 }
-const InstanceGenerator::Registrar registrar(&RegisterCastMember);
+const InstanceGenerator::Registrar castRegistrar(&RegisterCastMember);
 
 writers::CharacterSource Pictures(const std::u16string& animation, int images, int w, int h) {
     writers::CharacterSource s;

@@ -1,4 +1,5 @@
 #include "scenes/EventGameover.h"
+#include "../kit/ScanCodes.h"
 #include "SampleSceneTest.h"
 #include "characters/Heroine.h"
 #include "framework/Globals.h"
@@ -12,8 +13,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kScanZ = 0x2C;
 
 // A sprite of the old map that reads the scenario scene it was made in on every update.
 class SceneReader : public Sprite {

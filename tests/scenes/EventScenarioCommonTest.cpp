@@ -1,4 +1,5 @@
 #include "scenes/EventScenarioCommon.h"
+#include "../kit/ScanCodes.h"
 #include "DataTestSupport.h"
 #include "SampleData.h"
 #include "data/Sound.h"
@@ -16,8 +17,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kScanZ = 0x2C;
 
 // Classes registered under names a scene change or a party row may give.
 class NotAScene : public InstanceGenerator {};

@@ -1,4 +1,5 @@
 #include "scenes/EventTitle.h"
+#include "../kit/ScanCodes.h"
 #include "DataTestSupport.h"
 #include "SampleData.h"
 #include "data/EasyModeSetting.h"
@@ -246,8 +247,6 @@ TEST_F(Title, DamagedSideFilesAreSetAsideOrRefusedAndTheTitleLoads) {
 } // namespace
 
 namespace {
-
-constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanUp = 0xC8, kScanDown = 0xD0;
 
 // The title's menu under the keys: each frame the hook sets the keys and reads the cursor.
 class TitleMenu : public Title {

@@ -1,5 +1,6 @@
 // The option and key-configuration scenes on the sample data, entered the way the title's menu
 // enters them, under the headless kit's keys.
+#include "../kit/ScanCodes.h"
 #include "SampleSceneTest.h"
 #include "base/RefObjCleaner.h"
 #include "framework/CommonUse.h"
@@ -23,9 +24,6 @@
 #include <typeinfo>
 
 namespace {
-
-constexpr int kScanZ = 0x2C, kScanX = 0x2D, kScanUp = 0xC8, kScanDown = 0xD0, kScanLeft = 0xCB,
-              kScanRight = 0xCD;
 
 const std::vector<unsigned char> kDefaultKeyFile = {0x2C, 0, 0, 0, 0x2D, 0, 0, 0, 0x2E, 0, 0, 0,
                                                     0x2F, 0, 0, 0, 0x10, 0, 0, 0, 0x20, 0, 0, 0,

@@ -20,7 +20,7 @@ std::string U8(std::u16string_view s) {
 }
 
 // A script entry from its statements, separated as the store's texts are.
-writers::TextEntry Entry(const std::u16string& name, const Statements& statements) {
+writers::TextEntry ScriptEntry(const std::u16string& name, const Statements& statements) {
     std::u16string body;
     for (size_t i = 0; i < statements.size(); ++i) {
         body += (i == 0 ? u"" : u"\\\\\r\n") + statements[i];
@@ -33,7 +33,7 @@ writers::TextEntry Entry(const std::u16string& name, const Statements& statement
 //   #stop  advances and ends the frame
 //   #hold  counts n down in the statement's argument copy, one a frame; advances at 0
 //   #jump  restarts the script at label and goes on in the same frame
-class Runner : public NoteTaker {
+class ExecuterRunner : public NoteTaker {
 public:
     bool DoPersonalCmd(TextFactoryCmdInfo& info) override {
         asked.push_back(info.command);
@@ -77,7 +77,7 @@ private:
     }
 };
 
-class BattleRunner : public Runner {
+class BattleRunner : public ExecuterRunner {
 public:
     const TaskListFactory& GetStore() const override { return BattleStore; }
 };
@@ -171,12 +171,13 @@ TEST_F(Script, RunsFrameByFrame) {
     };
     std::vector<writers::TextEntry> entries;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        entries.push_back(Entry(FormatWide(u"case%d", static_cast<int>(i)), cases[i].statements));
+        entries.push_back(
+            ScriptEntry(FormatWide(u"case%d", static_cast<int>(i)), cases[i].statements));
     }
     Load(entries);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const FrameCase& c = cases[i];
-        Runner runner;
+        ExecuterRunner runner;
         runner.StartScript(c.key.empty() ? entries[i].name : c.key, c.label);
         EXPECT_EQ(runner.Run(static_cast<int>(c.frames.size())), c.frames) << c.what;
         EXPECT_EQ(runner.GetCmdInfo().index, c.index) << c.what;
@@ -186,8 +187,8 @@ TEST_F(Script, RunsFrameByFrame) {
 }
 
 TEST_F(Script, PastTheEndTheOwnerIsStillAskedOnceAFrame) {
-    Load({Entry(u"s", {u"#go\\:n\\=1", u"#go\\:n\\=2"})});
-    Runner runner;
+    Load({ScriptEntry(u"s", {u"#go\\:n\\=1", u"#go\\:n\\=2"})});
+    ExecuterRunner runner;
     // Nothing runs before the first frame.
     runner.StartScript(u"s", u"");
     EXPECT_TRUE(runner.asked.empty());
@@ -196,15 +197,15 @@ TEST_F(Script, PastTheEndTheOwnerIsStillAskedOnceAFrame) {
     EXPECT_EQ(runner.GetCmdInfo().index, 2);
 
     // A new executer with no script is asked the same way.
-    Runner idle;
+    ExecuterRunner idle;
     idle.Run(2);
     EXPECT_EQ(idle.asked, (std::vector<std::u16string>{u"", u""}));
 }
 
 TEST_F(Script, AnExecuterReadsTheStoreItNames) {
-    Load({Entry(u"enemy", {u"#stop\\:n\\=common"})});
-    Load({Entry(u"enemy", {u"#stop\\:n\\=battle"})}, BattleStore);
-    Runner common;
+    Load({ScriptEntry(u"enemy", {u"#stop\\:n\\=common"})});
+    Load({ScriptEntry(u"enemy", {u"#stop\\:n\\=battle"})}, BattleStore);
+    ExecuterRunner common;
     BattleRunner battle;
     common.StartScript(u"enemy", u"");
     battle.StartScript(u"enemy", u"");
@@ -250,13 +251,14 @@ TEST_F(Script, SubstitutesVariablesWhenAStatementIsFetched) {
     };
     std::vector<writers::TextEntry> entries;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        entries.push_back(Entry(FormatWide(u"case%d", static_cast<int>(i)),
-                                {u"#show\\:arg\\=" + cases[i].argument + u"\\,plain\\=12abc"}));
+        entries.push_back(
+            ScriptEntry(FormatWide(u"case%d", static_cast<int>(i)),
+                        {u"#show\\:arg\\=" + cases[i].argument + u"\\,plain\\=12abc"}));
     }
     Load(entries);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const SubstitutionCase& c = cases[i];
-        Runner runner;
+        ExecuterRunner runner;
         for (const auto& [name, value] : c.variables) {
             runner.SetVariable(name, value);
         }
@@ -271,8 +273,8 @@ TEST_F(Script, SubstitutesVariablesWhenAStatementIsFetched) {
 // Values that copy the text before the match into it grow an argument faster than
 // exponentially: five of them would ask for gigabytes. Past the cap the argument stays as written.
 TEST_F(Script, AnArgumentThatGrowsPastTheCapIsKeptAsWritten) {
-    Load({Entry(u"grow", {u"開始", u"#show\\:arg\\=$e$$d$$c$$b$$a$\\,other\\=$a$!"})});
-    Runner runner;
+    Load({ScriptEntry(u"grow", {u"開始", u"#show\\:arg\\=$e$$d$$c$$b$$a$\\,other\\=$a$!"})});
+    ExecuterRunner runner;
     for (const char16_t* name : {u"a", u"b", u"c", u"d", u"e"}) {
         runner.SetVariable(name, T(u"$`$`"));
     }
@@ -297,8 +299,8 @@ TEST_F(Script, AnArgumentThatGrowsPastTheCapIsKeptAsWritten) {
 }
 
 TEST_F(Script, SubstitutionWorksOnACopyAndVariablesOutliveRestarts) {
-    Load({Entry(u"s", {u"A", u"#stop\\:n\\=$v$", u"#stop\\:n\\=$v$"})});
-    Runner runner;
+    Load({ScriptEntry(u"s", {u"A", u"#stop\\:n\\=$v$", u"#stop\\:n\\=$v$"})});
+    ExecuterRunner runner;
     runner.SetVariable(u"v", ThreeTypesHolder(2.75));
     EXPECT_EQ(runner.GetCmdInfo().variables.at(u"v").GetInt(), 2);
     runner.StartScript(u"s", u"A");
@@ -321,8 +323,8 @@ struct BranchCase {
 };
 
 TEST_F(Script, AnExitCodeRestartsTheScriptAtItsBranch) {
-    Load({Entry(u"talk", {u"開始", u"#stop\\:n\\=asked", u"#stop\\:n\\=after", u"はい",
-                          u"#stop\\:n\\=yes", u"ゼロ", u"#stop\\:n\\=zero"})});
+    Load({ScriptEntry(u"talk", {u"開始", u"#stop\\:n\\=asked", u"#stop\\:n\\=after", u"はい",
+                                u"#stop\\:n\\=yes", u"ゼロ", u"#stop\\:n\\=zero"})});
     const BranchCase cases[] = {
         {T(u"1"), {"stop:yes"}},
         // Exit codes are compared as texts, and the first equal branch wins.
@@ -331,7 +333,7 @@ TEST_F(Script, AnExitCodeRestartsTheScriptAtItsBranch) {
         {T(u"2"), {"stop:after"}},
     };
     for (const BranchCase& c : cases) {
-        Runner runner;
+        ExecuterRunner runner;
         runner.SetVariable(u"kept", T(u"1"));
         runner.StartScript(u"talk", u"開始");
         runner.Run(1);

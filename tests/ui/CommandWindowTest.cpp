@@ -1,12 +1,13 @@
 #include "ScenarioFixture.h"
 
 #include "ui/CommandWindow.h"
+#include "ui/MenuCursor.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int32_t kDown = 1, kUp = 8, kDecide = 0x10, kCancel = 0x20;
+using namespace MenuInput;
 
 struct Receiver : CommandWindow::CommandReceiver {
     void OnCommandSelected(bool cancelled, int32_t id) override {

@@ -9,6 +9,7 @@
 #include "items/ItemExtensionProc.h"
 #include "scenes/EventScenarioCommon.h"
 #include "ui/ItemWindow.h"
+#include "ui/MenuCursor.h"
 #include "world/EffectHealLight.h"
 
 #include <algorithm>
@@ -18,9 +19,9 @@
 
 namespace {
 
-constexpr int32_t kDown = 1, kRight = 4, kUp = 8;
+using namespace MenuInput;
 // The default joypad masks of the decide, cancel and item keys.
-constexpr int32_t kDecide = 0x10, kCancel = 0x20, kItemKey = 0x40;
+constexpr int32_t kItemKey = 0x40;
 
 // Closes the window from its Use command and notes the map mode its after-close action finds.
 int32_t gModeAtAfterClose = -2;

@@ -14,6 +14,7 @@
 #include "framework/SaveFile.h"
 #include "framework/SceneChange.h"
 #include "scenes/EventScenarioCommon.h"
+#include "ui/MenuCursor.h"
 #include "ui/MessageWindow.h"
 #include "ui/SaveLoadWindow.h"
 #include "writers/Encoding.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t kDown = 1, kDecide = 0x10, kCancel = 0x20;
+using namespace MenuInput;
 
 // A CharacterRecord whose class name (units at byte 64) is the given one, holding the items:
 // 300 bytes and 128 for each item, the other fields filled with the byte.

@@ -10,6 +10,7 @@
 #include "framework/HeroineServices.h"
 #include "framework/InstanceGenerator.h"
 #include "items/ItemBase.h"
+#include "ui/MenuCursor.h"
 #include "ui/MessageWindow.h"
 #include "ui/ShopWindow.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t kDown = 1, kLeft = 2, kRight = 4, kUp = 8, kDecide = 0x10, kCancel = 0x20;
+using namespace MenuInput;
 
 // The sample goods and one of price 100 that may be owned once, whose description's second line
 // is longer than the window's 18 characters.

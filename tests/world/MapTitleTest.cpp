@@ -7,7 +7,7 @@
 namespace {
 
 // Records what a map asks its drawer to show.
-class RecordingDrawer : public MapBase::MapSprShow {
+class TitleDrawer : public MapBase::MapSprShow {
 public:
     using MapSprShow::MapSprShow;
     void ShowMap(int32_t layer, int32_t type, double dx, double dy, double dz) override {
@@ -32,7 +32,7 @@ TEST_F(MapTitleTest, ReadsItsFixedFileAndDrawsEverySpriteInFrontOfTheThreeLayers
     EXPECT_EQ(map.GetMapData().layerCount, 3);
     EXPECT_EQ(map.GetDrawOrderMode(), 1);
 
-    RecordingDrawer drawer(&map);
+    TitleDrawer drawer(&map);
     map.Draw(drawer);
     EXPECT_EQ(drawer.calls, (std::vector<std::string>{"layer 0 type 2", "layer 1 type 2",
                                                       "layer 2 type 2", "sprites -1"}));
