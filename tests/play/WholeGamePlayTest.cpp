@@ -61,6 +61,13 @@ const std::vector<std::string> kNecklace{"ItemKnife equipped", "ItemDiary",
                                          "ItemMagicSource",    "ItemMysteriousFruit",
                                          "ItemRustySword",     "ItemSacredNecklace"};
 
+const std::vector<std::string> kFour{"Zivoz", "Brigitte", "Gloria", "Krista"};
+const std::vector<std::string> kFruitEaten{"ItemKnife equipped", "ItemDiary", "ItemMagicSource",
+                                           "ItemRustySword", "ItemSacredNecklace"};
+const std::vector<std::string> kMizuame{"ItemKnife equipped", "ItemDiary",
+                                        "ItemMagicSource",    "ItemRustySword",
+                                        "ItemSacredNecklace", "ItemCrystalMizuame"};
+
 const WholeGate kGates[] = {
     {"01_title", "-", 0, 0, 0, {}, {}, {}},
     {"02_opening", "EventOpening", 0, 1, 100, {"Zivoz"}, kStart, {"Opening 1"}},
@@ -104,6 +111,12 @@ const WholeGate kGates[] = {
     // The golem's coins and necklace picked up; its flag opens the door.
     {"30_golem", "EventMapD06Boss", 6, 4, 181, kThree, kNecklace, {"D06_BossGolem 1"}},
     {"31_d07", "EventMapD07", 7, 4, 181, kThree, kNecklace, {"D06_BossGolem 1"}},
+    // The mysterious fruit eaten at the spring; the floor crossed without a hit.
+    {"32_d07boss", "EventMapD07Boss", 7, 4, 181, kThree, kFruitEaten, {"D06_BossGolem 1"}},
+    // Krista beaten by the knives and Brigitte's fire; she joins at the end of the line.
+    {"33_krista", "EventMapD07Boss", 7, 4, 181, kFour, kFruitEaten, {"D07_BossKrista 1"}},
+    // Krista's coins and the crystal mizuame picked up on the way out.
+    {"34_d08", "EventMapD08", 8, 4, 228, kFour, kMizuame, {"D07_BossKrista 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
