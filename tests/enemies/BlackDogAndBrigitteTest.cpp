@@ -24,7 +24,7 @@ std::vector<std::string> GuardRoom(int floor = 8) {
 
 // Test pictures of the two characters; each animation has a body rectangle of its own height, so
 // the shown one can be told from the rectangle.
-void RegisterBossCharacters() {
+void RegisterDogAndBrigitteCharacters() {
     struct Anim {
         const char16_t* name;
         int images;
@@ -76,7 +76,7 @@ protected:
                const std::vector<std::string>& rows = GuardRoom()) {
         StageEnemies(rows, {kDogRow, kBrigitteRow},
                      {{u"ブラックドッグ_行動表", dogTable}, {u"ブリジット_行動表", brigitteTable}});
-        RegisterBossCharacters();
+        RegisterDogAndBrigitteCharacters();
     }
     EnemyBlackDog* Dog(double x, double y, ParamMap params = {}) {
         return PutEnemy<EnemyBlackDog>(u"EnemyBlackDog", x, y, std::move(params));
