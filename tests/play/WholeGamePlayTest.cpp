@@ -67,6 +67,12 @@ const std::vector<std::string> kFruitEaten{"ItemKnife equipped", "ItemDiary", "I
 const std::vector<std::string> kMizuame{"ItemKnife equipped", "ItemDiary",
                                         "ItemMagicSource",    "ItemRustySword",
                                         "ItemSacredNecklace", "ItemCrystalMizuame"};
+const std::vector<std::string> kFloor8Box{
+    "ItemKnife equipped", "ItemDiary", "ItemMagicSource",  "ItemRustySword",
+    "ItemSacredNecklace", "ItemHerb",  "ItemMysteryLiquid"};
+const std::vector<std::string> kLiquid{"ItemKnife equipped", "ItemDiary",
+                                       "ItemMagicSource",    "ItemRustySword",
+                                       "ItemSacredNecklace", "ItemMysteryLiquid"};
 
 const WholeGate kGates[] = {
     {"01_title", "-", 0, 0, 0, {}, {}, {}},
@@ -117,6 +123,13 @@ const WholeGate kGates[] = {
     {"33_krista", "EventMapD07Boss", 7, 4, 181, kFour, kFruitEaten, {"D07_BossKrista 1"}},
     // Krista's coins and the crystal mizuame picked up on the way out.
     {"34_d08", "EventMapD08", 8, 4, 228, kFour, kMizuame, {"D07_BossKrista 1"}},
+    // The slimes shot down and the crystal mizuame eaten: level 5.
+    {"35_d08_fed", "EventMapD08", 8, 5, 228, kFour, kFruitEaten, {"KristaEatCrystalMizuame 1"}},
+    // The knives pushed the switch; the jams' coins, the box's herb, the mystery liquid.
+    {"36_d08boss", "EventMapD08Boss", 8, 6, 303, kFour, kFloor8Box, {"Map08_SwitchPushed 1"}},
+    // The herb eaten in the room; the evil spirit fell to the knives thrown upward.
+    {"37_spirit", "EventMapD08Boss", 8, 6, 311, kFour, kLiquid, {"D08_BossEvilSpirit 1"}},
+    {"38_d09", "EventMapD09", 9, 6, 311, kFour, kLiquid, {"D08_BossEvilSpirit 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
