@@ -73,6 +73,12 @@ const std::vector<std::string> kFloor8Box{
 const std::vector<std::string> kLiquid{"ItemKnife equipped", "ItemDiary",
                                        "ItemMagicSource",    "ItemRustySword",
                                        "ItemSacredNecklace", "ItemMysteryLiquid"};
+const std::vector<std::string> kBread{
+    "ItemKnife equipped", "ItemDiary",         "ItemMagicSource", "ItemRustySword",
+    "ItemSacredNecklace", "ItemMysteryLiquid", "ItemBread"};
+const std::vector<std::string> kDrug{
+    "ItemKnife equipped", "ItemDiary",         "ItemMagicSource", "ItemRustySword",
+    "ItemSacredNecklace", "ItemMysteryLiquid", "ItemBread",       "ItemSuperEnhanceDrug"};
 
 const WholeGate kGates[] = {
     {"01_title", "-", 0, 0, 0, {}, {}, {}},
@@ -130,6 +136,19 @@ const WholeGate kGates[] = {
     // The herb eaten in the room; the evil spirit fell to the knives thrown upward.
     {"37_spirit", "EventMapD08Boss", 8, 6, 311, kFour, kLiquid, {"D08_BossEvilSpirit 1"}},
     {"38_d09", "EventMapD09", 9, 6, 311, kFour, kLiquid, {"D08_BossEvilSpirit 1"}},
+    // The berserkers fell to the knives; the toilet and the spring by the entry, one of their
+    // breads eaten.
+    {"39_d09_fed", "EventMapD09", 9, 6, 324, kFour, kBread, {}},
+    // The sacred armour fell to the knives thrown up from the pit.
+    {"40_d09_armour", "EventMapD09", 9, 6, 339, kFour, kBread, {}},
+    // The guard berserker beaten (level 7): its flag opens the steel door before the stairs.
+    {"41_d09_guard", "EventMapD09", 9, 7, 341, kFour, kBread, {"D09_BerserkerGuard 1"}},
+    // The second bread eaten and the guard's picked up.
+    {"42_d09boss", "EventMapD09Boss", 9, 7, 341, kFour, kBread, {"D09_BerserkerGuard 1"}},
+    // The battle machine beaten from a squat; its flag opens the cage.
+    {"43_machine", "EventMapD09Boss", 9, 7, 341, kFour, kBread, {"D09_BossMachine 1"}},
+    // Its coins and the 超強化薬 it dropped picked up on the way out.
+    {"44_d10", "EventMapD10", 10, 7, 410, kFour, kDrug, {"D09_BossMachine 1"}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
