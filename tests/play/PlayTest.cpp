@@ -8,6 +8,7 @@
 #include "writers/GameFiles.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -245,7 +246,8 @@ TEST_F(Play, AFolderInPlaceOfADataFileIsNamedAndEndsAsAMissingOne) {
 }
 
 // The whole game's replay is the same game every time: two runs from fresh copies of the sample
-// data with the same start time end in the same state.
+// data with the same start time reach the ending's save question in the same state (its last shot
+// is the title, where the state holds nothing to compare).
 TEST_F(Play, TheWholeGameReplaysToTheSameState) {
     if (std::string(PLAY_DATA_DIR).empty()) {
         GTEST_SKIP() << "the build names no sample data";
@@ -253,8 +255,8 @@ TEST_F(Play, TheWholeGameReplaysToTheSameState) {
     InputScript script;
     std::string error;
     ASSERT_TRUE(ParseInputScript(TempDir::Read(WHOLE_GAME_INPUT), script, error)) << error;
-    ASSERT_FALSE(script.shots.empty());
-    const int frames = script.shots.rbegin()->first + 1;
+    ASSERT_GE(script.shots.size(), 2u);
+    const int frames = std::next(script.shots.rbegin())->first + 1;
     fs::create_directory("second-folder");
     fs::copy(PLAY_DATA_DIR, "second-folder", fs::copy_options::recursive);
     std::string states[2];
@@ -268,5 +270,5 @@ TEST_F(Play, TheWholeGameReplaysToTheSameState) {
         states[run++] = TempDir::Read(state);
     }
     EXPECT_EQ(states[0], states[1]);
-    EXPECT_EQ(states[0].rfind("scene EventMapD", 0), 0u) << states[0];
+    EXPECT_EQ(states[0].rfind("scene EventEndingSaveCheck", 0), 0u) << states[0];
 }

@@ -2,7 +2,8 @@
 // tools/playtest plays it: a fresh game folder, the game's own entry, the keys at their frames and
 // nothing else (no slot, no enemy taken off, no flag set). At each shot of the script the state
 // the driver writes is checked: the scene, the floors reached, the level, hit points left, the
-// coins, the party in line order, what she carries and the flags that gate gave.
+// coins, the party in line order, what she carries and the flags that gate gave. It ends on the
+// title after the ending.
 #include "DungeonState.h"
 #include "GameState.h"
 #include "ScriptPlay.h"
@@ -28,6 +29,8 @@ struct WholeGate {
     std::vector<std::string> flags; // "NAME VALUE" lines the state must hold
 };
 
+// The ending's last scene shows Zivoz alone.
+const std::vector<std::string> kSolo{"Zivoz"};
 const std::vector<std::string> kTwo{"Zivoz", "Brigitte"};
 const std::vector<std::string> kThree{"Zivoz", "Brigitte", "Gloria"};
 const std::vector<std::string> kStart{"ItemKnife equipped", "ItemDiary", "ItemBread"};
@@ -149,6 +152,17 @@ const WholeGate kGates[] = {
     {"43_machine", "EventMapD09Boss", 9, 7, 341, kFour, kBread, {"D09_BossMachine 1"}},
     // Its coins and the 超強化薬 it dropped picked up on the way out.
     {"44_d10", "EventMapD10", 10, 7, 410, kFour, kDrug, {"D09_BossMachine 1"}},
+    // At the step face before the armour guard, unhurt since the battle machine's first blow.
+    {"45_d10", "EventMapD10", 10, 7, 410, kFour, kDrug, {"D09_BossMachine 1"}},
+    // The 超強化薬 and the bread taken; the armour guard beaten, its message closed.
+    {"46_d10_armour", "EventMapD10", 10, 7, 411, kFour, kLiquid, {"D10_ArmorGuard 1"}},
+    {"47_d10boss", "EventMapD10Boss", 10, 7, 414, kFour, kLiquid, {"D10_ArmorGuard 1"}},
+    {"48_frea", "EventMapD10Boss", 10, 7, 414, kFour, kLiquid, {"D10_BossDefeated 1"}},
+    // Her coins picked up on the way to the core; the core's message on screen.
+    {"49_core", "EventMapD10Boss", 10, 7, 524, kFour, kLiquid, {"D10_BossDefeated 1"}},
+    {"50_ending", "EventEndingSaveCheck", 10, 7, 524, kSolo, kLiquid, {"Ending 1"}},
+    // いいえ to the save question: the title again.
+    {"51_title", "-", 0, 0, 0, {}, {}, {}},
 };
 
 std::vector<std::string> Lines(const std::string& state, const std::string& key) {
@@ -202,7 +216,7 @@ protected:
     }
 };
 
-TEST_F(WholeGamePlay, FromANewGameDownTheDungeonByInputAlone) {
+TEST_F(WholeGamePlay, FromANewGameToTheEndingByInputAlone) {
     Gates gates;
     for (const WholeGate& gate : kGates) {
         gates[gate.shot] = {gate.level != 0, [&gate](Heroine*) { CheckGate(gate); }};
