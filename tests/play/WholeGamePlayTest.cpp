@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,9 +177,23 @@ std::vector<std::string> Lines(const std::string& state, const std::string& key)
     return found;
 }
 
-void CheckGate(const WholeGate& gate) {
+// A gate whose purse line (coins, the four meters, experience) must repeat an earlier gate's: the
+// loaded game's meters are the saved game's, since the save window and the title stop the world.
+struct SamePurse {
+    const char* shot;
+    const char* asShot;
+};
+const SamePurse kSamePurse[] = {{"25_d05_loaded", "24_d05_saved"}};
+
+void CheckGate(const WholeGate& gate, std::map<std::string, std::string>& purses) {
     const std::string state = DescribeGameState();
     SCOPED_TRACE(state);
+    purses[gate.shot] = StateLine(state, "purse");
+    for (const SamePurse& same : kSamePurse) {
+        if (gate.shot == std::string(same.shot)) {
+            EXPECT_EQ(purses[gate.shot], purses[same.asShot]) << "the purse at " << same.asShot;
+        }
+    }
     EXPECT_EQ(StateLine(state, "scene"), gate.scene);
     EXPECT_EQ(StateLine(state, "deepest_floor"), std::to_string(gate.deepestFloor));
     if (gate.level == 0) {
@@ -218,8 +233,10 @@ protected:
 
 TEST_F(WholeGamePlay, FromANewGameToTheEndingByInputAlone) {
     Gates gates;
+    std::map<std::string, std::string> purses;
     for (const WholeGate& gate : kGates) {
-        gates[gate.shot] = {gate.level != 0, [&gate](Heroine*) { CheckGate(gate); }};
+        gates[gate.shot] = {gate.level != 0,
+                            [&gate, &purses](Heroine*) { CheckGate(gate, purses); }};
     }
     PlayScript(WHOLE_GAME_INPUT, gates);
 }
