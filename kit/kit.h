@@ -1,6 +1,6 @@
-// The game kit: window, screens, drawing, pictures, sound, text, input, clock and random numbers.
-// The game reaches the host only through these functions. Handles are ints; every operation
-// that can fail returns -1.
+// The game's platform layer: window, screens, drawing, pictures, sound, text, input, clock and
+// random numbers. The game reaches the host only through these functions. Handles are ints; every
+// operation that can fail returns -1.
 #pragma once
 
 #include <cstddef>

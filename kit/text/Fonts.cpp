@@ -268,7 +268,7 @@ int DrawTextWithFont(int x, int y, const char16_t* text, unsigned int color, int
     KIT_ENTER("DrawTextWithFont", x, y, text, color, fontHandle, edgeColor, vertical);
     auto it = kit::gFonts.find(fontHandle);
     if (it == kit::gFonts.end() || vertical) {
-        return -1; // no Part writes vertically
+        return -1; // the game never draws vertical text
     }
     return kit::DrawText(*it->second, x, y, text, color, edgeColor);
 }

@@ -49,7 +49,7 @@ std::u16string ReadText(ByteReader& reader, size_t units) {
     return text.substr(0, text.find(u'\0'));
 }
 
-// The save files of the original game name an item that this game has under another id.
+// Saves may name the chakram by its older id, "ItemBroadSword"; it loads as the chakram.
 std::u16string CurrentItemId(const std::u16string& id) {
     return id == u"ItemBroadSword" ? u"ItemChakram" : id;
 }

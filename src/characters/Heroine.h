@@ -294,7 +294,7 @@ private:
     // The player's part of the update after the mode step.
     void UpdatePlayer();
 
-    // ---- fields, in their documented order ----
+    // ---- fields ----
     bool firstFrame_ = true;
     bool keyLatch_ = true;
     bool cancelAllowed_ = false;

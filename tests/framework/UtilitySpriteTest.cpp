@@ -238,7 +238,7 @@ TEST_F(UtilitySpriteTest, AHitAreaFollowsItsOwnerTakesDamageForItAndLeavesWithIt
     map_->AddSprite(RefObj<Sprite>(owner));
     map_->Run();
     RefObj<IndependenceHitarea> area = pools.New<IndependenceHitarea>();
-    // Part 7 is no part point: the owner's own position.
+    // Index 7 names no part point: the owner's own position.
     area.Get()->Attach(owner, 7, 0, nullptr, [](Sprite*, int32_t power, Sprite* who) {
         ++gDamage.calls;
         gDamage.power = power;

@@ -57,7 +57,7 @@ SaveSlotRecord SlotOf(const std::u16string& place, int32_t floor) {
     s.summary = u"LV:1\nCOIN:5\n場所:" + place;
     s.eventClassName = u"EventMapGround";
     s.description = place;
-    // The chakram under the id the original game's saves give it.
+    // The chakram under its older id, which saves may still hold.
     s.characterRecords.push_back(RecordOf(u"Zivoz", 0x11, {u"ItemKnife", u"ItemBroadSword"}));
     s.characterRecords.push_back(RecordOf(u"Brigitte", 0x22));
     ResetFlagArray(s.gameFlags);
