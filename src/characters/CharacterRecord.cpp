@@ -5,6 +5,7 @@
 #include "characters/Heroine.h"
 #include "data/ByteReader.h"
 #include "framework/HeroineServices.h"
+#include "world/MapScenarioCommon.h"
 
 #include <algorithm>
 #include <bit>
@@ -65,6 +66,64 @@ int32_t StoredItemCount(const DataHangar<unsigned char>& record) {
     return count;
 }
 
+// What play can write into a record. From level 1, a gain of all the experience an int32 holds
+// climbs 10 points a level to this level; past it, a level costs more than an int32 holds.
+constexpr int32_t kMaxLevel = INT32_MAX / 10 + 1;
+// Each level adds at most 10 hit points and at most 2 to attack and to defence.
+constexpr double kMaxMeter = Heroine::kDefaultMaximum + 10.0 * (kMaxLevel - 1);
+constexpr double kMaxStrength = 1.0 + 2.0 * (kMaxLevel - 1);
+// No class walks or jumps a map cell (16 pixels) in a frame: she would step through walls.
+constexpr double kMaxSpeed = 16.0;
+// The chip layers lie at depth 0 and her camera half a unit before her: a few units off them
+// she would see no map at all.
+constexpr double kMaxDepth = 10.0;
+
+// Empty when every number of the record is finite and in the range play can give it (a
+// position on some map), else the first one that is not.
+std::u16string CheckRecordNumbers(const CharacterRecord::CharacterRecordFields& f) {
+    struct Range {
+        const char16_t* name;
+        double value, min, max;
+    };
+    const WorldRect area = MapScenarioCommon::ReachableArea();
+    const double lastItem = static_cast<double>(f.itemIds.size()) - 1;
+    // Each maximum comes before its meter, which it bounds.
+    const Range ranges[] = {
+        {u"level", double(f.level), 1, kMaxLevel},
+        {u"experience", double(f.experience), 0, INT32_MAX},
+        {u"hp maximum", f.hpMax, 1, kMaxMeter},
+        {u"water maximum", f.waterMax, 1, kMaxMeter},
+        {u"food maximum", f.foodMax, 1, kMaxMeter},
+        {u"pee maximum", f.peeMax, 1, kMaxMeter},
+        {u"poo maximum", f.pooMax, 1, kMaxMeter},
+        {u"hp", f.hp, 0, f.hpMax},
+        {u"water", f.water, 0, f.waterMax},
+        {u"food", f.food, 0, f.foodMax},
+        {u"pee", f.pee, 0, f.peeMax},
+        {u"poo", f.poo, 0, f.pooMax},
+        {u"attack", f.attack, 0, kMaxStrength},
+        {u"defence", f.defence, 0, kMaxStrength},
+        {u"coins", double(f.coins), 0, INT32_MAX},
+        {u"capacity", double(f.capacity), 0, kBagItemCapacity},
+        {u"walk speed", f.walkSpeed, 0, kMaxSpeed},
+        {u"jump speed", f.jumpSpeed, 0, kMaxSpeed},
+        {u"x", f.lastX, double(area.left), double(area.right)},
+        {u"y", f.lastY, double(area.top), double(area.bottom)},
+        {u"z", f.lastZ, -kMaxDepth, kMaxDepth},
+        {u"direction", double(f.lastDirection), 0, 1},
+        {u"weapon index", double(f.weaponIndex), -1, lastItem},
+        {u"protector index", double(f.protectorIndex), -1, lastItem},
+    };
+    for (const Range& r : ranges) {
+        // Written so that a NaN fails too.
+        if (!(r.value >= r.min && r.value <= r.max)) {
+            return FormatWide(u"%s %.10g is not from %.10g to %.10g", r.name, r.value, r.min,
+                              r.max);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record) {
@@ -79,20 +138,20 @@ std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record) {
 std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record) {
     const size_t size = record.Size();
     const int32_t count = StoredItemCount(record);
+    CharacterRecord::CharacterRecordFields fields;
     if (count < 0 ||
-        size != CharacterRecord::kEmptySize + CharacterRecord::kItemSize * uint64_t(count)) {
+        size != CharacterRecord::kEmptySize + CharacterRecord::kItemSize * uint64_t(count) ||
+        !CharacterRecord::ParseCharacterRecord(record, fields)) {
         return FormatWide(u"a record of %d bytes holds no %d items",
                           static_cast<int32_t>(std::min<size_t>(size, INT32_MAX)), count);
     }
-    ByteReader reader(record.Data(), size);
-    reader.Skip(CharacterRecord::kItemsOffset);
-    for (int32_t i = 0; i < count; ++i) {
-        const std::u16string id = CurrentItemId(ReadText(reader, CharacterRecord::kItemIdUnits));
+    for (const std::u16string& stored : fields.itemIds) {
+        const std::u16string id = CurrentItemId(stored);
         if (!IsKnownItemId(id)) {
             return u"unknown item id \"" + id + u"\"";
         }
     }
-    return {};
+    return CheckRecordNumbers(fields);
 }
 
 DataHangar<unsigned char>
@@ -126,6 +185,41 @@ CharacterRecord::BuildCharacterRecord(const CharacterRecordFields& fields) {
     DataHangar<unsigned char> record(out.size());
     std::copy(out.begin(), out.end(), record.Data());
     return record;
+}
+
+bool CharacterRecord::ParseCharacterRecord(const DataHangar<unsigned char>& record,
+                                           CharacterRecordFields& fields) {
+    const int32_t count = StoredItemCount(record);
+    // Never read past the end: a record must hold every item it counts.
+    if (count < 0 || record.Size() < kEmptySize + kItemSize * uint64_t(count)) {
+        return false;
+    }
+    CharacterRecordFields f;
+    ByteReader reader(record.Data(), record.Size());
+    f.name = ReadText(reader, kNameUnits);
+    f.className = ReadText(reader, kNameUnits);
+    reader.I32(f.level);
+    reader.I32(f.experience);
+    for (double* field : {&f.hp, &f.attack, &f.defence, &f.water, &f.food, &f.pee, &f.poo, &f.hpMax,
+                          &f.waterMax, &f.foodMax, &f.peeMax, &f.pooMax}) {
+        reader.F64(*field);
+    }
+    reader.I32(f.coins);
+    int32_t capacity = 0;
+    reader.I32(capacity);
+    f.capacity = static_cast<uint32_t>(capacity); // stored unsigned
+    for (double* field : {&f.walkSpeed, &f.jumpSpeed, &f.lastX, &f.lastY, &f.lastZ}) {
+        reader.F64(*field);
+    }
+    reader.I32(f.lastDirection);
+    reader.Skip(8); // reserved, and the item count read above
+    for (int32_t i = 0; i < count; ++i) {
+        f.itemIds.push_back(ReadText(reader, kItemIdUnits));
+    }
+    reader.I32(f.weaponIndex);
+    reader.I32(f.protectorIndex);
+    fields = std::move(f);
+    return true;
 }
 
 DataHangar<unsigned char> Heroine::SaveRecord() const {
@@ -174,43 +268,46 @@ DataHangar<unsigned char> Heroine::SaveRecord() const {
 }
 
 bool Heroine::LoadRecord(const DataHangar<unsigned char>& record) {
-    const size_t size = record.Size();
-    const int32_t count = StoredItemCount(record);
-    // Never read past the end: a record must hold every item it counts.
-    if (count < 0 ||
-        size < CharacterRecord::kEmptySize + CharacterRecord::kItemSize * uint64_t(count)) {
+    CharacterRecord::CharacterRecordFields f;
+    if (!CharacterRecord::ParseCharacterRecord(record, f)) {
         LogError(u"Heroine::LoadRecord  a record of %d bytes holds no %d items; not loaded",
-                 static_cast<int32_t>(std::min<size_t>(size, INT32_MAX)), count);
+                 static_cast<int32_t>(std::min<size_t>(record.Size(), INT32_MAX)),
+                 StoredItemCount(record));
         return false;
     }
 
     items_.clear();
     weapon_ = nullptr;
     protector_ = nullptr;
-    ByteReader reader(record.Data(), size);
-    name_ = ReadText(reader, CharacterRecord::kNameUnits);
-    className_ = ReadText(reader, CharacterRecord::kNameUnits);
-    reader.I32(level_);
-    reader.I32(experience_);
-    for (double* field : {&hp_, &attack_, &defence_, &water_, &food_, &pee_, &poo_, &hpMax_,
-                          &waterMax_, &foodMax_, &peeMax_, &pooMax_}) {
-        reader.F64(*field);
-    }
-    reader.I32(coins_);
-    int32_t capacity = 0;
-    reader.I32(capacity);
-    capacity_ = static_cast<uint32_t>(capacity); // stored unsigned
-    for (double* field : {&walkSpeed_, &jumpSpeed_, &lastX_, &lastY_, &lastZ_}) {
-        reader.F64(*field);
-    }
-    reader.I32(lastDirection_);
-    reader.Skip(8); // reserved, and the item count read above
+    name_ = f.name;
+    className_ = f.className;
+    level_ = f.level;
+    experience_ = f.experience;
+    hp_ = f.hp;
+    attack_ = f.attack;
+    defence_ = f.defence;
+    water_ = f.water;
+    food_ = f.food;
+    pee_ = f.pee;
+    poo_ = f.poo;
+    hpMax_ = f.hpMax;
+    waterMax_ = f.waterMax;
+    foodMax_ = f.foodMax;
+    peeMax_ = f.peeMax;
+    pooMax_ = f.pooMax;
+    coins_ = f.coins;
+    capacity_ = f.capacity;
+    walkSpeed_ = f.walkSpeed;
+    jumpSpeed_ = f.jumpSpeed;
+    lastX_ = f.lastX;
+    lastY_ = f.lastY;
+    lastZ_ = f.lastZ;
+    lastDirection_ = f.lastDirection;
 
     const bool down = IsDown();
     std::vector<ItemBase*> rebuilt;
-    for (int32_t i = 0; i < count; ++i) {
-        const std::u16string id = CurrentItemId(ReadText(reader, CharacterRecord::kItemIdUnits));
-        RefObj<ItemBase> item = MakeOwnedItem(id);
+    for (const std::u16string& stored : f.itemIds) {
+        RefObj<ItemBase> item = MakeOwnedItem(CurrentItemId(stored));
         if (!item.Get()) {
             LogFatal(u"AddItem 所持アイテムへの追加に失敗");
         }
@@ -219,15 +316,11 @@ bool Heroine::LoadRecord(const DataHangar<unsigned char>& record) {
             items_.push_back(std::move(item));
         }
     }
-    int32_t weaponIndex = -1;
-    int32_t protectorIndex = -1;
-    reader.I32(weaponIndex);
-    reader.I32(protectorIndex);
     // An index outside the rebuilt list (items left out for want of room) leaves the slot empty.
     const auto at = [&rebuilt](int32_t index) -> ItemBase* {
         return index >= 0 && static_cast<size_t>(index) < rebuilt.size() ? rebuilt[index] : nullptr;
     };
-    weapon_ = at(weaponIndex);
-    protector_ = at(protectorIndex);
+    weapon_ = at(f.weaponIndex);
+    protector_ = at(f.protectorIndex);
     return true;
 }

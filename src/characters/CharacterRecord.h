@@ -44,6 +44,9 @@ struct CharacterRecordFields {
 
 // The record's bytes; Heroine::SaveRecord and the data tool's save writer both write through it.
 DataHangar<unsigned char> BuildCharacterRecord(const CharacterRecordFields& fields);
+// The fields a record holds, item ids as stored; false, with the fields untouched, when it is
+// too short for its fixed part or for the items it counts. Bytes past the items are ignored.
+bool ParseCharacterRecord(const DataHangar<unsigned char>& record, CharacterRecordFields& fields);
 
 } // namespace CharacterRecord
 

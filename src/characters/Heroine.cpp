@@ -504,6 +504,10 @@ void Heroine::UpdateCamera(int32_t divisor) {
     if (!scenario || divisor == 0) {
         return;
     }
+    // A camera sent to a NaN or an infinity would stay there: it keeps its place instead.
+    if (!AllFinite(u"Heroine::UpdateCamera", {GetX(), GetY(), GetZ()})) {
+        return;
+    }
     const MapPoint camera = map->GetCamera();
     const WorldRect& limits = scenario->GetCameraLimits();
     const double x = (GetX() - camera.x) / divisor + camera.x;

@@ -2,6 +2,7 @@
 // each 0 free, 1 wall or 2 slope or soft block, from the map's attribute bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
     MapBase* GetMap() const { return map_; }
     // The chip size of the map it was built from.
     int32_t GetChipSize() const { return chipSize_; }
+    // The height in pixels that lookups can find a cell in; below it everything reads free.
+    int32_t GetCoveredHeight() const {
+        return static_cast<int32_t>(std::min<int64_t>(pixelHeight_, 4 * int64_t{rows_}));
+    }
 
 private:
     std::vector<uint8_t> cells_;

@@ -39,8 +39,9 @@ int32_t ItemIconHandle(const ItemBase& item);
 // first zero unit; a record too short to hold them gives what it has of them.
 std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record);
 
-// Empty when a heroine could load the CharacterRecord: its size is that of its item count and
-// every item id is known; otherwise what is wrong with it.
+// Empty when a heroine could load the CharacterRecord: its size is that of its item count, every
+// item id is known and every number is one the game itself can write (finite, in its range, a
+// position on some map); otherwise what is wrong with it.
 std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record);
 // Whether the item table has a row of that id.
 bool IsKnownItemId(const std::u16string& id);
@@ -137,7 +138,9 @@ Sprite& HeroineSprite(Heroine& heroine);
 void HeroineAddHitPoints(Heroine& heroine, double value);
 
 // ---- held, worn and usable items ----
-// Her item capacity (56 plain, 112 with the bag).
+// The item capacity an owned bag gives: the most a heroine ever has.
+constexpr int32_t kBagItemCapacity = 112;
+// Her item capacity (56 plain, kBagItemCapacity with the bag).
 void HeroineSetItemCapacity(Heroine& heroine, int32_t capacity);
 // More frames of invincibility on top of those she has.
 void HeroineAddInvincibleFrames(Heroine& heroine, int32_t frames);

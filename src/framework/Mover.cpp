@@ -1,6 +1,7 @@
 #include "framework/Mover.h"
 
 #include "base/Log.h"
+#include "base/WideFormat.h"
 #include "base/WideNumber.h"
 #include "data/SpriteCharacter.h"
 #include "framework/ChipShapeBitmap.h"
@@ -8,6 +9,7 @@
 #include "framework/HitChecker.h"
 #include "framework/MapBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -136,14 +138,28 @@ bool Mover::CastToSolid(double dx, double dy, double& outX, double& outY) const 
         return false;
     }
     const double x = GetX(), y = GetY();
-    const auto steps = static_cast<int64_t>(dy) - 1;
+    if (!AllFinite(u"Mover::CastToSolid", {x, y, dx, dy})) {
+        return false;
+    }
+    const double steps = std::trunc(dy) - 1;
     const double sx = dx / std::fabs(dy), sy = dy / std::fabs(dy);
     if (steps < 0) {
         // The current position: callers take the landing point from both outs.
         outX = x;
         return ScanUpToFree(x, y, outY);
     }
-    for (int64_t k = 1; k <= steps; ++k) {
+    // The march runs down one row a step, and only the map's rows can stop it: it starts at the
+    // first step that can reach the map and ends below the map, so no distance marches longer
+    // than the map is high.
+    const ChipShapeBitmap* bitmap = GetChipShapeBitmap();
+    const double height = bitmap ? bitmap->GetCoveredHeight() : 0.0;
+    const double first = std::max(1.0, std::floor(-y));
+    if (first > steps) {
+        return false;
+    }
+    const auto count = static_cast<int64_t>(std::min(steps - first, height + 1.0));
+    for (int64_t i = 0; i <= count; ++i) {
+        const double k = first + static_cast<double>(i);
         const double px = x + k * sx, py = y + k * sy;
         if (IsSolid(CellAt(px, py))) {
             outX = std::floor(px);
@@ -186,6 +202,22 @@ bool Mover::IsBlockedByFlicker(double x, double y) {
     SetX(oldX);
     SetY(oldY);
     return blocked;
+}
+
+bool Mover::AllFinite(const char16_t* where, std::initializer_list<double> values) const {
+    if (std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
+        return true;
+    }
+    if (!nonFiniteLogged_) {
+        nonFiniteLogged_ = true;
+        std::u16string list;
+        for (double value : values) {
+            list += (list.empty() ? u"" : u", ") + FormatWide(u"%g", value);
+        }
+        LogError(u"%s  %s: a value that is not a finite number (%s) is refused", where,
+                 TypeName(typeid(*this)).c_str(), list.c_str());
+    }
+    return false;
 }
 
 bool Mover::IsOutOfView() const {

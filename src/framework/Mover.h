@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 class MapScenarioCommon;
 
@@ -49,6 +50,11 @@ public:
     bool IsOutOfView() const;
     bool IsBlockedByFlicker(double x, double y);
 
+protected:
+    // False when a value is not a finite number; the mover's first such refusal is logged, with
+    // where it happened and the values, so that a NaN reaching every frame logs one line.
+    bool AllFinite(const char16_t* where, std::initializer_list<double> values) const;
+
 private:
     // Whether a wall, the movable area or a Flicker sprite blocks the foot at (x, y).
     bool IsBlockedAt(double x, double y, bool slopeIsWall);
@@ -56,4 +62,5 @@ private:
     RefObjId selfId_;
     FadeCallback fadeCallback_;
     int32_t fadeState_ = kFadeNone;
+    mutable bool nonFiniteLogged_ = false;
 };

@@ -87,8 +87,9 @@ bool IsSceneWithMap(const std::u16string& name) {
            !GetParamOrDefault(rows.front(), u"map_name", u"").GetString().empty();
 }
 
-// Empty when the game can start from the slot: every record loads, the player leads the party
-// and the scene exists; otherwise what is wrong. A slot without a party has nothing to load.
+// Empty when the game can start from the slot: every record loads, the player leads the party,
+// the scene exists and the deepest floor is one play reaches; otherwise what is wrong. A slot
+// without a party has nothing to load.
 std::u16string CheckSlotContents(const SaveSlotRecord& slot) {
     if (slot.characterRecords.empty()) {
         return {};
@@ -105,6 +106,10 @@ std::u16string CheckSlotContents(const SaveSlotRecord& slot) {
     }
     if (!IsSceneWithMap(slot.eventClassName)) {
         return u"unknown scene \"" + slot.eventClassName + u"\"";
+    }
+    // Scenes raise it from 0, and no floor lies above the ground.
+    if (slot.deepestFloor < 0) {
+        return FormatWide(u"deepest floor %d", slot.deepestFloor);
     }
     return {};
 }

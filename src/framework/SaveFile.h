@@ -54,6 +54,7 @@ bool saveData(int32_t slot);
 void RemoveStaleSaveTemporaries();
 // Reads the slot's file into the record; a missing file leaves it untouched, a damaged one is
 // logged and marks it damaged: a file larger than any save (read no further), one that does not
-// decode or parse, or one the game could not start from (a record that does not hold its items
-// or names an unknown item, a party not led by the player, an unknown scene).
+// decode or parse, or one the game could not start from or could not have written (a record that
+// does not hold its items, names an unknown item or holds a number play cannot give it, a party
+// not led by the player, an unknown scene, a negative deepest floor).
 void loadData(int32_t slot, SaveSlotRecord& record);

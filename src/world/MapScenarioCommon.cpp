@@ -54,6 +54,20 @@ int32_t Offset(int32_t value, int32_t delta) {
     return ClampToInt32(static_cast<double>(value) + delta);
 }
 
+// The row's movable_area, "left/top/right/bottom", normalised; the default without one.
+WorldRect MovableAreaOf(ParamMap& row) {
+    const std::u16string area = GetParamOrDefault(row, u"movable_area", u"").GetString();
+    const std::vector<std::u16string> parts = SplitString(area, u"/");
+    if (area.empty() || parts.size() != 4) {
+        return kDefaultMovableArea;
+    }
+    int32_t v[4];
+    for (size_t i = 0; i < 4; ++i) {
+        v[i] = ThreeTypesHolder(TrimChars(parts[i], u" \t\v\r\n")).GetInt();
+    }
+    return Normalised({v[0], v[1], v[2], v[3]});
+}
+
 // The first column the row needs and lacks, or null; only the party's rows go without the
 // generate_ columns.
 const char16_t* MissingColumn(const ParamMap& row) {
@@ -129,20 +143,24 @@ MapScenarioCommon::ReadMapDefinition(const std::u16string& mapName) {
     }
     ParamMap& row = rows.front();
     out.filePath = GetParamOrDefault(row, u"file_path", u"").GetString();
-    out.movableArea = kDefaultMovableArea;
-    const std::u16string area = GetParamOrDefault(row, u"movable_area", u"").GetString();
-    if (!area.empty()) {
-        const std::vector<std::u16string> parts = SplitString(area, u"/");
-        if (parts.size() == 4) {
-            int32_t v[4];
-            for (size_t i = 0; i < 4; ++i) {
-                v[i] = ThreeTypesHolder(TrimChars(parts[i], u" \t\v\r\n")).GetInt();
-            }
-            out.movableArea = Normalised({v[0], v[1], v[2], v[3]});
-        }
-    }
+    out.movableArea = MovableAreaOf(row);
     out.cameraLimits = CameraLimitsOf(out.movableArea);
     return out;
+}
+
+WorldRect MapScenarioCommon::ReachableArea() {
+    std::vector<ParamMap> rows;
+    SelectTableRows(u"マップ定義", u"#define", {}, rows, false);
+    WorldRect hull = kDefaultMovableArea;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const WorldRect area = MovableAreaOf(rows[i]);
+        hull = i == 0 ? area
+                      : WorldRect{std::min(hull.left, area.left), std::min(hull.top, area.top),
+                                  std::max(hull.right, area.right),
+                                  std::max(hull.bottom, area.bottom)};
+    }
+    return {Offset(hull.left, -kViewWidth), Offset(hull.top, -kViewHeight),
+            Offset(hull.right, kViewWidth), Offset(hull.bottom, kViewHeight)};
 }
 
 WorldRect MapScenarioCommon::CameraLimitsOf(const WorldRect& a) {

@@ -1,7 +1,11 @@
 #include "characters/CharacterRecord.h"
 #include "HeroineFixture.h"
+#include "base/WideFormat.h"
+#include "world/MapScenarioCommon.h"
 
 #include <cstring>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -134,6 +138,108 @@ TEST_F(CharacterRecordTest, AShortRecordIsRefusedWithItsLogLineAndChangesNothing
         EXPECT_NE(lines.back().find("Heroine::LoadRecord"), std::string::npos) << lines.back();
     }
     EXPECT_EQ(ReadRecordClassName(DataHangar<unsigned char>(100)), u"");
+}
+
+// A record holds only what play can give it: each number at its ends passes, and one number
+// beyond them (a NaN, an infinity, a value play never reaches) is named.
+TEST_F(CharacterRecordTest, EveryNumberOutsideWhatPlayWritesIsNamed) {
+    using Fields = CharacterRecord::CharacterRecordFields;
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Fields good;
+    good.className = u"TestHeroine";
+    good.hpMax = good.waterMax = good.foodMax = good.peeMax = good.pooMax = 100.0;
+    good.hp = good.water = good.food = 100.0;
+    good.capacity = 56;
+    good.walkSpeed = 5.0;
+    good.jumpSpeed = 10.0;
+    good.lastX = 104;
+    good.lastY = 543;
+    good.itemIds = {u"ItemKnife", u"ItemBread"};
+    good.weaponIndex = 0;
+    auto check = [](const Fields& f) {
+        return CheckHeroineRecord(CharacterRecord::BuildCharacterRecord(f));
+    };
+    ASSERT_EQ(check(good), u"");
+    // The maps' movable area, 0/0/2000/600, a view wider on each side.
+    const WorldRect area = MapScenarioCommon::ReachableArea();
+    ASSERT_EQ(area, (WorldRect{-400, -300, 2400, 900}));
+
+    using Change = std::function<void(Fields&)>;
+    const std::pair<const char*, Change> ends[] = {
+        {"level 1", [](Fields& f) { f.level = 1; }},
+        {"the highest level", [](Fields& f) { f.level = INT32_MAX / 10 + 1; }},
+        {"all the experience", [](Fields& f) { f.experience = INT32_MAX; }},
+        {"empty meters", [](Fields& f) { f.hp = f.water = f.food = f.pee = f.poo = 0; }},
+        {"full meters", [](Fields& f) { f.pee = f.poo = 100; }},
+        {"a maximum of 1", [](Fields& f) { f.hp = f.hpMax = 1; }},
+        {"no coins", [](Fields& f) { f.coins = 0; }},
+        {"all the coins", [](Fields& f) { f.coins = INT32_MAX; }},
+        {"the bag's capacity", [](Fields& f) { f.capacity = 112; }},
+        {"standing still", [](Fields& f) { f.walkSpeed = f.jumpSpeed = 0; }},
+        {"a map cell a frame", [](Fields& f) { f.walkSpeed = f.jumpSpeed = 16; }},
+        {"the area's corners",
+         [](Fields& f) {
+             f.lastX = -400;
+             f.lastY = 900;
+         }},
+        {"facing left", [](Fields& f) { f.lastDirection = 1; }},
+        {"the last item as protector", [](Fields& f) { f.protectorIndex = 1; }},
+        {"nothing equipped", [](Fields& f) { f.weaponIndex = -1; }},
+    };
+    for (const auto& [what, change] : ends) {
+        SCOPED_TRACE(what);
+        Fields f = good;
+        change(f);
+        EXPECT_EQ(check(f), u"");
+    }
+
+    struct Forged {
+        const char16_t* named;
+        Change change;
+    };
+    const Forged forged[] = {
+        {u"jump speed nan", [](Fields& f) { f.jumpSpeed = kNaN; }},
+        {u"jump speed -inf", [](Fields& f) { f.jumpSpeed = -kInf; }},
+        {u"jump speed 1e+308", [](Fields& f) { f.jumpSpeed = 1e308; }},
+        {u"walk speed 16.5", [](Fields& f) { f.walkSpeed = 16.5; }},
+        {u"hp -100", [](Fields& f) { f.hp = -100; }},
+        {u"hp nan", [](Fields& f) { f.hp = kNaN; }},
+        {u"hp 101", [](Fields& f) { f.hp = 101; }},
+        {u"hp maximum inf", [](Fields& f) { f.hpMax = kInf; }},
+        {u"water maximum 0", [](Fields& f) { f.waterMax = 0; }},
+        {u"food -1", [](Fields& f) { f.food = -1; }},
+        {u"pee 100.5", [](Fields& f) { f.pee = 100.5; }},
+        {u"poo nan", [](Fields& f) { f.poo = kNaN; }},
+        {u"level -5", [](Fields& f) { f.level = -5; }},
+        {u"level 0", [](Fields& f) { f.level = 0; }},
+        {u"level 2147483647", [](Fields& f) { f.level = INT32_MAX; }},
+        {u"level 214748366", [](Fields& f) { f.level = INT32_MAX / 10 + 2; }},
+        {u"experience -1", [](Fields& f) { f.experience = -1; }},
+        {u"attack nan", [](Fields& f) { f.attack = kNaN; }},
+        {u"defence -1", [](Fields& f) { f.defence = -1; }},
+        {u"coins -2147483648", [](Fields& f) { f.coins = INT32_MIN; }},
+        {u"capacity 113", [](Fields& f) { f.capacity = 113; }},
+        {u"capacity 4294967295", [](Fields& f) { f.capacity = UINT32_MAX; }},
+        {u"x 1000000000", [](Fields& f) { f.lastX = 1e9; }},
+        {u"x nan", [](Fields& f) { f.lastX = kNaN; }},
+        {u"y -inf", [](Fields& f) { f.lastY = -kInf; }},
+        {u"y 900.5", [](Fields& f) { f.lastY = 900.5; }},
+        {u"z nan", [](Fields& f) { f.lastZ = kNaN; }},
+        {u"z 11", [](Fields& f) { f.lastZ = 11; }},
+        {u"direction 7", [](Fields& f) { f.lastDirection = 7; }},
+        {u"direction -1", [](Fields& f) { f.lastDirection = -1; }},
+        {u"weapon index 99", [](Fields& f) { f.weaponIndex = 99; }},
+        {u"weapon index 2", [](Fields& f) { f.weaponIndex = 2; }},
+        {u"protector index -2", [](Fields& f) { f.protectorIndex = -2; }},
+    };
+    for (const Forged& c : forged) {
+        SCOPED_TRACE(ToUtf8(c.named));
+        Fields f = good;
+        c.change(f);
+        const std::u16string fault = check(f);
+        EXPECT_EQ(fault.rfind(std::u16string(c.named) + u" is not from ", 0), 0u) << ToUtf8(fault);
+    }
 }
 
 } // namespace

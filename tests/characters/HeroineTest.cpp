@@ -5,7 +5,10 @@
 #include "framework/InstanceGenerator.h"
 #include "framework/SceneChange.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,6 +228,45 @@ TEST_F(HeroineTest, TheCameraSnapsAtTheStartThenFollowsAQuarterOfTheWayWithinIts
     heroine->SetX(limits.left - 400.0);
     Frames(3);
     EXPECT_EQ(map_->GetCamera().x, limits.left);
+}
+
+// A jump at a NaN, an infinity or a speed far beyond the map ends each frame, and the camera is
+// never sent to a NaN or an infinity: it keeps its place; she logs her first refusal only.
+TEST_F(HeroineTest, AJumpAtANaNOrAnInfinityEndsEachFrameAndTheCameraKeepsItsPlace) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    auto refusals = [] {
+        const std::vector<std::string> lines = LogLines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("not a finite number") != std::string::npos;
+        });
+    };
+    for (double speed : {kNaN, kInf, -kInf, 1e308, -1e308}) {
+        SCOPED_TRACE(speed);
+        TestHeroine* heroine = Enter(100, kFloorY);
+        heroine->SetActionMode(Heroine::kJump);
+        heroine->SetVy(speed);
+        heroine->SetVx(speed);
+        Frames(5);
+        const MapPoint camera = map_->GetCamera();
+        EXPECT_TRUE(std::isfinite(camera.x) && std::isfinite(camera.y) && std::isfinite(camera.z));
+        map_->RemoveSprite(heroine);
+        Frame(map_);
+    }
+    const long before = refusals();
+    TestHeroine* heroine = Enter(100, kFloorY);
+    const MapPoint placed = map_->GetCamera();
+    for (double bad : {kNaN, kInf}) {
+        heroine->SetX(bad);
+        Frames(2);
+        heroine->SetX(100);
+        heroine->SetZ(bad);
+        Frames(2);
+        EXPECT_EQ(map_->GetCamera().x, placed.x);
+        EXPECT_EQ(map_->GetCamera().z, placed.z);
+        heroine->SetZ(0.5);
+    }
+    EXPECT_EQ(refusals(), before + 1) << "one line for her, at the first refusal";
 }
 
 TEST_F(HeroineTest, RestoreStateResetsLoadsRecoversOrPutsHerBack) {

@@ -2,6 +2,8 @@
 
 #include "framework/HitChecker.h"
 
+#include <limits>
+
 namespace {
 
 struct Payload : SendValue {};
@@ -140,6 +142,43 @@ TEST_F(HitCheckerTest, ACameraAtDepthZeroFilesNothing) {
     ASSERT_EQ(weapon->hits.size(), 1u);
     EXPECT_TRUE(weapon->hits[0].empty());
     EXPECT_EQ(checker_.Get()->Cells()[3].width, 0);
+}
+
+// A NaN or an infinity in a sprite's place or scale, or in the camera, files and resolves in one
+// frame like any far value: every request is still answered once, and the map still draws.
+TEST_F(HitCheckerTest, NaNsAndInfinitiesFileAndResolveInOneFrame) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (double bad : {kNaN, kInf, -kInf}) {
+        SCOPED_TRACE(bad);
+        TestSprite* weapon = Put(bad, 100, 0);
+        TestSprite* enemy = Put(100, bad, 128, bad);
+        enemy->SetScale(bad);
+        TestSprite* near = Put(100, 100, 128);
+        Frame();
+        Request(weapon, false);
+        Request(near, false);
+        Frame();
+        EXPECT_EQ(weapon->hits.size(), 1u);
+        EXPECT_EQ(near->hits.size(), 1u);
+        MapBase::MapSprShow show(map_);
+        for (void (MapBase::*set)(double) :
+             {&MapBase::SetCameraX, &MapBase::SetCameraY, &MapBase::SetCameraZ}) {
+            (map_->*set)(bad);
+            Request(near, false);
+            Frame();
+            map_->Draw(show);
+        }
+        EXPECT_EQ(near->hits.size(), 4u);
+        for (Sprite* sprite : {static_cast<Sprite*>(weapon), static_cast<Sprite*>(enemy),
+                               static_cast<Sprite*>(near)}) {
+            map_->RemoveSprite(sprite);
+        }
+        map_->SetCameraX(0.0);
+        map_->SetCameraY(0.0);
+        map_->SetCameraZ(-1.0);
+        Frame();
+    }
 }
 
 TEST_F(HitCheckerTest, DirectOverlapQuestions) {

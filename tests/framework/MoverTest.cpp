@@ -3,6 +3,9 @@
 #include "framework/ChipShapeBitmap.h"
 #include "framework/Mover.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 class TestMover : public Mover {
@@ -200,6 +203,74 @@ TEST_F(MoverTest, CastsAndCeilings) {
     EXPECT_EQ(y, 55.0);
     mover->SetY(20);
     EXPECT_FALSE(mover->HitsCeiling(1, -5, x, y));
+}
+
+// Whatever value reaches them, the map tests end at once: a march runs no longer than the map is
+// high, and one from a value that is no finite number is refused with one log line per mover.
+TEST_F(MoverTest, NaNsInfinitiesAndHugeDistancesEndAtOnce) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Cast {
+        const char* what;
+        double x, y, dx, dy;
+        bool lands;
+        double landY;
+    };
+    const Cast casts[] = {
+        {"a huge fall lands on the floor", 20, 0, 0, 1e308, true, 47},
+        {"a huge fall and step meet the wall", 20, 0, 1e308, 1e308, true, 31},
+        {"a huge fall from far above the map", 20, -1e300, 0, 1e308, false, 0},
+        {"a huge fall from far below the map", 20, 1e300, 0, 1e308, false, 0},
+        {"a huge rise", 20, 38, 0, -1e308, false, 0},
+        {"a fall of NaN", 20, 38, 0, kNaN, false, 0},
+        {"an infinite fall", 20, 38, 0, kInf, false, 0},
+        {"an infinite rise", 20, 38, 0, -kInf, false, 0},
+        {"a step of NaN", 20, 38, kNaN, 11, false, 0},
+        {"an infinite step", 20, 38, -kInf, 11, false, 0},
+        {"from x NaN", kNaN, 38, 0, 11, false, 0},
+        {"from an infinite y", 20, kInf, 0, 11, false, 0},
+    };
+    TestMover* mover = Put(0, 0);
+    for (const Cast& c : casts) {
+        SCOPED_TRACE(c.what);
+        mover->SetX(c.x);
+        mover->SetY(c.y);
+        double x = -1, y = -1;
+        EXPECT_EQ(mover->CastToSolid(c.dx, c.dy, x, y), c.lands);
+        if (c.lands) {
+            EXPECT_EQ(y, c.landY);
+        }
+    }
+    auto refusals = [] {
+        const std::vector<std::string> lines = LogLines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("error: Mover::CastToSolid  ") &&
+                   line.find("is refused") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(refusals(), 1) << "once for the mover";
+    TestMover* other = Put(20, 38);
+    double x = 0, y = 0;
+    EXPECT_FALSE(other->CastToSolid(0, kNaN, x, y));
+    EXPECT_EQ(refusals(), 2);
+
+    // The tests of one point or one column end at the map's edge.
+    for (double bad : {kNaN, kInf, -kInf, 1e300}) {
+        SCOPED_TRACE(bad);
+        double outY = 0;
+        EXPECT_FALSE(mover->ScanUpToFree(20, bad, outY));
+        EXPECT_FALSE(mover->ScanUpToFree(bad, 60.5, outY));
+        mover->SetX(20);
+        mover->SetY(bad);
+        double ground = bad;
+        EXPECT_FALSE(mover->FindGround(ground));
+        EXPECT_FALSE(mover->IsOnGround());
+        EXPECT_FALSE(mover->HitsCeiling(0, -5, x, y));
+        mover->SetX(bad);
+        mover->SetY(48);
+        EXPECT_FALSE(mover->IsBlockedHorizontally(bad, true));
+        EXPECT_FALSE(mover->HitsCeiling(bad, -bad, x, y));
+    }
 }
 
 TEST_F(MoverTest, FadesCallBackOnceAtTheEnd) {

@@ -2,6 +2,7 @@
 #include "GameKeys.h"
 #include "InputScript.h"
 #include "PlaytestRun.h"
+#include "TestSlot.h"
 #include "base/StringUtility.h"
 #include "framework/SaveFile.h"
 #include "writers/Encoding.h"
@@ -125,13 +126,9 @@ TEST_F(Play, DamagedSlotsBesideAGoodOneLeaveItAndANewGamePlayable) {
     if (std::string(PLAY_DATA_DIR).empty()) {
         GTEST_SKIP() << "the build names no sample data";
     }
-    const std::optional<writers::Bytes> good =
-        writers::ReadFile(fs::path(TEST_SAVES_DIR) / "field_gate.dat");
-    ASSERT_TRUE(good);
-    const std::optional<writers::Bytes> image = writers::Decode(*good, HexToString(kSaveKeyHex));
-    ASSERT_TRUE(image);
+    writers::Bytes good;
     SaveSlotRecord slot;
-    ASSERT_TRUE(ParseSaveImage(image->data(), image->size(), slot));
+    ASSERT_TRUE(ReadTestSlot("field_gate", good, slot));
     ASSERT_EQ(slot.characterRecords.size(), 2u);
     auto changed = [&](auto change) {
         SaveSlotRecord copy = slot;
@@ -141,7 +138,7 @@ TEST_F(Play, DamagedSlotsBesideAGoodOneLeaveItAndANewGamePlayable) {
     auto write = [&](const std::string& name, const writers::Bytes& bytes) {
         ASSERT_TRUE(writers::WriteFile(data_ / name, bytes));
     };
-    write("save00.dat", *good);
+    write("save00.dat", good);
     fs::create_directory(data_ / "save01.dat");
     std::ofstream(data_ / "save02.dat").close();
     fs::resize_file(data_ / "save02.dat", uint64_t(3) << 30);
@@ -168,7 +165,7 @@ TEST_F(Play, DamagedSlotsBesideAGoodOneLeaveItAndANewGamePlayable) {
                         0xFF);
           }));
     write("save00.dat.tmp", writers::Bytes(1000, 0x5A));
-    write("save08.dat.tmp", writers::Bytes(good->begin(), good->end()));
+    write("save08.dat.tmp", good);
 
     // 続ける, the first slot, ロード.
     std::ofstream("load.input") << "60 shot 01_title\n61 down down\n63 down up\n67 z down\n"

@@ -21,6 +21,8 @@
 #include "writers/GameFiles.h"
 
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <map>
 #include <regex>
 
@@ -28,28 +30,26 @@ namespace {
 
 using namespace MenuInput;
 
-// A CharacterRecord whose class name (units at byte 64) is the given one, holding the items:
-// 300 bytes and 128 for each item, the other fields filled with the byte.
-DataHangar<unsigned char> RecordOf(const std::u16string& className, unsigned char fill,
-                                   const std::vector<std::u16string>& items = {}) {
-    DataHangar<unsigned char> record(300 + 128 * items.size());
-    std::fill(record.Data(), record.Data() + record.Size(), fill);
-    auto putUnits = [&](size_t at, size_t units, const std::u16string& text) {
-        std::fill(record.Data() + at, record.Data() + at + 2 * units, 0);
-        for (size_t i = 0; i < text.size(); ++i) {
-            record[at + 2 * i] = static_cast<unsigned char>(text[i]);
-            record[at + 2 * i + 1] = static_cast<unsigned char>(text[i] >> 8);
-        }
-    };
-    putUnits(64, 32, className);
-    const auto count = static_cast<uint32_t>(items.size());
-    for (size_t i = 0; i < 4; ++i) {
-        record[288 + i] = static_cast<unsigned char>(count >> (8 * i));
+// A CharacterRecord of the class holding the items, as play writes one: full meters, her place
+// on the test map, and the name of one unit, the fill, so that records tell apart.
+DataHangar<unsigned char>
+RecordOf(const std::u16string& className, char16_t fill,
+         const std::vector<std::u16string>& items = {},
+         const std::function<void(CharacterRecord::CharacterRecordFields&)>& change = {}) {
+    CharacterRecord::CharacterRecordFields f;
+    f.name = std::u16string(1, fill);
+    f.className = className;
+    f.hpMax = f.waterMax = f.foodMax = f.peeMax = f.pooMax = 100.0;
+    f.hp = f.water = f.food = 100.0;
+    f.capacity = 56;
+    f.walkSpeed = f.jumpSpeed = 1.0;
+    f.lastX = 100;
+    f.lastY = 300;
+    f.itemIds = items;
+    if (change) {
+        change(f);
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        putUnits(292 + 128 * i, 64, items[i]);
-    }
-    return record;
+    return CharacterRecord::BuildCharacterRecord(f);
 }
 
 SaveSlotRecord SlotOf(const std::u16string& place, int32_t floor) {
@@ -159,10 +159,7 @@ protected:
     // it.
     void AddPlayer(int32_t coins) {
         RefObj<Heroine> heroine(new PlainHeroine(true));
-        CharacterRecord::CharacterRecordFields fields;
-        fields.className = PlayerClassName();
-        fields.level = 0;
-        ASSERT_TRUE(heroine.Get()->LoadRecord(CharacterRecord::BuildCharacterRecord(fields)));
+        ASSERT_TRUE(heroine.Get()->LoadRecord(RecordOf(PlayerClassName(), u'Z')));
         heroine.Get()->SetCoins(coins);
         PartyList.push_back(heroine);
         PlayerHeroine = heroine.Get();
@@ -226,7 +223,7 @@ TEST_F(SaveLoadWindowTest, ASaveReadsBackThroughTheLoadWindowAndStartsTheSavedSc
     DeepestFloorReached = 0;
     SaveLoadWindow* loading = Open(SaveLoadWindow::kLoad);
     const SaveSlotRecord& slot = loading->GetSlot(1);
-    EXPECT_EQ(slot.summary, u"LV:0\nCOIN:80\n場所:クイル野原");
+    EXPECT_EQ(slot.summary, u"LV:1\nCOIN:80\n場所:クイル野原");
     EXPECT_EQ(slot.eventClassName, u"EventMapGround");
     EXPECT_EQ(slot.description, u"クイル野原");
     ASSERT_EQ(slot.characterRecords.size(), 1u) << "one record for the one member";
@@ -391,7 +388,7 @@ TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
     };
     DataHangar<unsigned char> negativeCount = RecordOf(u"Zivoz", 0x11);
     std::fill(negativeCount.Data() + 288, negativeCount.Data() + 292, 0xFF);
-    const std::vector<std::pair<std::string, writers::Bytes>> cases = {
+    std::vector<std::pair<std::string, writers::Bytes>> cases = {
         {"empty file", {}},
         {"file cut short", writers::Bytes(file.begin(), file.begin() + file.size() / 2)},
         {"one byte flipped in the file",
@@ -442,7 +439,29 @@ TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
          })},
         {"unknown scene",
          slotWith([](SaveSlotRecord& slot) { slot.eventClassName = u"EventNowhere"; })},
+        {"negative deepest floor", slotWith([](SaveSlotRecord& slot) { slot.deepestFloor = -1; })},
     };
+    // Zivoz with one number that play cannot give her, under a checksum that holds.
+    using Fields = CharacterRecord::CharacterRecordFields;
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const std::pair<const char*, std::function<void(Fields&)>> forged[] = {
+        {"jump speed NaN", [](Fields& f) { f.jumpSpeed = kNaN; }},
+        {"jump speed -inf", [](Fields& f) { f.jumpSpeed = -kInf; }},
+        {"jump speed 1e308", [](Fields& f) { f.jumpSpeed = 1e308; }},
+        {"hit points -100", [](Fields& f) { f.hp = -100; }},
+        {"hit points NaN", [](Fields& f) { f.hp = kNaN; }},
+        {"level -5", [](Fields& f) { f.level = -5; }},
+        {"level 2^31-1", [](Fields& f) { f.level = INT32_MAX; }},
+        {"coins -2^31", [](Fields& f) { f.coins = INT32_MIN; }},
+        {"x 1e9", [](Fields& f) { f.lastX = 1e9; }},
+        {"y NaN", [](Fields& f) { f.lastY = kNaN; }},
+        {"direction 7", [](Fields& f) { f.lastDirection = 7; }},
+        {"weapon index 99", [](Fields& f) { f.weaponIndex = 99; }},
+    };
+    for (const auto& [name, change] : forged) {
+        cases.emplace_back(name, firstRecord(RecordOf(u"Zivoz", 0x11, {u"ItemKnife"}, change)));
+    }
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         std::filesystem::remove("gamelog.txt");
@@ -521,7 +540,7 @@ TEST_F(SaveLoadWindowTest, ASaveThatFailsAtAnyStepKeepsTheSlotsPreviousSave) {
     Choose(window, 0);
     SaveSlotRecord slot;
     loadData(0, slot);
-    EXPECT_EQ(slot.summary, u"LV:0\nCOIN:999\n場所:クイル野原");
+    EXPECT_EQ(slot.summary, u"LV:1\nCOIN:999\n場所:クイル野原");
 }
 
 // A kill before the rename leaves the temporary: empty when it came during the write, the whole
@@ -564,7 +583,7 @@ TEST_F(SaveLoadWindowTest, AKilledSaveLeavesTheOldSaveAndTheNextSaveClearsItsTem
     EXPECT_FALSE(std::filesystem::exists("save00.dat.tmp"));
     SaveSlotRecord slot;
     loadData(0, slot);
-    EXPECT_EQ(slot.summary, u"LV:0\nCOIN:999\n場所:クイル野原");
+    EXPECT_EQ(slot.summary, u"LV:1\nCOIN:999\n場所:クイル野原");
     // Even an empty folder of the temporary's name does not stop the slot from being saved.
     std::filesystem::create_directory("save00.dat.tmp");
     EXPECT_TRUE(saveData(0));
