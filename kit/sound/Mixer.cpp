@@ -1,6 +1,7 @@
 #include "sound/Mixer.h"
 
 #include "core/KitLog.h"
+#include "sound/AlsaMessages.h"
 
 #include <algorithm>
 
@@ -17,6 +18,8 @@ void Mixer::Start(bool withDevice, uint64_t nowMs) {
     Stop();
     rate_ = kRate;
     if (withDevice) {
+        // Without a sound card SDL's ALSA probe would print its lines before the game's own.
+        SendAlsaMessagesToLog();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             KitLog(std::string("sound: no audio (") + SDL_GetError() + "); playing silently");
         } else {

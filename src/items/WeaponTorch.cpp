@@ -6,6 +6,7 @@
 #include "framework/Globals.h"
 #include "framework/HitChecker.h"
 #include "framework/InstanceGenerator.h"
+#include "framework/MapBase.h"
 #include "world/EffectHitmark.h"
 #include "world/FacilityWoodBrunch.h"
 #include "world/SimpleEffect.h"
@@ -62,6 +63,12 @@ void WeaponTorch::Update() {
         SetX(x);
         SetY(y);
         Ignite();
+        return;
+    }
+    // Nothing below the map stops it: over a drop it would fall for good.
+    const MapBase* map = CurrentMap.Get();
+    if (map && GetY() > map->GetMapData().pixelHeight) {
+        LeaveMap();
         return;
     }
     vy_ += kGravity;

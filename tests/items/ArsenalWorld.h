@@ -3,7 +3,6 @@
 #pragma once
 
 #include "WeaponTestWorld.h"
-#include "framework/ChipShapeBitmap.h"
 #include "framework/IShot.h"
 
 #include <string>
@@ -88,18 +87,6 @@ public:
         std::string error;
         ASSERT_TRUE(writers::WriteCharacterFile("special_weapon.chr", weapon, error)) << error;
         ASSERT_TRUE(SpriteCharacterRegistry::GetOrCreate(u"weapon").Read(u"special_weapon.chr"));
-    }
-
-    // Sets the attribute of cells and rebuilds the collision bitmap from them.
-    void SetCells(const std::vector<std::array<int32_t, 3>>& cells) {
-        MapData& data = map_->GetMapData();
-        for (const auto& [column, row, code] : cells) {
-            data.attributes[static_cast<size_t>(row) * data.width + column] =
-                static_cast<int8_t>(code);
-        }
-        RefObj<ChipShapeBitmap> bitmap(new ChipShapeBitmap(map_));
-        bitmap.Get()->Build();
-        CommonUse::SetChipShapeBitmap(bitmap);
     }
 
     TestShot* PutShot(double x, double y) {

@@ -4,7 +4,9 @@
 #include "items/WeaponTorch.h"
 #include "world/FacilityWoodBrunch.h"
 
+#include <array>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -67,6 +69,28 @@ TEST_F(TorchTest, SixFiresRunEightyPixelsAlongTheGroundOneEverySecondFrame) {
     }
     EXPECT_EQ(fires.back().x - fires.front().x, 80.0);
     EXPECT_TRUE(Live<Fire>().empty()) << "each burns one pass of its animation";
+}
+
+TEST_F(TorchTest, ThrownOverADropItLeavesTheMapPastItsBottom) {
+    // The ground opens from just in front of her to the right edge.
+    std::vector<std::array<int32_t, 3>> hole;
+    for (int32_t column = static_cast<int32_t>(handX_) / 16 + 1; column < 20; ++column) {
+        hole.push_back({column, 8, 0});
+        hole.push_back({column, 9, 0});
+    }
+    SetCells(hole);
+    auto* torch = Throw<WeaponTorch>(u"ItemTorch", *player_, 0);
+    ASSERT_NE(torch, nullptr);
+    const RefObjId id = torch->GetId();
+    int gone = 0;
+    for (int frame = 1; frame <= 60 && !gone; ++frame) {
+        Advance();
+        gone = map_->ContainsSprite(id, true) ? 0 : frame;
+    }
+    EXPECT_GT(gone, 0) << "still falling after 60 frames, at y " << torch->GetY();
+    EXPECT_TRUE(torch->IsRemoved());
+    Watch(30);
+    EXPECT_TRUE(Fires().empty()) << "nothing to set alight down there";
 }
 
 TEST_F(TorchTest, AFireInsideAWallEndsTheChainAndThrowsStraightUpHaveNoSidewaysSpeed) {

@@ -12,6 +12,7 @@
 #include "items/WeaponBase.h"
 #include "kit/headless.h"
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -105,6 +106,18 @@ public:
         writers::CharacterSource box;
         add(box, u"box", 16, 16, 1);
         Register(u"box", box);
+    }
+
+    // Sets the attribute of cells and rebuilds the collision bitmap from them.
+    void SetCells(const std::vector<std::array<int32_t, 3>>& cells) {
+        MapData& data = map_->GetMapData();
+        for (const auto& [column, row, code] : cells) {
+            data.attributes[static_cast<size_t>(row) * data.width + column] =
+                static_cast<int8_t>(code);
+        }
+        RefObj<ChipShapeBitmap> bitmap(new ChipShapeBitmap(map_));
+        bitmap.Get()->Build();
+        CommonUse::SetChipShapeBitmap(bitmap);
     }
 
     TargetBox* PutTarget(double x, double y, int32_t group = 0x88) {

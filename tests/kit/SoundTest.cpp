@@ -290,4 +290,30 @@ TEST(SoundDevice, RealBackendLoadsAndPlaysWithOrWithoutAnAudioDevice) {
     kit::headless::Use(0);
 }
 
+// Without a sound card ALSA complains while SDL opens it: into the log, not onto the terminal.
+TEST(SoundDevice, AlsaComplaintsGoToTheLogNotTheTerminal) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    kit::headless::UseReal();
+    kit::headless::TakeKitLog();
+    ::testing::internal::CaptureStderr();
+    const int started = DxLib_Init();
+    const std::string terminal = ::testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(started, 0);
+    // (Here the kit's own log is stderr, each of its lines under "kit: ".)
+    EXPECT_FALSE(terminal.starts_with("ALSA lib") ||
+                 terminal.find("\nALSA lib") != std::string::npos)
+        << terminal;
+    bool silent = false, complained = false;
+    for (const auto& line : kit::headless::TakeKitLog()) {
+        silent |= line.find("playing silently") != std::string::npos;
+        complained |= line.starts_with("ALSA lib ");
+    }
+    // Where ALSA is installed but finds no card, what it said is in the log.
+    EXPECT_TRUE(!silent || complained || !std::filesystem::exists("/usr/share/alsa/alsa.conf"));
+    EXPECT_EQ(DxLib_End(), 0);
+    kit::headless::Use(0);
+}
+
 } // namespace

@@ -4,10 +4,13 @@
 #include "writers/BmpWriter.h"
 #include "writers/CharacterWriter.h"
 #include "writers/Encoding.h"
+#include "writers/MapWriter.h"
 #include "writers/TextSource.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -71,6 +74,73 @@ TEST(SpriteDataTool, CharacterTextRoundTrips) {
     EXPECT_EQ(PlainBytes("again.chr"), PlainBytes("c.chr"));
     EXPECT_EQ(TempDir::Read("out/0.png"), TempDir::Read("src/0.png"));
     EXPECT_EQ(TempDir::Read("out/1.bin"), "other bytes");
+}
+
+// A character file the decoder reads is either written as a text that the encoder reads back to
+// the same file, or refused with the file and the reason, before anything is written.
+TEST(SpriteDataTool, CharacterDecodeWritesOnlyWhatReadsBack) {
+    using Change = std::function<void(writers::CharacterSource&)>;
+    const auto definition = [](writers::CharacterSource& s) -> writers::CharacterDefinitionSource& {
+        return s.definitions[0];
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::u16string lone(1, char16_t{0xD800});
+    const std::pair<Change, const char*> cases[] = {
+        {[](auto&) {}, nullptr},
+        {[&](auto& s) {
+             definition(s).name = u"a=b/c\u3000d\U0001F600"; // an ideographic space, a pair
+             s.animations[0].name = u"歩/き";
+         },
+         nullptr},
+        {[&](auto& s) {
+             definition(s).partAngles = {
+                 -0.0,   5e-324, std::numeric_limits<double>::max(), 0.1, -3.141592653589793,
+                 1e-300, 2.5};
+         },
+         nullptr},
+        {[&](auto& s) { definition(s).partAngles[0] = nan; },
+         "definition 0's angle.Head is not a finite number"},
+        {[&](auto& s) { definition(s).partAngles[0] = -nan; }, "angle.Head is not a finite"},
+        {[&](auto& s) { definition(s).partAngles[6] = -inf; }, "angle.Hip is not a finite"},
+        {[&](auto& s) { definition(s).name = u"立 ち"; }, "definition 0's name holds a space"},
+        {[&](auto& s) { definition(s).name = u"立ち#1"; }, "definition 0's name holds a '#'"},
+        {[](auto& s) { s.animations[0].name = u"歩\nき"; },
+         "animation 0's name holds a line break"},
+        {[](auto& s) { s.animations[0].name = u"歩\tき"; }, "animation 0's name holds a tab"},
+        {[](auto& s) { s.animations[0].name.clear(); }, "animation 0's name is empty"},
+        {[](auto& s) { s.definitionNames[0].first = u"立\vち"; },
+         "named 0's name holds a vertical tab"},
+        {[](auto& s) { s.definitionNames[0].first.clear(); }, "named 0's name is empty"},
+        {[&](auto& s) { s.definitionNames[0].first = u"立" + lone; },
+         "named 0's name holds a lone surrogate"},
+    };
+    for (const auto& [change, refusal] : cases) {
+        TempDir dir;
+        writers::CharacterSource source;
+        source.definitions.resize(2);
+        definition(source).name = u"立ち";
+        source.pictures.push_back({'p', 'i', 'c'});
+        source.animations.push_back({u"歩き", {1, 0}, {0, 0x80}});
+        source.definitionNames.emplace_back(u"立ち0", 0);
+        change(source);
+        std::string error;
+        ASSERT_TRUE(writers::WriteCharacterFile("c.chr", source, error)) << error;
+        const int decoded = RunTool("character-decode c.chr out");
+        const std::string message = TempDir::Read("qmdata.err");
+        if (!refusal) {
+            ASSERT_EQ(decoded, 0) << message;
+            ASSERT_EQ(RunTool("character out/character.txt again.chr"), 0)
+                << TempDir::Read("out/character.txt") << TempDir::Read("qmdata.err");
+            EXPECT_EQ(PlainBytes("again.chr"), PlainBytes("c.chr"))
+                << TempDir::Read("out/character.txt");
+            continue;
+        }
+        EXPECT_NE(decoded, 0) << refusal;
+        EXPECT_NE(message.find("c.chr: "), std::string::npos) << message;
+        EXPECT_NE(message.find(refusal), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists("out")) << refusal << ": nothing is written";
+    }
 }
 
 TEST(SpriteDataTool, SourceNumbersAreDecimalOrHexadecimal) {
@@ -144,6 +214,22 @@ TEST(SpriteDataTool, MapTextRoundTrips) {
     ASSERT_EQ(RunTool("map out/map.txt again.map"), 0) << TempDir::Read("qmdata.err");
     EXPECT_EQ(PlainBytes("again.map"), PlainBytes("m.map"));
     EXPECT_EQ(TempDir::Read("out/chips.bmp"), TempDir::Read("src/chips.bmp"));
+}
+
+TEST(SpriteDataTool, MapDecodeRefusesANameTheTextCannotHold) {
+    TempDir dir;
+    writers::WriteFile("chips.bmp", writers::BuildBmp(48, 16, std::vector<uint32_t>(48 * 16)));
+    WriteText("m.txt", kMapText);
+    writers::MapSource source;
+    std::string error;
+    ASSERT_TRUE(writers::LoadMapText("m.txt", source, error)) << error;
+    source.namedChips[1].first = u"出 口";
+    ASSERT_TRUE(writers::WriteMapFile("m.map", source, error)) << error;
+    EXPECT_NE(RunTool("map-decode m.map out"), 0);
+    EXPECT_NE(TempDir::Read("qmdata.err").find("m.map: named 1's name holds a space"),
+              std::string::npos)
+        << TempDir::Read("qmdata.err");
+    EXPECT_FALSE(fs::exists("out/map.txt"));
 }
 
 TEST(SpriteDataTool, MapTextErrorsNameTheLine) {

@@ -160,22 +160,23 @@ bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std
                 chipOrder.push_back(symbol);
             }
         } else if (word == "layer") {
-            std::optional<int> n = line.words.size() == 2 ? ParseInt(line.words[1]) : std::nullopt;
+            // -1 for a missing or bad number: no layer has it.
+            const int n = line.words.size() == 2 ? ParseInt(line.words[1]).value_or(-1) : -1;
             if (out.width == 0 || out.layers == 0) {
                 return fail(line, "size and layers come before the grids");
             }
-            if (!n || *n < 0 || *n >= out.layers) {
+            if (n < 0 || n >= out.layers) {
                 return fail(line,
                             "layer takes a number from 0 to " + std::to_string(out.layers - 1));
             }
             startLayers();
-            const auto l = static_cast<size_t>(*n);
+            const auto l = static_cast<size_t>(n);
             if (layerGiven[l]) {
-                return fail(line, "layer " + std::to_string(*n) + " is given already");
+                return fail(line, "layer " + std::to_string(n) + " is given already");
             }
             for (int r = 0; r < out.height; ++r) {
                 if (i + 1 >= lines.size() || lines[i + 1].words.size() != 1) {
-                    return fail(line, "layer " + std::to_string(*n) + " needs " +
+                    return fail(line, "layer " + std::to_string(n) + " needs " +
                                           std::to_string(out.height) + " rows of one word");
                 }
                 ++i;
@@ -193,18 +194,20 @@ bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std
             if (out.width == 0 || out.layers == 0) {
                 return fail(line, "size and layers come before the fills");
             }
-            std::vector<std::optional<int>> n;
-            for (size_t k = 3; k < line.words.size(); ++k) {
-                n.push_back(ParseInt(line.words[k]));
+            // The numbers LAYER X Y W H, from these words.
+            constexpr size_t kNumberWords[] = {1, 3, 4, 5, 6};
+            int n[std::size(kNumberWords)] = {};
+            bool numbers = line.words.size() == 7 && line.words[2].size() == 1;
+            for (size_t k = 0; numbers && k < std::size(kNumberWords); ++k) {
+                const std::optional<int> value = ParseInt(line.words[kNumberWords[k]]);
+                numbers = value.has_value();
+                n[k] = value.value_or(0);
             }
-            std::optional<int> layer =
-                line.words.size() > 1 ? ParseInt(line.words[1]) : std::nullopt;
-            if (line.words.size() != 7 || line.words[2].size() != 1 || !layer ||
-                std::any_of(n.begin(), n.end(), [](const auto& v) { return !v; })) {
+            if (!numbers) {
                 return fail(line, "fill takes LAYER CHIP X Y W H");
             }
-            const int x = *n[0], y = *n[1], w = *n[2], h = *n[3];
-            if (*layer < 0 || *layer >= out.layers) {
+            const int layer = n[0], x = n[1], y = n[2], w = n[3], h = n[4];
+            if (layer < 0 || layer >= out.layers) {
                 return fail(line, "fill takes a layer from 0 to " + std::to_string(out.layers - 1));
             }
             if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > out.width - w || y > out.height - h) {
@@ -215,7 +218,7 @@ bool ParseMap(std::string_view text, const std::string& name, MapModel& out, std
                 return fail(line, "'" + line.words[2] + "' is not in the legend");
             }
             startLayers();
-            const auto l = static_cast<size_t>(*layer);
+            const auto l = static_cast<size_t>(layer);
             for (int r = y; r < y + h; ++r) {
                 grids[l][static_cast<size_t>(r)].replace(static_cast<size_t>(x),
                                                          static_cast<size_t>(w),

@@ -61,10 +61,9 @@ std::string DescribeGameState() {
         if (GameFlags[id] == 0) {
             continue;
         }
-        std::string name = "#" + std::to_string(id);
-        if (names && id < names->Entries().size()) {
-            name = ToUtf8(names->Entries()[id].flagName);
-        }
+        const std::string name = names && id < names->Entries().size()
+                                     ? ToUtf8(names->Entries()[id].flagName)
+                                     : std::string("#").append(std::to_string(id));
         out += "flag " + name + " " + std::to_string(GameFlags[id]) + "\n";
     }
     if (const MapBase* map = inScene ? CurrentMap.Get() : nullptr) {

@@ -333,6 +333,38 @@ uint32_t ColourValue(const Color_& c) {
     return static_cast<uint32_t>(c.red) << 16 | c.green << 8 | c.blue;
 }
 
+// What the text form cannot write so that it reads back to the same file: the decoder refuses
+// it rather than write a text that the encoder refuses or reads as another file.
+bool CheckTextForm(const CharacterSource& source, std::string& error) {
+    for (size_t i = 0; i < source.definitions.size(); ++i) {
+        const CharacterDefinitionSource& d = source.definitions[i];
+        const std::string where = "definition " + std::to_string(i);
+        if (!d.name.empty() && !CheckNameWord(d.name, where + "'s name", error)) {
+            return false;
+        }
+        for (int p = 0; p < kSpritePartCount; ++p) {
+            if (!std::isfinite(d.partAngles[p])) {
+                error = where + "'s angle." + kPartNames[p] +
+                        " is not a finite number: the text form cannot hold it";
+                return false;
+            }
+        }
+    }
+    for (size_t i = 0; i < source.animations.size(); ++i) {
+        const std::string what = "animation " + std::to_string(i) + "'s name";
+        if (!CheckNameWord(source.animations[i].name, what, error)) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < source.definitionNames.size(); ++i) {
+        const std::string what = "named " + std::to_string(i) + "'s name";
+        if (!CheckNameWord(source.definitionNames[i].first, what, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<Bytes> BuildCharacterImage(const CharacterSource& source, std::string* error) {
@@ -517,7 +549,7 @@ bool DecodeCharacterFile(const fs::path& file, const fs::path& folder, std::stri
     if (!image) {
         return false;
     }
-    if (!DecodeCharacterImage(*image, source, error)) {
+    if (!DecodeCharacterImage(*image, source, error) || !CheckTextForm(source, error)) {
         error = file.string() + ": " + error;
         return false;
     }

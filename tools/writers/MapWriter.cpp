@@ -356,6 +356,14 @@ bool DecodeMapFile(const fs::path& file, const fs::path& folder, std::string& er
         error = file.string() + ": " + error;
         return false;
     }
+    // A name the text form cannot write would read back as another map, or not at all.
+    for (size_t i = 0; i < source.namedChips.size(); ++i) {
+        const std::string what = "named " + std::to_string(i) + "'s name";
+        if (!CheckNameWord(source.namedChips[i].first, what, error)) {
+            error = file.string() + ": " + error;
+            return false;
+        }
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::string pictureFile = "chips" + PictureExtension(source.picture);

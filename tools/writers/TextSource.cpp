@@ -1,6 +1,7 @@
 #include "TextSource.h"
 
 #include "Encoding.h"
+#include "base/WideFormat.h"
 
 #include <cerrno>
 #include <cmath>
@@ -97,6 +98,40 @@ std::optional<std::pair<std::string, std::string>> SplitKeyValue(std::string_vie
         return std::nullopt;
     }
     return std::pair{std::string(word.substr(0, equals)), std::string(word.substr(equals + 1))};
+}
+
+namespace {
+
+// Why the name cannot stand as one word of a text source; empty when it can.
+std::string NameWordProblem(std::u16string_view name) {
+    // The units that end a word or start a comment where the text is read.
+    static constexpr std::pair<char16_t, const char*> kBreakers[] = {
+        {u' ', "a space"},         {u'\t', "a tab"},       {u'\n', "a line break"},
+        {u'\v', "a vertical tab"}, {u'\f', "a form feed"}, {u'\r', "a carriage return"},
+        {u'#', "a '#'"},
+    };
+    if (name.empty()) {
+        return "is empty";
+    }
+    for (const auto& [unit, held] : kBreakers) {
+        if (name.find(unit) != std::u16string_view::npos) {
+            return std::string("holds ") + held;
+        }
+    }
+    if (FromUtf8(ToUtf8(name)) != name) {
+        return "holds a lone surrogate, which UTF-8 cannot carry";
+    }
+    return {};
+}
+
+} // namespace
+
+bool CheckNameWord(std::u16string_view name, const std::string& what, std::string& error) {
+    const std::string problem = NameWordProblem(name);
+    if (!problem.empty()) {
+        error = what + " " + problem + ": the text form cannot hold it";
+    }
+    return problem.empty();
 }
 
 std::string LineError(const SourceLine& line, const std::string& message) {

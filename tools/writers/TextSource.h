@@ -38,6 +38,10 @@ std::optional<std::vector<int64_t>> ParseIntegers(std::string_view word, size_t 
 // key=value; none without '='.
 std::optional<std::pair<std::string, std::string>> SplitKeyValue(std::string_view word);
 
+// Whether the name can stand as one word of a text source and read back the same; when it cannot
+// (white space or '#' in it, a lone surrogate, or nothing at all), error says so of what.
+bool CheckNameWord(std::u16string_view name, const std::string& what, std::string& error);
+
 // "line N: message"
 std::string LineError(const SourceLine& line, const std::string& message);
 
