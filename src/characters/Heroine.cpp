@@ -278,22 +278,8 @@ void Heroine::StepSnipeAirAttack() {
 void Heroine::StepDammage() {
     OnDammage(firstFrame_);
     firstFrame_ = false;
-    const double dx = IsBlockedHorizontally(vx_, false) ? 0.0 : vx_;
-    double x = 0.0, y = 0.0;
-    if (HitsCeiling(dx, vy_, x, y)) {
-        vy_ = 0.0;
-    } else if (CastToSolid(dx, vy_, x, y)) {
-        SetX(x);
-        SetY(y);
+    if (StepKnockback()) {
         actionMode_ = kStand;
-    } else {
-        SetX(GetX() + dx);
-        SetY(GetY() + vy_);
-        vy_ += kGravity;
-        if (IsOnRidable()) {
-            onRidable_ = true;
-            actionMode_ = kStand;
-        }
     }
     CheckMapTransition();
 }
@@ -301,8 +287,7 @@ void Heroine::StepDammage() {
 void Heroine::StepHp0Down1() {
     OnHp0Down1(firstFrame_);
     firstFrame_ = false;
-    bool solid = false;
-    if (StepAirborne(solid)) {
+    if (StepKnockback()) {
         actionMode_ = kHp0Down2;
         vx_ = vy_ = 0.0;
     }
@@ -339,8 +324,22 @@ void Heroine::StepCommandMode() {
     DoTFCmd();
 }
 
-bool Heroine::StepAirborne(bool& solid) {
+bool Heroine::StepKnockback() {
     const double dx = IsBlockedHorizontally(vx_, false) ? 0.0 : vx_;
+    double x = 0.0, y = 0.0;
+    if (HitsCeiling(dx, vy_, x, y)) {
+        vy_ = 0.0;
+        return false;
+    }
+    bool solid = false;
+    return FallBy(dx, solid);
+}
+
+bool Heroine::StepAirborne(bool& solid) {
+    return FallBy(IsBlockedHorizontally(vx_, false) ? 0.0 : vx_, solid);
+}
+
+bool Heroine::FallBy(double dx, bool& solid) {
     double x = 0.0, y = 0.0;
     if (CastToSolid(dx, vy_, x, y)) {
         SetX(x);
@@ -398,8 +397,13 @@ void Heroine::RestoreState() {
             SetDirection(lastDirection_);
         }
         if (RunningEventClassName() == u"EventOpening") {
-            std::erase_if(items_, [](const RefObj<ItemBase>& item) {
-                return item.Get() && ItemInheritanceOff(*item.Get());
+            std::erase_if(items_, [this](const RefObj<ItemBase>& item) {
+                ItemBase* owned = item.Get();
+                if (!owned || !ItemInheritanceOff(*owned)) {
+                    return false;
+                }
+                Unequip(owned);
+                return true;
             });
             GameFlags[FlagInfo::getFlagID(SpecificGameFlagDef.GetValue(u"GameCleared", 0))] = 1;
         }

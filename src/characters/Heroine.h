@@ -263,8 +263,8 @@ public:
     double GetMaxBowel() const { return pooMax_; }
 
 protected:
-    // The airborne step of the jumps, the knock-back and the down: true when she has landed, on
-    // a solid cell (solid) or on a ridable sprite.
+    // The airborne step of the jumps: true when she has landed, on a solid cell (solid) or on a
+    // ridable sprite.
     bool StepAirborne(bool& solid);
     // Direction from the input bits; rightFirst picks which held key wins.
     void TurnByInput(bool rightFirst);
@@ -284,6 +284,11 @@ private:
     void StepSquatStand();
     void StepGroundAttack();
     void StepSnipeAirAttack();
+    // The knock-back fall of a hit, lethal or not: a ceiling stops her rise and nothing else
+    // moves that frame. True when she has landed.
+    bool StepKnockback();
+    // The airborne step with the horizontal step already decided.
+    bool FallBy(double dx, bool& solid);
     void StepDammage();
     void StepHp0Down1();
     void StepHp0Down2();
@@ -293,6 +298,8 @@ private:
     void StepNothing() {}
     // The player's part of the update after the mode step.
     void UpdatePlayer();
+    // Empties the equipment slot that holds the item, if any.
+    void Unequip(const ItemBase* item);
 
     // ---- fields ----
     bool firstFrame_ = true;

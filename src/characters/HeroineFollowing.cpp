@@ -69,9 +69,8 @@ void Heroine::FollowLeader() {
     // An attack runs to its end.
     if (!IsAttackMode(actionMode_)) {
         if (rec.actionMode == kCommandModeExecuting) {
-            // She waits standing while the one ahead runs a script; her stand picture is her
-            // mode hooks' work.
-            firstFrame_ = true;
+            // She waits in her stand picture while the one ahead runs a script.
+            OnStand(true);
             actionMode_ = kWait;
         } else {
             actionMode_ = leader->actionMode_ == kMove ? kMove : rec.actionMode;

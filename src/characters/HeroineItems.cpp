@@ -32,11 +32,7 @@ void Heroine::AddItem(ItemCallback onSuccess, ItemCallback onFailure, void* cont
     }
 }
 
-void Heroine::RemoveItem(ItemBase* item) {
-    const auto found = FindEntry(items_, item);
-    if (found == items_.end()) {
-        return;
-    }
+void Heroine::Unequip(const ItemBase* item) {
     // An equipment slot must never point at an item she no longer owns.
     if (weapon_ == item) {
         weapon_ = nullptr;
@@ -44,6 +40,14 @@ void Heroine::RemoveItem(ItemBase* item) {
     if (protector_ == item) {
         protector_ = nullptr;
     }
+}
+
+void Heroine::RemoveItem(ItemBase* item) {
+    const auto found = FindEntry(items_, item);
+    if (found == items_.end()) {
+        return;
+    }
+    Unequip(item);
     deferredReleases_.push_back(std::move(*found));
     items_.erase(found);
 }

@@ -124,25 +124,29 @@ void Zivoz::OnHp0Down1(bool first) {
     Play(u"ダウン1", 3, AtEnd::kHold, first);
 }
 
-void Zivoz::OnHp0Down2(bool first, bool& done) {
-    done = Play(u"ダウン2", 3, AtEnd::kHold, first);
+void Zivoz::OnHp0Down2(bool, bool& done) {
+    // The fall's counter runs on into the second picture: nothing restarts.
+    done = Play(u"ダウン2", 3, AtEnd::kHold, false);
 }
 
 void Zivoz::NeedLimitDown(bool first, const std::u16string& label, bool& done) {
-    if (!first) {
+    if (first) {
+        StartEvent(kGameoverScript, label);
+    } else {
         done = true;
-        return;
     }
-    animCounter_ = 0;
-    RemoveMeleeEntity();
-    StartEvent(kGameoverScript, label);
 }
 
 void Zivoz::OnHungryDown(bool first, bool waterEmpty, bool, bool& done) {
+    if (first) {
+        animCounter_ = 0;
+        RemoveMeleeEntity();
+    }
     NeedLimitDown(first, waterEmpty ? u"*渇きマックス時" : u"*飢えマックス時", done);
 }
 
 void Zivoz::OnPeePooDown(bool first, bool bladderFull, bool, bool& done) {
+    // Unlike hunger, the picture and the melee entity stay as they were.
     NeedLimitDown(first, bladderFull ? u"*尿意マックス時" : u"*便意マックス時", done);
 }
 

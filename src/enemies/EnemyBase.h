@@ -127,6 +127,7 @@ protected:
     void PlayEffectInView(const char16_t* name);
     // ---- for the classes with damage rules of their own (walls, traps) ----
     void SetHp(double hp) { hp_ = hp; }
+    void SetInvincibleCount(int32_t count) { invincibleCount_ = count; }
     // Dead and defeated, with no experience and no defeat sound.
     void SetDefeatedQuietly();
     // The meter drains away and is forgotten.

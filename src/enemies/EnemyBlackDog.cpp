@@ -149,7 +149,7 @@ void EnemyBlackDog::Jump(double speedX, double speedY) {
     const int32_t flag = ShownFrameFlag(u"ジャンプ攻撃1", actionCounter_, 2);
     if (flag == kSoundFlag) {
         if (IsFirstFrameOfImage(actionCounter_, 2)) {
-            PlayEffectInView(u"charge_attack");
+            PlaySoundOnce(SETable.Get(u"charge_attack"));
         }
         return;
     }

@@ -51,6 +51,7 @@ constexpr double kBobStep = 0.3141592654;
 constexpr double kBobHeight = 2.0;
 constexpr double kShake = 2.0;
 constexpr int32_t kDammageFrames = 4;
+constexpr int32_t kDeadInvincibleCount = 999;
 constexpr uint8_t kFireAlpha = 225;
 
 // The flights and their angles in degrees.
@@ -274,6 +275,7 @@ void EnemyMimic::DeadStep(bool first, bool& done, bool& removeAtOnce) {
     MapBase* map = CurrentMap.Get();
     if (first) {
         counter_ = 0;
+        SetInvincibleCount(kDeadInvincibleCount);
         leapVx_ = GetDirection() == 1 ? kDeathSpeedX : -kDeathSpeedX;
         leapVy_ = kLeapSpeedY;
         // With two mimics this may be the other's fire: the first one found goes out.

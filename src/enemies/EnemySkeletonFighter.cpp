@@ -72,7 +72,6 @@ void EnemySkeletonFighter::PlaceClub() {
     club_->SetZ(GetZ() - kClubBeforeOwner);
     club_->SetAngle(shown ? GetAngle() + shown->GetPartAngle(SpritePart::kRhand) : 0.0);
     club_->SetDirection(GetDirection());
-    club_->SetScale(GetScale());
 }
 
 void EnemySkeletonFighter::SetClubHittable(bool on) {
@@ -137,7 +136,7 @@ void EnemySkeletonFighter::Lunge() {
     }
     SetClubHittable(false);
     if (flag == kSlashFlag) {
-        PlayEffectInView(u"slash");
+        PlaySoundOnce(SETable.Get(u"slash"));
     }
 }
 

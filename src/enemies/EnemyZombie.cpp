@@ -56,10 +56,14 @@ void EnemyZombie::MoveStep(bool) {
 
 void EnemyZombie::Walk() {
     const double step = GetDirection() == 1 ? -walkSpeed_ : walkSpeed_;
-    if (WalkStep(step) != WalkResult::kMoved) {
+    const WalkResult walked = WalkStep(step);
+    if (walked != WalkResult::kMoved) {
         SetDirection(GetDirection() == 1 ? 0 : 1);
     }
-    AnimateLoop(u"歩く", frameCounter_, 2);
+    // A wall holds the walk picture too; a ledge does not.
+    if (walked != WalkResult::kWall) {
+        AnimateLoop(u"歩く", frameCounter_, 2);
+    }
     RegisterHitArea(kHitAttackRects);
 }
 

@@ -32,7 +32,11 @@ public:
     // the area registers with the owner.
     void Attach(Sprite* owner, int32_t part, int32_t requestMask, HitCallback hit,
                 DamageCallback damage);
-    void SetRequesting(bool on) { requesting_ = on; }
+    // Switching also restarts the period, so an area switched on requests at once.
+    void SetRequesting(bool on) {
+        requesting_ = on;
+        counter_ = 0;
+    }
     void SetGroupBits(int32_t bits) { groupBits_ = bits; }
     void SetFirstOnly(int32_t firstOnly) { firstOnly_ = firstOnly; }
     void SetPeriod(int32_t period) { period_ = period; }

@@ -261,7 +261,7 @@ bool TFCommandMoverCommon::AddItemCommand(ParamMap& arguments) {
 bool TFCommandMoverCommon::GenerateExcreteScene(ParamMap& arguments) {
     Sprite* target = owner_;
     if (const std::u16string& name = Text(arguments, u"target_class_name"); !name.empty()) {
-        target = FindMoverSpriteByClassName(name);
+        target = AsSprite(FindSpriteByClassName(name));
         if (!target) {
             LogError(u"#generate_excrete_scene %s %s: no sprite %s; the scene shows no one",
                      cmdInfo_.scriptKey.c_str(), cmdInfo_.label.c_str(), name.c_str());

@@ -31,7 +31,7 @@ public:
     virtual void Close();
     virtual void OpenImmediately();
     virtual void CloseImmediately();
-    void CloseAndRemove();
+    virtual void CloseAndRemove();
     virtual void DrawContents(int32_t x, int32_t y) {
         (void)x;
         (void)y;

@@ -46,7 +46,7 @@ public:
     void GetFramePictureName(std::u16string& name) override;
     void OnClosed() override;
     // The description goes at once, then the window closes and leaves the map.
-    void CloseAndRemove();
+    void CloseAndRemove() override;
     // The menu's answer: ExecuteItemCommand.
     void OnCommandSelected(bool cancelled, int32_t command) override;
 

@@ -58,6 +58,8 @@ EffectFart::EffectFart(const RefObj<SendValue>& value) {
     if (!info) {
         return;
     }
+    // A script's position base replaces this owner afterwards.
+    SetOwner(info->generatingSprite);
     ParamMap params = info->params;
     soundName_ = GetParamOrDefault(params, u"se_name", u"").GetString();
     const std::u16string part = GetParamOrDefault(params, u"fit_parts", u"Hip").GetString();

@@ -1,6 +1,7 @@
 #include "characters/CharacterRecord.h"
 #include "HeroineFixture.h"
 #include "base/WideFormat.h"
+#include "framework/SceneChange.h"
 #include "world/MapScenarioCommon.h"
 
 #include <cstring>
@@ -97,6 +98,43 @@ TEST_F(CharacterRecordTest, ItemsPastHerCapacityAreLeftOutAndTheirSlotStaysEmpty
     ASSERT_TRUE(loaded->LoadRecord(saved->SaveRecord()));
     EXPECT_EQ(Ids(*loaded), (std::vector<std::u16string>{u"ItemBread", u"ItemBread"}));
     EXPECT_EQ(loaded->GetWeapon(), nullptr);
+}
+
+// Starting the opening with carried records takes away the items that are not inherited; the
+// slots that held them are emptied, not left pointing at the freed items.
+TEST_F(CharacterRecordTest, TheOpeningTakesUninheritedItemsAndEmptiesTheirSlots) {
+    std::vector<std::u16string> rows = SampleItemRows();
+    for (std::u16string& row : rows) {
+        if (row.find(u"id\\=ItemKnife\\,") != std::u16string::npos ||
+            row.find(u"id\\=ItemLeatherArmor\\,") != std::u16string::npos) {
+            row += u"\\,inheritance_off\\=1";
+        }
+    }
+    LoadTestItems(rows);
+    // The opening also sets "GameCleared", which the scene's flags must name.
+    extraFlags_ = u"\\\\#define\\:flag_name\\=GameCleared\\,event_class_name\\=";
+    LoadStore(u"#define\\:map_name\\=test\\,file_path\\=data\\test.mpda");
+    TestHeroine* saved = Put(40, 60, false);
+    for (const char16_t* id : {u"ItemKnife", u"ItemDiary", u"ItemLeatherArmor"}) {
+        Own(*saved, id);
+    }
+    saved->SetWeapon(At(*saved, 0));
+    saved->SetProtector(At(*saved, 2));
+    SceneChangeState.partyRecords.push_back(saved->SaveRecord());
+    EventScenarioCommon opening(u"EventOpening");
+    struct SceneOfTheTest {
+        explicit SceneOfTheTest(EventScenarioCommon& scene) { CurrentScenarioScene = &scene; }
+        ~SceneOfTheTest() {
+            CurrentScenarioScene = nullptr;
+            SceneChangeState = SceneChangeStateRecord();
+        }
+    } running(opening);
+    TestHeroine* started = Put(0, 0, false);
+    started->RestoreState();
+    EXPECT_EQ(Flag(u"GameCleared"), 1);
+    EXPECT_EQ(Ids(*started), std::vector<std::u16string>{u"ItemDiary"});
+    EXPECT_EQ(started->GetWeapon(), nullptr);
+    EXPECT_EQ(started->GetProtector(), nullptr);
 }
 
 TEST_F(CharacterRecordTest, AShortRecordIsRefusedWithItsLogLineAndChangesNothing) {

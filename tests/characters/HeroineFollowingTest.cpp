@@ -43,6 +43,34 @@ TEST_F(HeroineFollowing, SheRidesTheLeadersPlatformOnlyWhileTheLeaderIsNotJumpin
     EXPECT_TRUE(member->GetHistory()[0].onRidable) << "so the one behind her rides too";
 }
 
+// While the one ahead runs a script a member stands (her stand hook starts over) and waits; an
+// attack she is in runs on untouched.
+TEST_F(HeroineFollowing, SheStandsAndWaitsWhileTheOneAheadRunsAScript) {
+    struct Case {
+        int32_t mode;
+        int32_t expected;
+        size_t standCalls;
+    };
+    const Case cases[] = {
+        {Heroine::kMove, Heroine::kWait, 1},
+        {Heroine::kWait, Heroine::kWait, 1},
+        {Heroine::kStandAttack, Heroine::kStandAttack, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto [leader, member] = Line(200, 100);
+        leader->SetActionMode(Heroine::kCommandModeExecuting);
+        leader->ResetPositionHistory();
+        member->SetActionMode(c.mode);
+        member->calls.clear();
+        member->FollowLeader();
+        EXPECT_EQ(member->GetActionMode(), c.expected);
+        EXPECT_EQ(member->calls,
+                  (std::vector<std::pair<std::string, bool>>(c.standCalls, {"Stand", true})));
+        PartyList.clear();
+    }
+}
+
 TEST_F(HeroineFollowing, AMembersEmptyBowelRestartsInTheLowerThird) {
     auto [leader, member] = Line(200, 150);
     for (int i = 0; i < 20; ++i) {

@@ -25,6 +25,7 @@ class TestMember : public PlainHeroine, public InstanceGenerator {};
 constexpr int32_t kPressDown = Heroine::kInputDown;
 // The floor's top row is y 112, so a heroine standing on it has her foot at y 111.
 constexpr double kFloorY = 111.0;
+constexpr int kCeilingColumn = 34;
 
 // A CharacterRecord of the class at level 3 with a bladder of 30, its last position and
 // direction, full meters of 100; the rest zero.
@@ -60,10 +61,14 @@ protected:
         InstanceGenerator::Initialize();
         InstanceGenerator::Register<TestHeroine>(u"TestHeroine");
         InstanceGenerator::Register<TestMember>(u"TestMember");
-        // 40 x 8 cells: a floor on the bottom row.
+        // 40 x 8 cells: a floor on the bottom row, and a low ceiling over columns 34 to 37 whose
+        // underside is y 96.
         writers::MapSource m = EmptyMap(40, 8, 5);
         for (int c = 0; c < 40; ++c) {
             m.attributes[7 * 40 + c] = 1;
+        }
+        for (int c = kCeilingColumn; c < kCeilingColumn + 4; ++c) {
+            m.attributes[5 * 40 + c] = 1;
         }
         map_ = MakeScenarioMap(m, u"0/0/640/128");
         RefObj<ChipShapeBitmap> bitmap(new ChipShapeBitmap(map_));
@@ -123,6 +128,41 @@ TEST_F(HeroineTest, AFallLandsOnTheFloorWithOnLandAndAFreshStand) {
         EXPECT_EQ(heroine->calls.back(), (std::pair<std::string, bool>("Stand", true)));
         EXPECT_EQ(heroine->GetHistory()[0].y, kFloorY);
         EXPECT_EQ(heroine->GetHistory()[0].actionMode, Heroine::kStand);
+        map_->RemoveSprite(heroine);
+        Frame(map_);
+    }
+}
+
+// A knock-back into a low ceiling stops her rise where she is, lethal or not; she then falls back
+// to the floor and lands in the mode that follows.
+TEST_F(HeroineTest, AKnockBackUnderACeilingStopsItsRiseAndFallsBackToTheFloor) {
+    struct Case {
+        int32_t mode;
+        int32_t landed;
+        const char* hook;
+    };
+    const Case cases[] = {
+        {Heroine::kDammage, Heroine::kStand, "Dammage"},
+        {Heroine::kHp0Down1, Heroine::kHp0Down2, "Hp0Down1"},
+    };
+    const double x = (kCeilingColumn + 1) * 16.0 + 8.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hook);
+        TestHeroine* heroine = Enter(x, kFloorY);
+        heroine->SetActionMode(c.mode);
+        heroine->SetVy(-20.0); // her foot would end at y 91, inside the ceiling
+        Frame(map_);
+        EXPECT_EQ(heroine->GetY(), kFloorY) << "nothing moves in the frame she meets it";
+        EXPECT_EQ(heroine->GetVy(), 0.0);
+        EXPECT_EQ(heroine->GetActionMode(), c.mode);
+        int frames = 0;
+        while (heroine->GetActionMode() == c.mode && frames < 30) {
+            Frame(map_);
+            ++frames;
+        }
+        EXPECT_EQ(heroine->GetActionMode(), c.landed);
+        EXPECT_EQ(heroine->GetY(), kFloorY) << "back on the floor, not on the ceiling";
+        EXPECT_EQ(heroine->calls.front(), (std::pair<std::string, bool>(c.hook, true)));
         map_->RemoveSprite(heroine);
         Frame(map_);
     }

@@ -33,7 +33,8 @@ public:
     static inline int calls = 0;
 };
 
-// "立ち攻撃" and "しゃがみ攻撃" of four images whose last two are flagged, and the stand.
+// "立ち攻撃" and "しゃがみ攻撃" of four images whose last two are flagged, the stand, and the two
+// down pictures of two and three images.
 void RegisterZivoz() {
     writers::CharacterSource zivoz;
     for (int i = 0; i < 5; ++i) {
@@ -47,7 +48,9 @@ void RegisterZivoz() {
     zivoz.animations = {{u"立ち", {4}, {}},
                         {u"立ち攻撃", {0, 1, 2, 3}, {0, 0, 1, 1}},
                         {u"しゃがみ攻撃", {0, 1, 2, 3}, {0, 0, 1, 1}},
-                        {u"ジャンプ攻撃", {0, 1, 2, 3}, {0, 0, 1, 1}}};
+                        {u"ジャンプ攻撃", {0, 1, 2, 3}, {0, 0, 1, 1}},
+                        {u"ダウン1", {0, 1}, {0, 0}},
+                        {u"ダウン2", {2, 3, 4}, {0, 0, 0}}};
     World::Register(u"zivoz", zivoz);
 }
 
@@ -195,6 +198,54 @@ TEST_F(ZivozAttackTest, AnAttackWithoutAWeaponPlaysItsAnimationAndMakesNothing) 
     EXPECT_EQ(frames, 12);
     EXPECT_EQ(zivoz->GetAttackCooldown(), 0);
     EXPECT_EQ(CountOnMap<StillEntity>() + CountOnMap<ItemKnife::KnifeEntity>(), 0u);
+}
+
+// The lethal fall holds the last of its two pictures; the second down picture runs on from that
+// counter, so it shows from its second picture and is done after four calls, not nine.
+TEST_F(ZivozAttackTest, TheSecondDownPictureRunsOnFromTheFallsCounter) {
+    Zivoz* zivoz = PutZivoz(u"");
+    for (int i = 0; i < 10; ++i) {
+        zivoz->OnHp0Down1(i == 0);
+    }
+    ASSERT_EQ(zivoz->GetAnimCounter(), 5);
+    int calls = 0;
+    bool done = false;
+    while (!done && calls < 20) {
+        zivoz->OnHp0Down2(calls == 0, done);
+        ++calls;
+    }
+    EXPECT_EQ(calls, 4);
+}
+
+// Hunger's down starts its picture over and takes the swing's entity away; the bladder's or
+// bowel's down leaves both as they were.
+TEST_F(ZivozAttackTest, OnlyTheHungryDownRestartsThePictureAndTakesTheSwingAway) {
+    for (const bool hungry : {false, true}) {
+        SCOPED_TRACE(hungry ? "hungry" : "pee or poo");
+        Zivoz* zivoz = PutZivoz(u"ItemTestSword");
+        zivoz->SetActionMode(Heroine::kStandAttack);
+        zivoz->SetFirstFrame(true);
+        Step();
+        Step();
+        ASSERT_EQ(CountOnMap<StillEntity>(), 1u);
+        const int32_t counter = zivoz->GetAnimCounter();
+        bool done = false;
+        if (hungry) {
+            zivoz->OnHungryDown(true, true, false, done);
+        } else {
+            zivoz->OnPeePooDown(true, false, true, done);
+        }
+        EXPECT_FALSE(done);
+        EXPECT_EQ(zivoz->GetAnimCounter(), hungry ? 0 : counter);
+        Step();
+        EXPECT_EQ(CountOnMap<StillEntity>(), hungry ? 0u : 1u);
+        zivoz->EndEvent();
+        map_->RemoveSprite(zivoz);
+        if (StillEntity* entity = FirstOnMap<StillEntity>()) {
+            map_->RemoveSprite(entity);
+        }
+        Step();
+    }
 }
 
 } // namespace

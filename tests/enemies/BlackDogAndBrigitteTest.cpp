@@ -103,13 +103,19 @@ TEST_F(BlackDogAndBrigitteTest, DogLeapsLeaveAtTheirSpeedsAndFallOnlyOnFlightIma
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.action) + " " + std::to_string(c.herX));
         Stage({BattleRule(u"Wait", c.action)}, {});
+        LoadSounds({u"charge_attack"});
         EnemyBlackDog* dog = Dog(300, Floor(8));
         Target(c.herX, Floor(8));
         UntilMoving(*dog);
         Step(); // Wait chooses the leap
         ASSERT_EQ(dog->GetAction(), c.action);
+        Played();
+        map_->SetCameraX(dog->GetX() + 2000.0); // the dog far out of view
         const double x = dog->GetX(), y = dog->GetY();
         Step(2); // the crouch, flag 2
+        // Its charge sounds once, on the crouch's first frame, heard wherever the dog is.
+        ASSERT_TRUE(dog->IsOutOfView());
+        EXPECT_EQ(Played(), std::vector<std::string>{"charge_attack"});
         EXPECT_EQ(dog->GetVx(), c.vx);
         EXPECT_EQ(dog->GetVy(), c.vy);
         EXPECT_EQ(dog->GetX(), x);

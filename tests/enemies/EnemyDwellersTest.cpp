@@ -130,11 +130,13 @@ TEST_F(EnemyDwellersTest, TheDarkHandComesUpBesideHerFacingHerAndHurtsOnlyOnFlag
 TEST_F(EnemyDwellersTest, TheLungeSlowsByAFifthOfATenthAndOnlyItsImagesArmTheClub) {
     Stage({Row(u"EnemySkeletonFighter", 90, 10, 9, u"t")},
           {{u"t", {BattleRule(u"Stand", u"Attack")}}});
+    LoadSounds({u"slash"});
     auto* skeleton = PutEnemy<EnemySkeletonFighter>(u"EnemySkeletonFighter", 500, Floor(8));
     Target(100, Floor(8));
     UntilMoving(*skeleton);
     Step(); // Stand chooses the attack
     ASSERT_EQ(skeleton->GetAction(), u"Attack");
+    Played();
     std::vector<double> steps;
     std::vector<bool> armed;
     for (int i = 0; i < 15 && skeleton->GetAction() == u"Attack"; ++i) {
@@ -153,8 +155,14 @@ TEST_F(EnemyDwellersTest, TheLungeSlowsByAFifthOfATenthAndOnlyItsImagesArmTheClu
     EXPECT_TRUE(armed[6]);
     EXPECT_TRUE(armed[11]);
     EXPECT_FALSE(armed.back());
-    // The club sits in the hand at the hand's angle.
+    // The club sits in the hand at the hand's angle, at its own size: only the skeleton is
+    // drawn larger.
     EXPECT_NEAR(skeleton->GetClub()->GetAngle(), std::numbers::pi / 6.0, 1e-9);
+    EXPECT_EQ(skeleton->GetScale(), 1.2);
+    EXPECT_EQ(skeleton->GetClub()->GetScale(), 1.0);
+    // The slash sounds on each frame of its image, heard wherever the skeleton is.
+    ASSERT_TRUE(skeleton->IsOutOfView());
+    EXPECT_EQ(Played(), std::vector<std::string>(3, "slash"));
 }
 
 TEST_F(EnemyDwellersTest, TheGladiatorsThreeWavesLeaveItsLeftHandAtZeroAndFortyFiveDegrees) {

@@ -237,6 +237,7 @@ TEST_F(EnemyMimicTest, ItsDefeatPutsTheFireOutAndRunsTheScriptOnHerOnce) {
     }
     ASSERT_EQ(mimic->GetMode(), EnemyBase::AfterDead) << "it falls back to the floor";
     EXPECT_LT(mimic->GetX(), 300) << "back, away from its facing (right)";
+    EXPECT_EQ(mimic->GetInvincibleCount(), 999) << "set as it died, and never counted down";
     Step(119);
     EXPECT_TRUE(her->events.empty());
     Step();

@@ -71,6 +71,44 @@ TEST_F(EnemyZombieTest, ItTurnsAtEachWallOfAGapAndAtALedgeWithoutEverLeaving) {
     }
 }
 
+// Turned by a wall the zombie has not moved, and its walk picture holds for that frame; turned at
+// a ledge it has stepped and stepped back, and the picture goes on.
+TEST_F(EnemyZombieTest, OnlyAWallHoldsTheWalkPictureOnTheFrameItTurns) {
+    struct Case {
+        const char* name;
+        int wallRow;
+        std::string floor;
+        bool advances;
+    };
+    const Case cases[] = {
+        {"walls", 7, "####################", false},
+        {"ledges", 9, ".....#####..........", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rows(10, std::string(20, '.'));
+        rows[static_cast<size_t>(c.wallRow)] = "....#...#...........";
+        rows[8] = c.floor;
+        StageEnemies(rows, {kZombieRow});
+        Target(600, Floor(8));
+        auto* zombie = PutEnemy<EnemyZombie>(u"EnemyZombie", 104.0, Floor(8));
+        UntilMoving(*zombie);
+        int turns = 0;
+        for (int i = 0; i < 200; ++i) {
+            const int32_t direction = zombie->GetDirection();
+            const int32_t counter = zombie->GetFrameCounter();
+            Step();
+            const bool advanced = zombie->GetFrameCounter() != counter;
+            const bool turned = zombie->GetDirection() != direction;
+            turns += turned ? 1 : 0;
+            EXPECT_EQ(advanced, turned ? c.advances : true) << "frame " << i;
+        }
+        EXPECT_GE(turns, 2);
+        map_->RemoveSprite(zombie);
+        Step();
+    }
+}
+
 TEST_F(EnemyZombieTest, WalkSpeedsAreOneAndAHalfAndThreePixels) {
     StageEnemies({"........................................", "##########################"
                                                               "##############"},

@@ -2,6 +2,8 @@
 
 #include "framework/FadeInOut.h"
 #include "framework/FrequencyMoverGenerator.h"
+#include "framework/Globals.h"
+#include "framework/HitChecker.h"
 #include "framework/IndependenceHitarea.h"
 #include "framework/MemPoolFactory.h"
 #include "framework/SpriteGenerator.h"
@@ -264,6 +266,35 @@ TEST_F(UtilitySpriteTest, AHitAreaFollowsItsOwnerTakesDamageForItAndLeavesWithIt
     EXPECT_EQ(gDamage.calls, 1) << "no owner, no callback";
     map_->Run();
     EXPECT_FALSE(map_->ContainsSprite(area.GetId(), true));
+}
+
+// Switching a hit area on or off restarts its period, so an area switched on requests in its
+// next update whatever its count had reached.
+TEST_F(UtilitySpriteTest, SwitchingAHitAreaRestartsItsPeriod) {
+    MemPoolFactory pools;
+    RefObj<HitChecker> checker(new HitChecker(0, 0, 1, 1));
+    CommonUse::SetHitChecker(checker);
+    TestSprite* owner = new TestSprite;
+    map_->AddSprite(RefObj<Sprite>(owner));
+    map_->Run();
+    RefObj<IndependenceHitarea> area = pools.New<IndependenceHitarea>();
+    area.Get()->Attach(owner, 7, 1, nullptr, nullptr);
+    area.Get()->SetPeriod(3);
+    map_->AddSprite(area.CopyAsBase<Sprite>());
+    std::vector<size_t> requests;
+    const auto run = [&] {
+        const size_t before = checker.Get()->PendingRequestCount();
+        map_->Run();
+        requests.push_back(checker.Get()->PendingRequestCount() - before);
+    };
+    run(); // count 0: a request
+    run(); // count 1: none
+    area.Get()->SetRequesting(true);
+    run(); // back to 0: a request
+    area.Get()->SetRequesting(false);
+    area.Get()->SetRequesting(true);
+    run();
+    EXPECT_EQ(requests, (std::vector<size_t>{1, 0, 1, 1}));
 }
 
 } // namespace

@@ -406,4 +406,16 @@ TEST_F(ItemWindowTest, TheTextShowsTheNameAndTheDescriptionBrokenEveryEighteenUn
     EXPECT_EQ(ListEntry(window), nullptr) << "gone as soon as the window closes";
 }
 
+// Closed as any window is, through the base, it still takes its text away at once.
+TEST_F(ItemWindowTest, ClosingThroughTheBaseWindowTakesTheTextAwayToo) {
+    player_->AddItem(nullptr, nullptr, nullptr, MakeOwnedItem(u"ItemDiary"));
+    ItemWindow* window = Open();
+    Frames(1);
+    ASSERT_NE(ListEntry(window), nullptr);
+    static_cast<GeneralWindow*>(window)->CloseAndRemove();
+    EXPECT_EQ(ListEntry(window), nullptr);
+    Frames(11);
+    EXPECT_EQ(FirstOnMap<ItemWindow>(), nullptr);
+}
+
 } // namespace

@@ -227,19 +227,21 @@ TEST_F(EffectsTest, SavePointMakesNothingDuringTheEndingAndNoDiaryMeansNoChange)
     EXPECT_EQ(DiaryCommands(), 16) << "the table's Drop";
 }
 
-TEST_F(EffectsTest, FartPuffsComeFromTheOwnersHipStraightDownWithSpreadZero) {
+TEST_F(EffectsTest, FartPuffsComeFromTheGeneratingSpritesHipStraightDownWithSpreadZero) {
     TestSprite* owner = Add(map_, 200, 150, 2.0);
     ParamMap params;
     SetParam(params, u"max_degree", ThreeTypesHolder(u"0"));
     SetParam(params, u"color", ThreeTypesHolder(u"white"));
-    RefObj<SendValue> info(new CommonUse::SpriteGeneratorInfo(u"EffectFart", params));
+    auto* generator = new CommonUse::SpriteGeneratorInfo(u"EffectFart", params);
+    generator->generatingSprite = owner;
+    RefObj<SendValue> info(generator);
     InstanceGenerator::Initialize();
     RefObj<InstanceGenerator> made = InstanceGenerator::Create(u"EffectFart", info);
     RefObj<EffectFart> cloud = made.CastTo<EffectFart>();
     ASSERT_TRUE(cloud.Get());
     EXPECT_EQ(cloud.Get()->GetSpread(), 0);
     EXPECT_EQ(cloud.Get()->GetPicture(), EffectFart::kWhitePicture);
-    cloud.Get()->SetOwner(owner);
+    EXPECT_EQ(cloud.Get()->GetOwner(), owner) << "the generating sprite owns the cloud";
     map_->AddSprite(cloud.CopyAsBase<Sprite>());
 
     std::set<uint64_t> puffs;
