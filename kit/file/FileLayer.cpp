@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -237,6 +238,23 @@ KitFileOps gOps = kPlainOps;
 
 } // namespace
 
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        // A failed step is a write that wrote nothing.
+        const ssize_t n = trace::Enter("WriteFileReplacing.write") ? write(fd, data, size) : 0;
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        // An error, or a write that makes no progress: trying again would spin for ever.
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool SyncFolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "."
@@ -416,18 +434,18 @@ int WriteFileReplacing(const char16_t* name, const void* data, size_t size) {
     const std::string temporary = path + ".tmp";
     // Each step can be made to fail on its own, so that tests reach every way out.
     using kit::trace::Enter;
-    // A temporary left by a run that was killed while saving goes first: "wb" would follow a
-    // link of that name, and a folder of that name would refuse the open for good.
+    // A temporary left by a run that was killed while saving goes first: the open would follow a
+    // link of that name, and a folder of that name would refuse it for good. A pipe that could
+    // not be removed is refused rather than waited on.
     std::remove(temporary.c_str());
-    FILE* file = Enter("WriteFileReplacing.open") ? std::fopen(temporary.c_str(), "wb") : nullptr;
-    if (!file) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC;
+    const int fd = Enter("WriteFileReplacing.open") ? open(temporary.c_str(), kFlags, 0666) : -1;
+    if (fd < 0) {
         return -1;
     }
-    bool ok = Enter("WriteFileReplacing.write") &&
-              (size == 0 || std::fwrite(data, 1, size, file) == size);
-    ok = ok && Enter("WriteFileReplacing.flush") && std::fflush(file) == 0 &&
-         fsync(fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
+    bool ok = kit::WriteAll(fd, static_cast<const uint8_t*>(data), size);
+    ok = ok && Enter("WriteFileReplacing.flush") && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
     if (ok && Enter("WriteFileReplacing.rename") &&
         std::rename(temporary.c_str(), path.c_str()) == 0) {
         // The new name lives in the folder, which a power cut may lose until it is synced. The

@@ -39,6 +39,9 @@ constexpr size_t kMaxMediaFileBytes = size_t(512) << 20;
 // Reads a whole file through the table; false with a reason for the kit log.
 bool ReadWholeFile(const char16_t* name, std::vector<uint8_t>& out, std::string& error);
 
+// Writes all the bytes to the descriptor; false when a write fails or makes no progress.
+bool WriteAll(int fd, const uint8_t* data, size_t size);
+
 // fsync of the folder that holds the host path, so that a rename into it lasts.
 bool SyncFolderOf(const std::string& path);
 

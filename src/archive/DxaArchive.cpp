@@ -349,7 +349,8 @@ void FinishPending(DxaFile& file) {
 // ---- ArchiveHostFile ----
 
 std::shared_ptr<ArchiveHostFile> ArchiveHostFile::Open(std::u16string_view path) {
-    const int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting, so that a pipe of the archive's name is refused below, not waited on.
+    const int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return nullptr;
     }

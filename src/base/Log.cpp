@@ -9,10 +9,13 @@
 #include <ctime>
 #include <cxxabi.h>
 #include <exception>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <sys/stat.h>
 #include <typeinfo>
+#include <unistd.h>
 
 bool LogNoticeEnabled = false;
 
@@ -70,6 +73,46 @@ void NoteLogFileFailure(const char* reason) {
     LogFile().reason = reason;
     std::fprintf(stderr, "%s: gamelog.txt cannot be written: %s\n", program_invocation_short_name,
                  reason);
+}
+
+// "gamelog.txt" opened to append a line, or -1 with the reason. Only a regular file is written:
+// opening a pipe waits for a reader, so what stands there is looked at first, and it is opened
+// without waiting all the same.
+int OpenLogFile(std::string& reason) {
+    constexpr const char* kName = "gamelog.txt";
+    struct stat st {};
+    if (stat(kName, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        reason = "not a regular file";
+        return -1;
+    }
+    const int fd =
+        open(kName, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = "not a regular file";
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// False, with the reason, when a write fails or makes no progress.
+bool WriteAll(int fd, const std::string& bytes, std::string& reason) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            reason = n < 0 ? std::strerror(errno) : "nothing could be written";
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 [[noreturn]] void EndNow() {
@@ -138,21 +181,21 @@ std::u16string FormatLogText(const char16_t* format, va_list args) {
 
 void AppendGameLog(const std::u16string& text) {
     // The bytes are UTF-8 whatever the process locale; the locale is never touched.
-    std::FILE* f = std::fopen("gamelog.txt", "ab");
-    bool written = f != nullptr;
-    if (f) {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        std::string line = ToUtf8(FormatWide(
-            u"[%2d/%02d/%02d %02d:%02d:%02d] %s\n", local.tm_year + 1900, local.tm_mon + 1,
-            local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, text.c_str()));
-        errno = 0;
-        written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-        written = std::fclose(f) == 0 && written;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string line = ToUtf8(
+        FormatWide(u"[%2d/%02d/%02d %02d:%02d:%02d] %s\n", local.tm_year + 1900, local.tm_mon + 1,
+                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, text.c_str()));
+    std::string reason;
+    const int fd = OpenLogFile(reason);
+    bool written = fd >= 0 && WriteAll(fd, line, reason);
+    if (fd >= 0 && close(fd) != 0 && written) {
+        reason = std::strerror(errno);
+        written = false;
     }
     if (!written) {
-        NoteLogFileFailure(std::strerror(errno));
+        NoteLogFileFailure(reason.c_str());
     } else {
         std::lock_guard lock(LogFile().mutex);
         LogFile().reason.clear(); // writable again: a later failure is told again

@@ -1,6 +1,8 @@
 #include "base/RegularFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -48,24 +50,38 @@ bool ReadOpenRegularFile(std::FILE* file, size_t maxBytes, std::vector<uint8_t>&
     return true;
 }
 
-bool ReadRegularFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>& out,
-                     std::string& problem) {
+FileRead ReadFileIfPresent(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>& out,
+                           std::string& problem) {
     out.clear();
     // Looked at before it is opened: opening a pipe would wait for a writer.
     struct stat st {};
     if (stat(hostPath.c_str(), &st) != 0) {
-        problem = std::strerror(errno);
-        return false;
+        const int error = errno;
+        problem = std::strerror(error);
+        return error == ENOENT ? FileRead::kMissing : FileRead::kRefused;
     }
     problem = Refusal(st, maxBytes);
     if (!problem.empty()) {
-        return false;
+        return FileRead::kRefused;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"),
-                                                         &std::fclose);
+    // Without waiting all the same, for a pipe put in its place since; the open file is looked at
+    // again before it is read.
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return FileRead::kRefused;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fdopen(fd, "rb"), &std::fclose);
     if (!file) {
         problem = std::strerror(errno);
-        return false;
+        close(fd);
+        return FileRead::kRefused;
     }
-    return ReadOpenRegularFile(file.get(), maxBytes, out, problem);
+    return ReadOpenRegularFile(file.get(), maxBytes, out, problem) ? FileRead::kRead
+                                                                   : FileRead::kRefused;
+}
+
+bool ReadRegularFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>& out,
+                     std::string& problem) {
+    return ReadFileIfPresent(hostPath, maxBytes, out, problem) == FileRead::kRead;
 }

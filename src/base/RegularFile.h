@@ -9,10 +9,16 @@
 #include <string>
 #include <vector>
 
+// What a read found at a path.
+enum class FileRead { kRead, kMissing, kRefused };
+
 // The whole of a regular file of at most maxBytes. False, with out empty and the reason in
 // problem ("not a regular file", "N bytes, more than M", the system's message), otherwise.
 bool ReadRegularFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>& out,
                      std::string& problem);
+// The same, telling a path where nothing stands (kMissing) from a file that was refused.
+FileRead ReadFileIfPresent(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>& out,
+                           std::string& problem);
 // The same for a file the caller has opened and closes; read from its start.
 bool ReadOpenRegularFile(std::FILE* file, size_t maxBytes, std::vector<uint8_t>& out,
                          std::string& problem);

@@ -105,7 +105,8 @@ std::u16string InsertLineBreaks(std::u16string_view text, int n) {
 
 bool GetFileTimes(std::u16string_view fileName, FileDateTime& creation, FileDateTime& lastAccess,
                   FileDateTime& lastWrite) {
-    int fd = open(HostPath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a pipe of the file's name would wait for a writer.
+    int fd = open(HostPath(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

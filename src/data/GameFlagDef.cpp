@@ -13,8 +13,6 @@
 #include "data/USDecode.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -96,30 +94,32 @@ int32_t GetSceneFlagID(const std::u16string& name) {
 
 void LoadGalleryFlag() {
     ResetFlagArray(GalleryFlags);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(HostPath(u"g.dat").c_str(), "rb"),
-                                               &std::fclose);
-    if (!file) {
-        return;
-    }
     // A lost gallery flag must not lock the player out of every save: a damaged file is set
     // aside and the gallery starts empty.
     auto damaged = [&](const char16_t* message) {
-        file.reset();
         LogError(message);
         SetDamagedFileAside(u"g.dat");
     };
+    const std::string host = HostPath(u"g.dat");
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!ReadOpenRegularFile(file.get(), kGalleryFileLimit, bytes, problem)) {
+    switch (ReadFileIfPresent(host, kGalleryFileLimit, bytes, problem)) {
+    case FileRead::kMissing:
+        return;
+    case FileRead::kRefused: {
         struct stat st {};
-        if (fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<uint64_t>(st.st_size) > kGalleryFileLimit) {
             damaged(u"LoadGalleryFlag データ不正"); // larger than any gallery file
             return;
         }
-        // A folder or a device is not ours to move: it is named and left alone.
+        // A folder, a pipe or a device is not ours to move: it is named and left alone.
         LogError(u"USDecode::DecodeData  filename='%s'の読み込みエラー: %s", u"g.dat",
                  FromUtf8(problem).c_str());
         return;
+    }
+    case FileRead::kRead:
+        break;
     }
     DataHangar<unsigned char> plain;
     if (!USDecode::TryDecode(bytes.data(), static_cast<uint32_t>(bytes.size()), plain,

@@ -6,8 +6,6 @@
 #include "base/WideFormat.h"
 #include "data/EncoderLibrary.h"
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,27 +38,22 @@ bool USDecode::TryDecode(const unsigned char* data, uint32_t size,
     return true;
 }
 
-void USDecode::DecodeData(const std::u16string& fileName, DataHangar<unsigned char>& output,
-                          std::u16string key) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(HostPath(fileName).c_str(), "rb"),
-                                               &std::fclose);
-    if (!file) {
-        LogError(u"USDecode::DecodeData  filename='%s'の読み込みエラー", fileName.c_str());
-        return;
-    }
-    DecodeOpenFile(file.get(), fileName, output, std::move(key));
-}
-
-void USDecode::DecodeOpenFile(std::FILE* file, const std::u16string& fileName,
-                              DataHangar<unsigned char>& output, std::u16string key) {
+FileRead USDecode::DecodeData(const std::u16string& fileName, DataHangar<unsigned char>& output,
+                              std::u16string key) {
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!ReadOpenRegularFile(file, kMaxFileBytes, bytes, problem)) {
+    const FileRead read = ReadFileIfPresent(HostPath(fileName), kMaxFileBytes, bytes, problem);
+    if (read == FileRead::kMissing) {
+        LogError(u"USDecode::DecodeData  filename='%s'の読み込みエラー", fileName.c_str());
+        return read;
+    }
+    if (read == FileRead::kRefused) {
         LogError(u"USDecode::DecodeData  filename='%s'の読み込みエラー: %s", fileName.c_str(),
                  FromUtf8(problem).c_str());
-        return;
+        return read;
     }
     if (!TryDecode(bytes.data(), static_cast<uint32_t>(bytes.size()), output, std::move(key))) {
         LogFatal(u"USDecode::decode  データ不正 filename='%s'", fileName.c_str());
     }
+    return read;
 }

@@ -1,11 +1,11 @@
 // Decoding of a block of bytes, or of a whole file, through the outside encoder library.
 #pragma once
 
+#include "base/RegularFile.h"
 #include "data/DataHangar.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 class USDecode {
@@ -22,12 +22,10 @@ public:
     // damage the caller can survive. A missing library is still fatal.
     static bool TryDecode(const unsigned char* data, uint32_t size,
                           DataHangar<unsigned char>& output, std::u16string key);
-    // Reads the whole file and decodes it. A file that cannot be opened or read (a folder, a
-    // file larger than kMaxFileBytes) is logged with its name and leaves output untouched; data
-    // that do not decode are fatal, and the message names the file.
-    static void DecodeData(const std::u16string& fileName, DataHangar<unsigned char>& output,
-                           std::u16string key);
-    // The same for a file the caller has opened under that name; the caller closes it.
-    static void DecodeOpenFile(std::FILE* file, const std::u16string& fileName,
-                               DataHangar<unsigned char>& output, std::u16string key);
+    // Reads the whole file and decodes it: kRead. A missing file (kMissing), or one refused
+    // unopened or unread (kRefused: a folder, a pipe or a device, a file larger than
+    // kMaxFileBytes), is logged with its name and leaves output untouched; data that do not
+    // decode are fatal, and the message names the file.
+    static FileRead DecodeData(const std::u16string& fileName, DataHangar<unsigned char>& output,
+                               std::u16string key);
 };

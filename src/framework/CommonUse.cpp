@@ -2,6 +2,7 @@
 
 #include "base/DamagedFile.h"
 #include "base/Log.h"
+#include "base/RegularFile.h"
 #include "base/StringUtility.h"
 #include "base/WideFormat.h"
 #include "base/WideNumber.h"
@@ -13,8 +14,8 @@
 #include "framework/SceneChange.h"
 #include "kit/kit.h"
 
-#include <cstdio>
-#include <memory>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -22,13 +23,35 @@ constexpr int32_t kDefaultKeys[4] = {0x2C, 0x2D, 0x2E, 0x2F};
 constexpr int32_t kDefaultPadMasks[4] = {0x10, 0x20, 0x40, 0x80};
 constexpr size_t kKeyConfigSize = 32;
 constexpr size_t kOptionSize = 4;
+// Far more than any side file the game writes; a larger one is refused unread.
+constexpr size_t kSideFileLimit = 64 * 1024;
 
 const AnimationUses kNumberAnimations(u"info", {u"数字"});
 
-using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+// The bytes of a side file, read as the slots are: only a regular file within kSideFileLimit is
+// opened, so a pipe or a device in its place cannot hold up the start. False when there is none,
+// or when it is refused: that is logged under the reader's name and useDefaults runs.
+bool ReadSideFile(const char16_t* reader, const char16_t* name, std::vector<uint8_t>& bytes,
+                  void (*useDefaults)()) {
+    std::string problem;
+    const FileRead read = ReadFileIfPresent(HostPath(name), kSideFileLimit, bytes, problem);
+    if (read == FileRead::kRefused) {
+        LogError(u"%s  \"%s\"を読めません(%s)。初期設定を使います", reader, name,
+                 FromUtf8(problem).c_str());
+        useDefaults();
+    }
+    return read == FileRead::kRead;
+}
 
-File OpenFile(const std::u16string& name, const char* mode) {
-    return File(std::fopen(HostPath(name).c_str(), mode), &std::fclose);
+// Copies what the file has over the start of image, which holds the current values; a file
+// shorter than the image is used as far as it goes, and logged.
+void OverlaySideFile(const char16_t* reader, const char16_t* name,
+                     const std::vector<uint8_t>& bytes, unsigned char* image, size_t size) {
+    if (bytes.size() < size) {
+        LogError(u"%s  \"%s\"は%dバイトで、%dバイトに足りません。あるだけ使います", reader, name,
+                 static_cast<int32_t>(bytes.size()), static_cast<int32_t>(size));
+    }
+    std::copy_n(bytes.begin(), std::min(bytes.size(), size), image);
 }
 
 void PutI32(unsigned char* p, int32_t value) {
@@ -83,14 +106,15 @@ void SetDefaultKeyConfig() {
 }
 
 void ReadKeyConfigFile(KeyChoice choosable) {
-    File file = OpenFile(u"key_config.dat", "rb");
-    if (!file) {
+    constexpr const char16_t* kReader = u"CommonUse::ReadKeyConfigFile";
+    std::vector<uint8_t> bytes;
+    if (!ReadSideFile(kReader, u"key_config.dat", bytes, &SetDefaultKeyConfig)) {
         return;
     }
     // The bytes the file has replace those of the current keys.
     unsigned char image[kKeyConfigSize];
     PackKeyConfig(image);
-    std::fread(image, 1, kKeyConfigSize, file.get());
+    OverlaySideFile(kReader, u"key_config.dat", bytes, image, kKeyConfigSize);
     ByteReader in(image, kKeyConfigSize);
     int32_t values[8] = {};
     for (int32_t& value : values) {
@@ -129,16 +153,17 @@ void SaveGameOption() {
 }
 
 void LoadGameOption() {
-    File file = OpenFile(u"option.dat", "rb");
-    if (!file) {
+    constexpr const char16_t* kReader = u"CommonUse::LoadGameOption";
+    std::vector<uint8_t> bytes;
+    // A file that cannot be read means normal difficulty, as a damaged value does.
+    if (!ReadSideFile(kReader, u"option.dat", bytes, [] { GameDifficulty = 0; })) {
         return;
     }
     // Up to 4 bytes over the current value: a short file replaces only the low bytes it has and
     // a long one is read no further, so only the value decides.
     unsigned char image[kOptionSize];
     PutI32(image, GameDifficulty);
-    std::fread(image, 1, sizeof image, file.get());
-    file.reset();
+    OverlaySideFile(kReader, u"option.dat", bytes, image, kOptionSize);
     int32_t value = 0;
     ByteReader(image, sizeof image).I32(value);
     if (value != 0 && value != 1) {

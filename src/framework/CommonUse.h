@@ -27,18 +27,21 @@ void SetDefaultKeyConfig();
 // of its joypad chart.
 using KeyChoice = bool (*)(int32_t code, bool joypad);
 // Reads "key_config.dat" (four scan codes, then four joypad masks, 32-bit little-endian) over
-// the current keys: a missing file keeps them, a short one replaces only the bytes it has. Keys
-// the screen could not have chosen would leave the player without a decide or cancel key: such a
-// file is logged and left as it is, and the defaults are used.
+// the current keys: a missing file keeps them, a short one replaces only the bytes it has and is
+// logged. A folder, a pipe, a device or a file larger than any key file is logged and not opened,
+// and the defaults are used. Keys the screen could not have chosen would leave the player
+// without a decide or cancel key: such a file is logged and left as it is, and the defaults are
+// used.
 void ReadKeyConfigFile(KeyChoice choosable);
 // Writes the current keys to "key_config.dat"; a failure is logged and the old file stays.
 void WriteKeyConfigFile();
 
 // Writes GameDifficulty to "option.dat"; a failure is logged and the old file stays.
 void SaveGameOption();
-// Reads up to 4 bytes of "option.dat" over GameDifficulty; a missing file keeps it. A value
-// other than 0 or 1 afterwards is logged, the file is set aside as "option.dat.damaged" and the
-// difficulty is normal.
+// Reads up to 4 bytes of "option.dat" over GameDifficulty; a missing file keeps it, a short one
+// is logged. A folder, a pipe, a device or a file larger than any option file is logged and not
+// opened, and the difficulty is normal. A value other than 0 or 1 afterwards is logged, the file
+// is set aside as "option.dat.damaged" and the difficulty is normal.
 void LoadGameOption();
 
 // A scene's loading progress, redrawn after each of its loading steps.

@@ -125,7 +125,13 @@ bool MapFileMng::Parse(const uint8_t* data, size_t size, MapData& out,
 void MapFileMng::Read(const std::u16string& fileName, MapData& out) {
     LogNotice(u"MapFileMng::Read start filename=\"%s\"", fileName.c_str());
     DataHangar<unsigned char> bytes;
-    USDecode::DecodeData(fileName, bytes, CurrentController->GetDataKey());
+    if (USDecode::DecodeData(fileName, bytes, CurrentController->GetDataKey()) ==
+        FileRead::kRefused) {
+        // A map file that stands there but cannot be read (a folder, a device, one too large)
+        // ends the game as one damaged in its bytes does, with the line that names it; the map
+        // would otherwise stay black for good.
+        EndProcess();
+    }
     std::vector<uint8_t> archive;
     if (!Parse(bytes.Data(), bytes.Size(), out, archive)) {
         LogError(u"MapFileMng::Read マップファイル形式エラー filename=\"%s\"", fileName.c_str());

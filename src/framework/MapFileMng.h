@@ -10,8 +10,9 @@
 
 class MapFileMng {
 public:
-    // A file that does not open, or whose data end before its header and counts say, is logged
-    // and leaves the map empty.
+    // A missing file, or one whose data end before its header and counts say, is logged and
+    // leaves the map empty; one that stands there but cannot be read ends the process, as data
+    // that do not decode do.
     static void Read(const std::u16string& fileName, MapData& out);
     // The decoded bytes into the map data, without pictures; archive receives the embedded
     // archive. False (map left empty) when the bytes do not hold what the header says.

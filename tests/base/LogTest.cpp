@@ -3,10 +3,13 @@
 #include "TempDir.h"
 
 #include <clocale>
+#include <fcntl.h>
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +118,34 @@ TEST(Log, AnUnwritableFileDropsTheLineAndTheTerminalSaysSoOnce) {
     TellLastError();
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("kept (see gamelog.txt)"),
               std::string::npos);
+}
+
+// A pipe named like the log would hold every logged line up until something reads it (opening
+// it for writing waits for a reader), and one being read would send the lines to no file: the
+// line is dropped, and the terminal says why.
+TEST(Log, APipeNamedLikeTheLogIsNotWrittenAndHoldsNothingUp) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo("gamelog.txt", 0600), 0);
+    for (bool withReader : {false, true}) {
+        SCOPED_TRACE(withReader ? "with a reader" : "without a reader");
+        const int reader = withReader ? open("gamelog.txt", O_RDONLY | O_NONBLOCK) : -1;
+        ::testing::internal::CaptureStderr();
+        LogError(u"lost");
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find(": gamelog.txt cannot be written: not a regular file\n"),
+                  std::string::npos)
+            << told;
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_EQ(read(reader, &byte, 1), 0) << "nothing went down the pipe";
+            close(reader);
+        }
+        // Writable again, so the next failure is told again.
+        std::filesystem::rename("gamelog.txt", "pipe");
+        LogError(u"kept");
+        std::filesystem::remove("gamelog.txt");
+        std::filesystem::rename("pipe", "gamelog.txt");
+    }
 }
 
 TEST(Log, FatalLogsThenEndsThroughTheHook) {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -232,14 +234,33 @@ TEST_F(GalleryFile, ADamagedFileIsSetAsideAndTheGalleryStartsEmpty) {
     EXPECT_FALSE(std::filesystem::exists("gamelog.txt"));
 }
 
-TEST_F(GalleryFile, AFolderNamedLikeTheFileIsLoggedAndLeftAlone) {
-    std::filesystem::create_directory("g.dat");
-    LoadGalleryFlag();
-    EXPECT_EQ(Of(GalleryFlags), std::vector<short>(512, 0));
-    EXPECT_EQ(
-        LogLines().back(),
-        "error: USDecode::DecodeData  filename='g.dat'の読み込みエラー: a folder, not a file");
-    EXPECT_TRUE(std::filesystem::is_directory("g.dat"));
+// Nor is a pipe opened, which would wait for a writer before the title shows.
+TEST_F(GalleryFile, AFolderAPipeOrADeviceNamedLikeTheFileIsLoggedAndLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [] { std::filesystem::create_directory("g.dat"); }, "a folder, not a file"},
+        {"pipe", [] { ASSERT_EQ(mkfifo("g.dat", 0600), 0); }, "not a regular file"},
+        {"device", [] { std::filesystem::create_symlink("/dev/zero", "g.dat"); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        GalleryFlags[3] = 1;
+        LoadGalleryFlag();
+        EXPECT_EQ(Of(GalleryFlags), std::vector<short>(512, 0));
+        EXPECT_EQ(LogLines().back(),
+                  std::string("error: USDecode::DecodeData  filename='g.dat'の読み込みエラー: ") +
+                      c.reason);
+        EXPECT_NE(std::filesystem::symlink_status("g.dat").type(),
+                  std::filesystem::file_type::not_found);
+        EXPECT_FALSE(std::filesystem::exists("g.dat.damaged"));
+        std::filesystem::remove_all("g.dat");
+    }
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -124,13 +127,25 @@ TEST_F(Files, KeyConfigIsReadOverTheCurrentKeys) {
     CommonUse::ReadKeyConfigFile(TestChoice);
     EXPECT_EQ(CurrentKeys(), (KeyTable{0x10, 0x11, 0x39, 0x1E, 0x100, 0x200, 0x80000, 0x10}));
 
-    // A short file replaces only its own bytes: the first key whole, the low byte of the second.
+    EXPECT_FALSE(std::filesystem::exists("gamelog.txt"));
+
+    // A short file replaces only its own bytes: the first key whole, the low byte of the second;
+    // an empty one keeps the keys. Either is logged.
     CommonUse::SetDefaultKeyConfig();
     writers::Bytes shortFile = writers::BuildKeyConfigFile(config);
     shortFile.resize(5);
     ASSERT_TRUE(writers::WriteFile("key_config.dat", shortFile));
     CommonUse::ReadKeyConfigFile(TestChoice);
     EXPECT_EQ(CurrentKeys(), (KeyTable{0x10, 0x11, 0x2E, 0x2F, 0x10, 0x20, 0x40, 0x80}));
+    ASSERT_TRUE(writers::WriteFile("key_config.dat", {}));
+    CommonUse::ReadKeyConfigFile(TestChoice);
+    EXPECT_EQ(CurrentKeys(), (KeyTable{0x10, 0x11, 0x2E, 0x2F, 0x10, 0x20, 0x40, 0x80}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "error: CommonUse::ReadKeyConfigFile  \"key_config.dat\"は5バイト"
+                              "で、32バイトに足りません。あるだけ使います",
+                              "error: CommonUse::ReadKeyConfigFile  \"key_config.dat\"は0バイト"
+                              "で、32バイトに足りません。あるだけ使います",
+                          }));
 }
 
 TEST_F(Files, KeyConfigWithKeysTheScreenCannotChooseIsRefusedAndLeftAsItIs) {
@@ -159,8 +174,9 @@ TEST_F(Files, KeyConfigWithKeysTheScreenCannotChooseIsRefusedAndLeftAsItIs) {
         CommonUse::ReadKeyConfigFile(TestChoice);
         EXPECT_EQ(CurrentKeys(), kDefaults) << c.what;
         const std::vector<std::string> lines = LogLines();
-        ASSERT_EQ(lines.size(), 1u) << c.what;
-        EXPECT_NE(lines[0].find("error: CommonUse::ReadKeyConfigFile"), std::string::npos);
+        ASSERT_FALSE(lines.empty()) << c.what;
+        EXPECT_NE(lines.back().find("は選べないキーです。初期設定を使います"), std::string::npos)
+            << c.what;
         EXPECT_EQ(FileBytes("key_config.dat"), c.file) << c.what << ": left for the player";
     }
 }
@@ -183,26 +199,27 @@ struct OptionCase {
     const char* what;
     std::optional<writers::Bytes> file; // nullopt: no file
     int32_t start;                      // GameDifficulty before
-    bool damaged;                       // logged and set aside
     int32_t difficulty;                 // afterwards
+    int shortOf;                        // the size logged as short of 4 bytes, or -1
+    bool damaged;                       // logged and set aside
 };
 
 TEST_F(Files, OptionFileCases) {
     writers::Bytes longFile = writers::BuildOptionFile(1);
     longFile.push_back(0);
     const OptionCase cases[] = {
-        {"missing", std::nullopt, 1, false, 1},
-        {"normal", writers::BuildOptionFile(0), 1, false, 0},
-        {"easy", writers::BuildOptionFile(1), 0, false, 1},
+        {"missing", std::nullopt, 1, 1, -1, false},
+        {"normal", writers::BuildOptionFile(0), 1, 0, -1, false},
+        {"easy", writers::BuildOptionFile(1), 0, 1, -1, false},
         // A damaged value means normal difficulty, whatever it was before.
-        {"2", writers::BuildOptionFile(2), 1, true, 0},
-        {"-1", writers::BuildOptionFile(-1), 1, true, 0},
-        // The bytes a file has replace the value's low bytes; the length alone is no fault.
-        {"1 byte 01", writers::Bytes{1}, 0, false, 1},
-        {"1 byte 02", writers::Bytes{2}, 0, true, 0},
-        {"3 bytes of 0", writers::Bytes{0, 0, 0}, 1, false, 0},
-        {"empty", writers::Bytes{}, 1, false, 1},
-        {"5 bytes", longFile, 0, false, 1},
+        {"2", writers::BuildOptionFile(2), 1, 0, -1, true},
+        {"-1", writers::BuildOptionFile(-1), 1, 0, -1, true},
+        // The bytes a file has replace the value's low bytes; a short file is logged.
+        {"1 byte 01", writers::Bytes{1}, 0, 1, 1, false},
+        {"1 byte 02", writers::Bytes{2}, 0, 0, 1, true},
+        {"3 bytes of 0", writers::Bytes{0, 0, 0}, 1, 0, 3, false},
+        {"empty", writers::Bytes{}, 1, 1, 0, false},
+        {"5 bytes", longFile, 0, 1, -1, false},
     };
     for (const OptionCase& c : cases) {
         std::filesystem::remove("option.dat");
@@ -214,18 +231,74 @@ TEST_F(Files, OptionFileCases) {
         GameDifficulty = c.start;
         CommonUse::LoadGameOption();
         EXPECT_EQ(GameDifficulty, c.difficulty) << c.what;
+        std::vector<std::string> expected;
+        if (c.shortOf >= 0) {
+            expected.push_back("error: CommonUse::LoadGameOption  \"option.dat\"は" +
+                               std::to_string(c.shortOf) +
+                               "バイトで、4バイトに足りません。あるだけ使います");
+        }
         if (c.damaged) {
-            const std::vector<std::string> lines = LogLines();
-            ASSERT_EQ(lines.size(), 2u) << c.what;
-            EXPECT_EQ(lines[0], "error: CommonUse::LoadGameOption  読み込みエラー");
-            EXPECT_EQ(lines[1], "error: \"option.dat\"は壊れているため\"option.dat.damaged\"に"
-                                "移しました");
+            expected.push_back("error: CommonUse::LoadGameOption  読み込みエラー");
+            expected.push_back(
+                "error: \"option.dat\"は壊れているため\"option.dat.damaged\"に移しました");
             EXPECT_FALSE(std::filesystem::exists("option.dat")) << c.what;
             EXPECT_EQ(FileBytes("option.dat.damaged"), *c.file) << c.what;
         } else {
-            EXPECT_FALSE(std::filesystem::exists("gamelog.txt")) << c.what;
             EXPECT_FALSE(std::filesystem::exists("option.dat.damaged")) << c.what;
         }
+        EXPECT_EQ(LogLines(), expected) << c.what;
+    }
+}
+
+// What stands in place of a side file and is no file to read: a folder, a pipe (whose open
+// would wait for a writer), a device, a file far larger than the game writes. Each is logged,
+// left where it is and not opened, and the defaults are used.
+TEST_F(Files, SideFilesThatAreNoFilesToReadAreRefusedUnopened) {
+    struct Odd {
+        const char* what;
+        std::function<void(const char*)> make;
+        const char* reason;
+    };
+    const Odd odds[] = {
+        {"folder", [](const char* name) { std::filesystem::create_directory(name); },
+         "a folder, not a file"},
+        {"pipe", [](const char* name) { ASSERT_EQ(mkfifo(name, 0600), 0); }, "not a regular file"},
+        {"device", [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); },
+         "not a regular file"},
+        {"3 GB",
+         [](const char* name) {
+             std::ofstream(name).close();
+             std::filesystem::resize_file(name, uint64_t(3) << 30); // sparse
+         },
+         "3221225472 bytes, more than 65536"},
+    };
+    for (const Odd& odd : odds) {
+        SCOPED_TRACE(odd.what);
+        for (const char* name : {"option.dat", "key_config.dat"}) {
+            odd.make(name);
+        }
+        GameDifficulty = 1;
+        KeyConfigKeys[2] = 0x39;
+        CommonUse::LoadGameOption();
+        CommonUse::ReadKeyConfigFile(TestChoice);
+        EXPECT_EQ(GameDifficulty, 0);
+        EXPECT_EQ(CurrentKeys(), kDefaults);
+        const std::string reason = odd.reason;
+        EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                                  "error: CommonUse::LoadGameOption  \"option.dat\"を読めません(" +
+                                      reason + ")。初期設定を使います",
+                                  "error: CommonUse::ReadKeyConfigFile  \"key_config.dat\"を読め"
+                                  "ません(" +
+                                      reason + ")。初期設定を使います",
+                              }));
+        for (const char* name : {"option.dat", "key_config.dat"}) {
+            EXPECT_TRUE(std::filesystem::symlink_status(name).type() !=
+                        std::filesystem::file_type::not_found)
+                << name << " is left for the player";
+            std::filesystem::remove_all(name);
+        }
+        EXPECT_FALSE(std::filesystem::exists("option.dat.damaged"));
+        std::filesystem::remove("gamelog.txt");
     }
 }
 

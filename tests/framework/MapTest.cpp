@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -166,6 +168,31 @@ TEST_F(MapTest, BrokenFilesLeaveTheMapEmpty) {
                   "error: USDecode::DecodeData  filename='missing.map'の読み込みエラー",
                   "error: MapFileMng::Read マップファイル形式エラー filename=\"missing.map\"",
               }));
+}
+
+// A map file that stands there but cannot be read ends the game as a damaged one does, and the
+// last line, which the terminal shows, names the file and why.
+TEST_F(MapTest, AMapFileThatCannotBeReadEndsTheGameNamingIt) {
+    std::filesystem::create_directory("folder.map");
+    ASSERT_EQ(mkfifo("pipe.map", 0600), 0);
+    std::ofstream("huge.map").close();
+    std::filesystem::resize_file("huge.map", uint64_t(3) << 30); // sparse
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"folder.map", "error: USDecode::DecodeData  filename='folder.map'の読み込みエラー: a "
+                        "folder, not a file"},
+        {u"pipe.map", "error: USDecode::DecodeData  filename='pipe.map'の読み込みエラー: not a "
+                      "regular file"},
+        {u"/dev/null", "error: USDecode::DecodeData  filename='/dev/null'の読み込みエラー: not a "
+                       "regular file"},
+        {u"huge.map", "error: USDecode::DecodeData  filename='huge.map'の読み込みエラー: "
+                      "3221225472 bytes, more than 536870912"},
+    };
+    for (const auto& [name, line] : cases) {
+        SCOPED_TRACE(line);
+        MapData m;
+        EXPECT_THROW(MapFileMng::Read(name, m), WorldEnded);
+        EXPECT_EQ(LogLines().back(), line);
+    }
 }
 
 // A sprite that records its updates into a shared trace.

@@ -287,6 +287,17 @@ TEST_F(GameRun, FaultsInTheDataEndWithStatusOneTheLogLineAndALineOnStderr) {
          ": the game ended: USDecode::decode  データ不正 filename='data\\common.dat' (see "
          "gamelog.txt)",
          true},
+        // As the damaged file: a map that is no file to read must not leave the screen black.
+        {"title map a folder",
+         [](const fs::path& game) {
+             fs::remove(game / "data/title.mpda");
+             fs::create_directory(game / "data/title.mpda");
+         },
+         "] error: USDecode::DecodeData  filename='data\\title.mpda'の読み込みエラー: a folder, "
+         "not a file\n",
+         ": the game ended: USDecode::DecodeData  filename='data\\title.mpda'の読み込みエラー: a "
+         "folder, not a file (see gamelog.txt)",
+         true},
         {"no data folder", [](const fs::path& game) { fs::remove_all(game / "data"); },
          "] error: ", "has no \"data\" folder: the game's data belong beside the game", false},
     };

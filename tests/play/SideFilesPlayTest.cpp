@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace fs = std::filesystem;
@@ -106,6 +108,96 @@ TEST_F(SideFiles, EachDamagedFileLeavesANewGameAndTheSlotsPlayable) {
         fs::remove(data_ / "save00.dat");
         fs::remove(data_ / "gamelog.txt");
     }
+}
+
+// Named pipes in place of the side files: opening one for reading waits for a writer, and for
+// writing (the log) for a reader. None is opened: each is logged and the defaults are used, and
+// the log that is a pipe is said to be unwritable on the terminal.
+TEST_F(SideFiles, PipesInPlaceOfTheSideFilesHoldNothingUp) {
+    for (const char* name : {"option.dat", "key_config.dat", "g.dat"}) {
+        fs::remove(data_ / name); // the sample data have a "g.dat"
+        ASSERT_EQ(mkfifo((data_ / name).c_str(), 0600), 0) << name;
+    }
+    const std::string field = Play(data_, kNewGame, kNewGameFrames, "pipes-new").state;
+    EXPECT_EQ(field.rfind("scene EventMapGround\n", 0), 0u) << field;
+    const std::string log = TempDir::Read(data_ / "gamelog.txt");
+    for (const char* line : {"\"option.dat\"を読めません(not a regular file)",
+                             "\"key_config.dat\"を読めません(not a regular file)",
+                             "filename='g.dat'の読み込みエラー: not a regular file"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+
+    fs::remove(data_ / "gamelog.txt");
+    ASSERT_EQ(mkfifo((data_ / "gamelog.txt").c_str(), 0600), 0);
+    fs::copy_file(fs::path(TEST_SAVES_DIR) / "field_gate.dat", data_ / "save00.dat");
+    ASSERT_EQ(mkfifo((data_ / "save01.dat").c_str(), 0600), 0); // listed as damaged
+    const Run loaded = Play(data_, kLoadSlot, kLoadFrames, "pipes-load");
+    EXPECT_EQ(loaded.state.rfind("scene EventMapGround\n", 0), 0u) << loaded.state;
+    EXPECT_NE(loaded.state.find("\nplayer "), std::string::npos) << loaded.state;
+    EXPECT_NE(loaded.output.find("gamelog.txt cannot be written: not a regular file"),
+              std::string::npos)
+        << loaded.output;
+    EXPECT_EQ(fs::status(data_ / "gamelog.txt").type(), fs::file_type::fifo);
+}
+
+// The field's map file that cannot be read ends the game at once when a slot is loaded into it,
+// as a map damaged in its bytes does, with a last log line (the game's terminal line) that names
+// the file.
+TEST_F(SideFiles, AFieldMapThatCannotBeReadEndsTheGameNamingIt) {
+    const fs::path map = data_ / "data" / "field.mpda";
+    ASSERT_TRUE(fs::is_regular_file(map));
+    const fs::path kept = dir_.Path() / "field.mpda";
+    fs::copy_file(map, kept);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [&] { fs::create_directory(map); }, "a folder, not a file"},
+        {"pipe", [&] { ASSERT_EQ(mkfifo(map.c_str(), 0600), 0); }, "not a regular file"},
+        {"device", [&] { fs::create_symlink("/dev/zero", map); }, "not a regular file"},
+        {"3 GB",
+         [&] {
+             std::ofstream(map).close();
+             fs::resize_file(map, uint64_t(3) << 30); // sparse
+         },
+         "3221225472 bytes, more than 536870912"},
+        {"damaged in its bytes",
+         [&] {
+             fs::copy_file(kept, map);
+             std::fstream f(map, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(100);
+             f.put('\x5A').put('\xA5');
+         },
+         nullptr},
+    };
+    fs::copy_file(fs::path(TEST_SAVES_DIR) / "field_gate.dat", data_ / "save00.dat");
+    const fs::path in = dir_.Path() / "load.input";
+    std::ofstream(in) << kLoadSlot;
+    const fs::path out = dir_.Path() / "out-map";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(map);
+        c.make();
+        fs::remove(data_ / "gamelog.txt");
+        const PlaytestResult r =
+            RunPlaytest("--data " + data_.string() + " --frames " + std::to_string(kLoadFrames) +
+                        " --input " + in.string() + " --start-ms 1000 --out " + out.string());
+        // The driver ends where the game would, long before the frame limit.
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("aborted"), std::string::npos) << r.output;
+        const std::string last =
+            c.reason ? std::string("error: USDecode::DecodeData  "
+                                   "filename='data\\field.mpda'の読み込みエラー: ") +
+                           c.reason + "\n"
+                     : std::string("error: USDecode::decode  データ不正 "
+                                   "filename='data\\field.mpda'\n");
+        const std::string log = TempDir::Read(out / "gamelog.txt");
+        EXPECT_TRUE(log.ends_with(last)) << log;
+        fs::remove_all(map);
+    }
+    fs::copy_file(kept, map);
 }
 
 } // namespace

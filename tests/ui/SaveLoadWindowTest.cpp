@@ -502,21 +502,31 @@ TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
 TEST_F(SaveLoadWindowTest, ASaveThatFailsAtAnyStepKeepsTheSlotsPreviousSave) {
     AddPlayer(999);
     const writers::Bytes previous = writers::BuildSaveFile(SlotOf(u"前の場所", 2));
-    const std::vector<std::pair<std::string, std::string>> steps = {
-        {"WriteFileReplacing.open", "error: saveData ファイルオープン失敗(save00.dat)"},
-        {"WriteFileReplacing.write", "error: saveData データセーブ失敗(save00.dat)"},
-        {"WriteFileReplacing.flush", "error: saveData データセーブ失敗(save00.dat)"},
-        {"WriteFileReplacing.rename", "error: saveData データセーブ失敗(save00.dat)"},
+    struct Step {
+        std::string name;
+        std::string message;
+        int times; // 0: every call, as a write that never makes progress
     };
-    for (const auto& [step, message] : steps) {
-        SCOPED_TRACE(step);
+    const Step steps[] = {
+        {"WriteFileReplacing.open", "error: saveData ファイルオープン失敗(save00.dat)", 1},
+        {"WriteFileReplacing.write", "error: saveData データセーブ失敗(save00.dat)", 1},
+        {"WriteFileReplacing.write", "error: saveData データセーブ失敗(save00.dat)", 0},
+        {"WriteFileReplacing.flush", "error: saveData データセーブ失敗(save00.dat)", 1},
+        {"WriteFileReplacing.rename", "error: saveData データセーブ失敗(save00.dat)", 1},
+    };
+    for (const auto& [step, message, times] : steps) {
+        SCOPED_TRACE(step + " failing " + (times == 0 ? "always" : "once"));
         WriteSlot(0, previous);
         closes_.clear();
-        kit::headless::FailCall(step, 1);
+        kit::headless::FailCall(step, times);
+        kit::headless::RecordCalls({"WriteFileReplacing.write"});
         SaveLoadWindow* window = Open(SaveLoadWindow::kSave);
         Choose(window, 0);
         Frames(10);
         kit::headless::ClearFailures();
+        kit::headless::StopRecording();
+        // A write that wrote nothing ends the save: it is not tried again and again.
+        EXPECT_LE(kit::headless::TakeCallLog().size(), 1u);
         EXPECT_TRUE(Logged(message));
         EXPECT_EQ(closes_, std::vector<bool>{false}) << "the close callback hears of no save";
         EXPECT_FALSE(std::filesystem::exists("save00.dat.tmp"));

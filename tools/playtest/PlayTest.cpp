@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    if (fs::exists("gamelog.txt")) {
+    if (fs::is_regular_file("gamelog.txt")) {
         fs::copy_file("gamelog.txt", out / "gamelog.txt", fs::copy_options::overwrite_existing, ec);
     }
     if (!shotsOk) {
