@@ -5,8 +5,8 @@
 #   suite_run.sh RESULTS_DIR EXECUTABLE SUITE
 # A test that crashes the process is noted with what it printed, and the tests after it run in a
 # new process. When the process fails after every test passed (a leak found at exit), each test
-# is run alone so that the fault stays with the test that has it. A test that fails in the
-# shared process is run alone, and that run gives its verdict.
+# is run alone so that the fault stays with the test that has it. A test that fails or crashes in
+# the shared process has failed; it is run alone once more only to say whether it passes alone.
 set -uo pipefail
 dir=$1 exe=$2 suite=$3
 rm -rf "$dir"
@@ -90,21 +90,21 @@ while ((${#pending[@]} > 0)); do
     pending=("${left[@]}")
 done
 
-# A test that failed or crashed in the shared process runs again alone, as it ran before suites
-# shared one: that run gives its verdict, so state that another test of the suite left behind
-# cannot fail it, and its log shows both runs.
+# A test that failed or crashed in the shared process keeps that verdict: a fault that shows only
+# after other tests is still a fault, and a flaky test must not pass on a second try. Its log says
+# whether it passes alone, to tell an order fault from a plain one.
 for name in "${tests[@]}"; do
     f="$dir/${name//\//%}"
     [[ "$(<"$f.status")" != 0 && ! -f "$f.alone" ]] || continue
     "$exe" --gtest_filter="$name" --gtest_color=no >"$f.alone" 2>&1
     status=$?
-    { echo "(run in one process with the other tests of $suite:)"
+    alone=no
+    ((status == 0)) && alone=yes
+    { echo "(run in one process with the other tests of $suite, which gives the verdict:)"
       cat "$f.log"
-      echo "(run alone, which gives the verdict: exit status $status)"
+      echo "(run alone afterwards, exit status $status; passes alone: $alone)"
       cat "$f.alone"; } >"$f.both"
     mv "$f.both" "$f.log"
-    ((status == 0)) || status=1
-    echo "$status" >"$f.status"
 done
 rm -f "$dir"/*.alone
 exit 0

@@ -157,6 +157,11 @@ TEST_F(Cache, ClearKeepsOnlyWhatResistsDeletion) {
     fs::remove(b);
     DXLCache::Clear(); // now b's file is gone, so its deletion fails and the entry stays listed
     EXPECT_TRUE(DXLCache::Exists(u"b"));
+
+    // The list is the process's: once b's file is back, Clear empties it for the tests after.
+    std::ofstream(b) << "2";
+    DXLCache::Clear();
+    EXPECT_EQ(DXLCache::Count(), 0u);
 }
 
 // Lookups run beside Set on other threads (the archive layer's readers); every one takes the
