@@ -12,7 +12,7 @@ class SoundController;
 
 class EventExecuter {
 public:
-    virtual ~EventExecuter() = default;
+    virtual ~EventExecuter();
     // The scene's work for one frame, with the controller's send value.
     virtual void Update(RefObj<SendValue> value) { (void)value; }
     // The scene's loading, run right after creation.

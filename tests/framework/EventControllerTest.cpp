@@ -197,6 +197,8 @@ TEST_F(Controller, DeferredSwitchEndsTheRegistryFirstAndKeepsTheArgumentThroughS
         "~second",
     };
     EXPECT_EQ(events, want);
+    // Both scenes are gone, so neither may still be reached as the current one.
+    EXPECT_EQ(CurrentScene, nullptr);
     probe.ClearFields();
 }
 
