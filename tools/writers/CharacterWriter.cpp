@@ -350,19 +350,10 @@ bool CheckTextForm(const CharacterSource& source, std::string& error) {
             }
         }
     }
-    for (size_t i = 0; i < source.animations.size(); ++i) {
-        const std::string what = "animation " + std::to_string(i) + "'s name";
-        if (!CheckNameWord(source.animations[i].name, what, error)) {
-            return false;
-        }
-    }
-    for (size_t i = 0; i < source.definitionNames.size(); ++i) {
-        const std::string what = "named " + std::to_string(i) + "'s name";
-        if (!CheckNameWord(source.definitionNames[i].first, what, error)) {
-            return false;
-        }
-    }
-    return true;
+    return CheckNameWords(
+               source.animations, "animation", [](const auto& a) { return a.name; }, error) &&
+           CheckNameWords(
+               source.definitionNames, "named", [](const auto& n) { return n.first; }, error);
 }
 
 } // namespace

@@ -357,12 +357,10 @@ bool DecodeMapFile(const fs::path& file, const fs::path& folder, std::string& er
         return false;
     }
     // A name the text form cannot write would read back as another map, or not at all.
-    for (size_t i = 0; i < source.namedChips.size(); ++i) {
-        const std::string what = "named " + std::to_string(i) + "'s name";
-        if (!CheckNameWord(source.namedChips[i].first, what, error)) {
-            error = file.string() + ": " + error;
-            return false;
-        }
+    if (!CheckNameWords(
+            source.namedChips, "named", [](const auto& n) { return n.first; }, error)) {
+        error = file.string() + ": " + error;
+        return false;
     }
     std::error_code ec;
     fs::create_directories(folder, ec);

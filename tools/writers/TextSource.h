@@ -41,6 +41,16 @@ std::optional<std::pair<std::string, std::string>> SplitKeyValue(std::string_vie
 // Whether the name can stand as one word of a text source and read back the same; when it cannot
 // (white space or '#' in it, a lone surrogate, or nothing at all), error says so of what.
 bool CheckNameWord(std::u16string_view name, const std::string& what, std::string& error);
+// CheckNameWord over each entry's name (nameOf), told as "LABEL i's name".
+template <class List, class NameOf>
+bool CheckNameWords(const List& list, const std::string& label, NameOf nameOf, std::string& error) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!CheckNameWord(nameOf(list[i]), label + " " + std::to_string(i) + "'s name", error)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // "line N: message"
 std::string LineError(const SourceLine& line, const std::string& message);
