@@ -183,9 +183,7 @@ void EnemyWaterGirl::ThrowBubbles() {
     b->SetGirl(this);
     b->Launch(Radians(degrees), SpriteGroup::kHeroine);
     double x = 0.0, y = 0.0;
-    // From her right foot: the floor-7 fight as recorded (tests/play/d07boss_fight.input) is
-    // played with bubbles that start there.
-    GetPartPosition(SpritePart::kRfoot, x, y);
+    GetPartPosition(SpritePart::kLhand, x, y);
     b->SetX(x);
     b->SetY(y);
     b->SetZ(GetZ());

@@ -3,6 +3,7 @@
 #include "EnemyWorld.h"
 
 #include "data/SpriteGroup.h"
+#include "data/SpritePart.h"
 #include "enemies/EnemyBerserker.h"
 #include "enemies/EnemyWaterGirl.h"
 #include "enemies/EnemyWaterGirlAttackBubble.h"
@@ -50,8 +51,10 @@ void RegisterGirlAndBerserker(int leapImages = 6) {
             character, anims, [](const Anim& a, int, writers::CharacterDefinitionSource& d) {
                 d.bodyRects[0] = a.rect;
                 d.attackRects[0] = a.rect;
-                for (auto& part : d.partPoints) {
-                    part = {0, static_cast<int16_t>(a.rect.y + a.rect.height / 2)};
+                // Each part at its own height, so that where a bubble starts names its part.
+                for (size_t part = 0; part < d.partPoints.size(); ++part) {
+                    d.partPoints[part] = {0, static_cast<int16_t>(a.rect.y + a.rect.height / 2 -
+                                                                  3 * static_cast<int>(part))};
                 }
                 return EnemyWorld::Solid(8, 8, 0x3060C0);
             });
@@ -320,6 +323,27 @@ TEST_F(WaterGirlAndBerserkerTest, GirlRefusesHitsWhileWalkingAndAtTheEndOfACharg
         EXPECT_EQ(girl->OnDammaged(nullptr, 10), !c.guarded);
         EXPECT_EQ(girl->GetHp(), c.guarded ? hp : hp - 10);
         EXPECT_EQ(girl->GetMode(), c.guarded ? EnemyBase::Move : EnemyBase::Dammage);
+    }
+}
+
+// Each thrown bubble starts at her left hand, whichever way she faces.
+TEST_F(WaterGirlAndBerserkerTest, GirlThrowsHerBubblesFromHerLeftHand) {
+    for (const double heroineX : {900.0, 40.0}) {
+        SCOPED_TRACE(heroineX);
+        Stage();
+        EnemyWaterGirl* girl = Girl(300, Floor(8));
+        Target(heroineX, Floor(8));
+        UntilMoving(*girl);
+        girl->SetAction(u"Bubble_Attack");
+        for (int i = 0; i < 20 && CountOnMap<EnemyWaterGirlAttackBubble1>() == 0; ++i) {
+            Step();
+        }
+        const auto thrown = AllOnMap<EnemyWaterGirlAttackBubble1>();
+        ASSERT_EQ(thrown.size(), 1u);
+        double x = 0.0, y = 0.0;
+        girl->GetPartPosition(SpritePart::kLhand, x, y);
+        EXPECT_EQ(thrown[0]->GetX(), x);
+        EXPECT_EQ(thrown[0]->GetY(), y);
     }
 }
 
