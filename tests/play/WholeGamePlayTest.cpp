@@ -135,33 +135,34 @@ const WholeGate kGates[] = {
     {"34_d08", "EventMapD08", 8, 4, 228, kFour, kMizuame, {"D07_BossKrista 1"}},
     // The slimes shot down and the crystal mizuame eaten: level 5.
     {"35_d08_fed", "EventMapD08", 8, 5, 228, kFour, kFruitEaten, {"KristaEatCrystalMizuame 1"}},
-    // The knives pushed the switch; the jams' coins, the box's herb, the mystery liquid.
-    {"36_d08boss", "EventMapD08Boss", 8, 6, 303, kFour, kFloor8Box, {"Map08_SwitchPushed 1"}},
+    // The knives pushed the switch; the jams' coins, a slime's herb, the box's mystery liquid.
+    {"36_d08boss", "EventMapD08Boss", 8, 6, 355, kFour, kFloor8Box, {"Map08_SwitchPushed 1"}},
     // The herb eaten in the room; the evil spirit fell to the knives thrown upward.
-    {"37_spirit", "EventMapD08Boss", 8, 6, 311, kFour, kLiquid, {"D08_BossEvilSpirit 1"}},
-    {"38_d09", "EventMapD09", 9, 6, 311, kFour, kLiquid, {"D08_BossEvilSpirit 1"}},
+    {"37_spirit", "EventMapD08Boss", 8, 6, 363, kFour, kLiquid, {"D08_BossEvilSpirit 1"}},
+    // Its coins picked up on the way to the stairs.
+    {"38_d09", "EventMapD09", 9, 6, 388, kFour, kLiquid, {"D08_BossEvilSpirit 1"}},
     // The berserkers fell to the knives; the toilet and the spring by the entry, one of their
     // breads eaten.
-    {"39_d09_fed", "EventMapD09", 9, 6, 324, kFour, kBread, {}},
+    {"39_d09_fed", "EventMapD09", 9, 6, 406, kFour, kBread, {}},
     // The sacred armour fell to the knives thrown up from the pit.
-    {"40_d09_armour", "EventMapD09", 9, 6, 339, kFour, kBread, {}},
+    {"40_d09_armour", "EventMapD09", 9, 6, 412, kFour, kBread, {}},
     // The guard berserker beaten (level 7): its flag opens the steel door before the stairs.
-    {"41_d09_guard", "EventMapD09", 9, 7, 341, kFour, kBread, {"D09_BerserkerGuard 1"}},
-    // The second bread eaten and the guard's picked up.
-    {"42_d09boss", "EventMapD09Boss", 9, 7, 341, kFour, kBread, {"D09_BerserkerGuard 1"}},
+    {"41_d09_guard", "EventMapD09", 9, 7, 415, kFour, kBread, {"D09_BerserkerGuard 1"}},
+    // The guard's bread picked up at the foot of the step face and the second bread eaten.
+    {"42_d09boss", "EventMapD09Boss", 9, 7, 415, kFour, kBread, {"D09_BerserkerGuard 1"}},
     // The battle machine beaten from a squat; its flag opens the cage.
-    {"43_machine", "EventMapD09Boss", 9, 7, 341, kFour, kBread, {"D09_BossMachine 1"}},
+    {"43_machine", "EventMapD09Boss", 9, 7, 415, kFour, kBread, {"D09_BossMachine 1"}},
     // Its coins and the 超強化薬 it dropped picked up on the way out.
-    {"44_d10", "EventMapD10", 10, 7, 410, kFour, kDrug, {"D09_BossMachine 1"}},
-    // At the step face before the armour guard, unhurt since the battle machine's first blow.
-    {"45_d10", "EventMapD10", 10, 7, 410, kFour, kDrug, {"D09_BossMachine 1"}},
+    {"44_d10", "EventMapD10", 10, 7, 484, kFour, kDrug, {"D09_BossMachine 1"}},
+    // At the step face before the armour guard, unhurt since the evil spirit fell.
+    {"45_d10", "EventMapD10", 10, 7, 484, kFour, kDrug, {"D09_BossMachine 1"}},
     // The 超強化薬 and the bread taken; the armour guard beaten, its message closed.
-    {"46_d10_armour", "EventMapD10", 10, 7, 411, kFour, kLiquid, {"D10_ArmorGuard 1"}},
-    {"47_d10boss", "EventMapD10Boss", 10, 7, 414, kFour, kLiquid, {"D10_ArmorGuard 1"}},
-    {"48_frea", "EventMapD10Boss", 10, 7, 414, kFour, kLiquid, {"D10_BossDefeated 1"}},
+    {"46_d10_armour", "EventMapD10", 10, 7, 486, kFour, kLiquid, {"D10_ArmorGuard 1"}},
+    {"47_d10boss", "EventMapD10Boss", 10, 7, 490, kFour, kLiquid, {"D10_ArmorGuard 1"}},
+    {"48_frea", "EventMapD10Boss", 10, 7, 490, kFour, kLiquid, {"D10_BossDefeated 1"}},
     // Her coins picked up on the way to the core; the core's message on screen.
-    {"49_core", "EventMapD10Boss", 10, 7, 524, kFour, kLiquid, {"D10_BossDefeated 1"}},
-    {"50_ending", "EventEndingSaveCheck", 10, 7, 524, kSolo, kLiquid, {"Ending 1"}},
+    {"49_core", "EventMapD10Boss", 10, 7, 600, kFour, kLiquid, {"D10_BossDefeated 1"}},
+    {"50_ending", "EventEndingSaveCheck", 10, 7, 600, kSolo, kLiquid, {"Ending 1"}},
     // いいえ to the save question: the title again.
     {"51_title", "-", 0, 0, 0, {}, {}, {}},
 };
