@@ -2,28 +2,44 @@
 # Starts the real game (first argument) on a copy of the data folder (second argument) under a
 # virtual X server: its window must appear with the caption "Quillmarsh ver1.3.1", Escape must
 # show the quit box (checked on a screenshot of the root window), and Enter must end the game
-# normally. Exits 77 (skipped) without xvfb-run.
+# normally. Exits 77 (skipped) without Xvfb.
 set -euo pipefail
 game=$(realpath "$1")
 data=$(realpath "$2")
-if ! command -v xvfb-run >/dev/null; then
-    echo "xvfb-run is not installed: skipped"
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is not installed: skipped"
     exit 77
 fi
-if [[ "${INSIDE_XVFB:-}" != 1 ]]; then
-    INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+
+work=$(mktemp -d)
+xvfb=""
+trap '[[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts clients: no display is
+# guessed from lock files, as xvfb-run -a does, while other tests start servers of their own.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+number=""
+read -r number <"$work/display" || true
+if [[ -z "$number" ]]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit 1
 fi
+export DISPLAY=":$number"
 
 # The game plays in the folder that holds it: copy it there with the encoder library beside it.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$data"/. "$work"
-cp "$game" "$(dirname "$game")/EnDe.so" "$work"
-game="$work/$(basename "$game")"
-cd "$work"
+mkdir "$work/game"
+cp -r "$data"/. "$work/game"
+cp "$game" "$(dirname "$game")/EnDe.so" "$work/game"
+game="$work/game/$(basename "$game")"
+cd "$work/game"
 fail() {
     echo "FAIL: $*"
     [[ -f gamelog.txt ]] && cat gamelog.txt
+    echo "Xvfb on $DISPLAY said:"
+    cat "$work/xvfb.log"
     kill "$pid" 2>/dev/null || true
     exit 1
 }
