@@ -11,6 +11,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -78,19 +79,34 @@ constexpr double kMaxSpeed = 16.0;
 // she would see no map at all.
 constexpr double kMaxDepth = 10.0;
 
+// The number as printed with the fewest digits, from ten on, that read back as the same number,
+// so that a refused value never prints as its bound.
+std::u16string NumberText(double value) {
+    std::u16string text;
+    for (int digits = 10; digits <= 17; ++digits) {
+        text = FormatWide(u"%.*g", digits, value);
+        if (std::strtod(ToUtf8(text).c_str(), nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
 // Empty when every number of the record is finite and in the range play can give it (a
-// position on some map), else the first one that is not.
-std::u16string CheckRecordNumbers(const CharacterRecord::CharacterRecordFields& f) {
+// position on the map), else the first one that is not.
+std::u16string CheckRecordNumbers(const CharacterRecord::CharacterRecordFields& f,
+                                  const std::u16string& mapName) {
     struct Range {
         const char16_t* name;
         double value, min, max;
     };
-    const WorldRect area = MapScenarioCommon::ReachableArea();
+    const WorldRect area = MapScenarioCommon::ReachableArea(mapName);
     const double lastItem = static_cast<double>(f.itemIds.size()) - 1;
     // Each maximum comes before its meter, which it bounds.
     const Range ranges[] = {
         {u"level", double(f.level), 1, kMaxLevel},
-        {u"experience", double(f.experience), 0, INT32_MAX},
+        // Every gain is followed by a level-up, which leaves less than its level's price.
+        {u"experience", double(f.experience), 0, 10.0 * f.level - 1},
         {u"hp maximum", f.hpMax, 1, kMaxMeter},
         {u"water maximum", f.waterMax, 1, kMaxMeter},
         {u"food maximum", f.foodMax, 1, kMaxMeter},
@@ -117,8 +133,8 @@ std::u16string CheckRecordNumbers(const CharacterRecord::CharacterRecordFields& 
     for (const Range& r : ranges) {
         // Written so that a NaN fails too.
         if (!(r.value >= r.min && r.value <= r.max)) {
-            return FormatWide(u"%s %.10g is not from %.10g to %.10g", r.name, r.value, r.min,
-                              r.max);
+            return FormatWide(u"%s %s is not from %s to %s", r.name, NumberText(r.value).c_str(),
+                              NumberText(r.min).c_str(), NumberText(r.max).c_str());
         }
     }
     return {};
@@ -135,7 +151,8 @@ std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record) {
     return ReadText(reader, CharacterRecord::kNameUnits);
 }
 
-std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record) {
+std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record,
+                                  const std::u16string& mapName) {
     const size_t size = record.Size();
     const int32_t count = StoredItemCount(record);
     CharacterRecord::CharacterRecordFields fields;
@@ -151,7 +168,7 @@ std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record) {
             return u"unknown item id \"" + id + u"\"";
         }
     }
-    return CheckRecordNumbers(fields);
+    return CheckRecordNumbers(fields, mapName);
 }
 
 DataHangar<unsigned char>

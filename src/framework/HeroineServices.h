@@ -41,8 +41,9 @@ std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record);
 
 // Empty when a heroine could load the CharacterRecord: its size is that of its item count, every
 // item id is known and every number is one the game itself can write (finite, in its range, a
-// position on some map); otherwise what is wrong with it.
-std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record);
+// position on the named map); otherwise what is wrong with it.
+std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record,
+                                  const std::u16string& mapName);
 // Whether the item table has a row of that id.
 bool IsKnownItemId(const std::u16string& id);
 

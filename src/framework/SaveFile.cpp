@@ -79,23 +79,30 @@ int32_t I32At(const uint8_t* data) {
     return value;
 }
 
-// A scene a loaded game can start in: a row of the scene table that names its map.
-bool IsSceneWithMap(const std::u16string& name) {
+// The map of a scene a loaded game can start in, from its row of the scene table; empty for a
+// scene without a row or without a map.
+std::u16string SceneMapName(const std::u16string& name) {
     std::vector<ParamMap> rows;
-    return SelectTableRows(u"イベントクラス定義", u"#define", {{u"event_class_name", name}}, rows,
-                           true) &&
-           !GetParamOrDefault(rows.front(), u"map_name", u"").GetString().empty();
+    if (!SelectTableRows(u"イベントクラス定義", u"#define", {{u"event_class_name", name}}, rows,
+                         true)) {
+        return {};
+    }
+    return GetParamOrDefault(rows.front(), u"map_name", u"").GetString();
 }
 
-// Empty when the game can start from the slot: every record loads, the player leads the party,
-// the scene exists and the deepest floor is one play reaches; otherwise what is wrong. A slot
-// without a party has nothing to load.
+// Empty when the game can start from the slot: its scene exists, every record loads onto the
+// scene's map, the player leads the party and the deepest floor is one play reaches; otherwise
+// what is wrong. A slot without a party has nothing to load.
 std::u16string CheckSlotContents(const SaveSlotRecord& slot) {
     if (slot.characterRecords.empty()) {
         return {};
     }
+    const std::u16string mapName = SceneMapName(slot.eventClassName);
+    if (mapName.empty()) {
+        return u"unknown scene \"" + slot.eventClassName + u"\"";
+    }
     for (size_t i = 0; i < slot.characterRecords.size(); ++i) {
-        const std::u16string fault = CheckHeroineRecord(slot.characterRecords[i]);
+        const std::u16string fault = CheckHeroineRecord(slot.characterRecords[i], mapName);
         if (!fault.empty()) {
             return FormatWide(u"member %d: %s", static_cast<int32_t>(i + 1), fault.c_str());
         }
@@ -103,9 +110,6 @@ std::u16string CheckSlotContents(const SaveSlotRecord& slot) {
     const std::u16string first = ReadRecordClassName(slot.characterRecords.front());
     if (first != PlayerClassName()) {
         return u"the party is led by \"" + first + u"\", not the player";
-    }
-    if (!IsSceneWithMap(slot.eventClassName)) {
-        return u"unknown scene \"" + slot.eventClassName + u"\"";
     }
     // Scenes raise it from 0, and no floor lies above the ground.
     if (slot.deepestFloor < 0) {

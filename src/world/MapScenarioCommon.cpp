@@ -16,7 +16,6 @@
 #include "framework/SpriteGenerator.h"
 #include "framework/SpriteGeneratorInfo.h"
 
-#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -148,19 +147,10 @@ MapScenarioCommon::ReadMapDefinition(const std::u16string& mapName) {
     return out;
 }
 
-WorldRect MapScenarioCommon::ReachableArea() {
-    std::vector<ParamMap> rows;
-    SelectTableRows(u"マップ定義", u"#define", {}, rows, false);
-    WorldRect hull = kDefaultMovableArea;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const WorldRect area = MovableAreaOf(rows[i]);
-        hull = i == 0 ? area
-                      : WorldRect{std::min(hull.left, area.left), std::min(hull.top, area.top),
-                                  std::max(hull.right, area.right),
-                                  std::max(hull.bottom, area.bottom)};
-    }
-    return {Offset(hull.left, -kViewWidth), Offset(hull.top, -kViewHeight),
-            Offset(hull.right, kViewWidth), Offset(hull.bottom, kViewHeight)};
+WorldRect MapScenarioCommon::ReachableArea(const std::u16string& mapName) {
+    const WorldRect area = ReadMapDefinition(mapName).movableArea;
+    return {Offset(area.left, -kViewWidth), Offset(area.top, -kViewHeight),
+            Offset(area.right, kViewWidth), Offset(area.bottom, kViewHeight)};
 }
 
 WorldRect MapScenarioCommon::CameraLimitsOf(const WorldRect& a) {

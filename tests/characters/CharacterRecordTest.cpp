@@ -4,6 +4,7 @@
 #include "framework/SceneChange.h"
 #include "world/MapScenarioCommon.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -196,18 +197,27 @@ TEST_F(CharacterRecordTest, EveryNumberOutsideWhatPlayWritesIsNamed) {
     good.itemIds = {u"ItemKnife", u"ItemBread"};
     good.weaponIndex = 0;
     auto check = [](const Fields& f) {
-        return CheckHeroineRecord(CharacterRecord::BuildCharacterRecord(f));
+        return CheckHeroineRecord(CharacterRecord::BuildCharacterRecord(f), u"test");
     };
     ASSERT_EQ(check(good), u"");
-    // The maps' movable area, 0/0/2000/600, a view wider on each side.
-    const WorldRect area = MapScenarioCommon::ReachableArea();
+    // The map's movable area, 0/0/2000/600, a view wider on each side.
+    const WorldRect area = MapScenarioCommon::ReachableArea(u"test");
     ASSERT_EQ(area, (WorldRect{-400, -300, 2400, 900}));
 
     using Change = std::function<void(Fields&)>;
     const std::pair<const char*, Change> ends[] = {
         {"level 1", [](Fields& f) { f.level = 1; }},
         {"the highest level", [](Fields& f) { f.level = INT32_MAX / 10 + 1; }},
-        {"all the experience", [](Fields& f) { f.experience = INT32_MAX; }},
+        {"a level's price but one",
+         [](Fields& f) {
+             f.level = 7;
+             f.experience = 69;
+         }},
+        {"all the experience at the highest level",
+         [](Fields& f) {
+             f.level = INT32_MAX / 10 + 1;
+             f.experience = INT32_MAX;
+         }},
         {"empty meters", [](Fields& f) { f.hp = f.water = f.food = f.pee = f.poo = 0; }},
         {"full meters", [](Fields& f) { f.pee = f.poo = 100; }},
         {"a maximum of 1", [](Fields& f) { f.hp = f.hpMax = 1; }},
@@ -254,6 +264,14 @@ TEST_F(CharacterRecordTest, EveryNumberOutsideWhatPlayWritesIsNamed) {
         {u"level 2147483647", [](Fields& f) { f.level = INT32_MAX; }},
         {u"level 214748366", [](Fields& f) { f.level = INT32_MAX / 10 + 2; }},
         {u"experience -1", [](Fields& f) { f.experience = -1; }},
+        // A level-up would climb a level for every ten points.
+        {u"experience 10", [](Fields& f) { f.experience = 10; }},
+        {u"experience 70",
+         [](Fields& f) {
+             f.level = 7;
+             f.experience = 70;
+         }},
+        {u"experience 2147483647", [](Fields& f) { f.experience = INT32_MAX; }},
         {u"attack nan", [](Fields& f) { f.attack = kNaN; }},
         {u"defence -1", [](Fields& f) { f.defence = -1; }},
         {u"coins -2147483648", [](Fields& f) { f.coins = INT32_MIN; }},
@@ -263,6 +281,10 @@ TEST_F(CharacterRecordTest, EveryNumberOutsideWhatPlayWritesIsNamed) {
         {u"x nan", [](Fields& f) { f.lastX = kNaN; }},
         {u"y -inf", [](Fields& f) { f.lastY = -kInf; }},
         {u"y 900.5", [](Fields& f) { f.lastY = 900.5; }},
+        // Past the bound by the least a double can be: printed so that it shows.
+        {u"x -400.00000000000006", [](Fields& f) { f.lastX = std::nextafter(-400.0, -kInf); }},
+        {u"walk speed 16.000000000000004",
+         [](Fields& f) { f.walkSpeed = std::nextafter(16.0, kInf); }},
         {u"z nan", [](Fields& f) { f.lastZ = kNaN; }},
         {u"z 11", [](Fields& f) { f.lastZ = 11; }},
         {u"direction 7", [](Fields& f) { f.lastDirection = 7; }},

@@ -75,29 +75,20 @@ TEST_F(ScenarioMapTest, MovableAreaAndCameraLimitsFromTheDefinitionRow) {
     EXPECT_EQ(missing.cameraLimits, WorldRect{});
 }
 
-// Where a saved heroine may stand: every map's movable area (the default one for a row without
-// it) in one rectangle, a view wider on each side; with no map rows, the default area's.
-TEST_F(ScenarioMapTest, TheReachableAreaCoversEveryMapWithAViewAround) {
-    struct Case {
-        const char* what;
-        std::u16string rows;
-        WorldRect reachable;
+// Where a saved heroine may stand: her map's movable area (the default one for a row without
+// it), a view wider on each side; other maps' areas do not widen it.
+TEST_F(ScenarioMapTest, TheReachableAreaIsTheMapsOwnWithAViewAround) {
+    LoadStore(u"#define\\:map_name\\=a\\,movable_area\\=16/16/2544/464\\\\"
+              u"#define\\:map_name\\=b\\,movable_area\\=48/320/784/624\\\\"
+              u"#define\\:map_name\\=c");
+    const std::pair<const char16_t*, WorldRect> cases[] = {
+        {u"a", {-384, -284, 2944, 764}},
+        {u"b", {-352, 20, 1184, 924}},
+        {u"c", {-384, -284, 100399, 100299}},
     };
-    const Case cases[] = {
-        {"two maps",
-         u"#define\\:map_name\\=a\\,movable_area\\=16/16/2544/464\\\\"
-         u"#define\\:map_name\\=b\\,movable_area\\=48/320/784/624",
-         {-384, -284, 2944, 924}},
-        {"one without an area",
-         u"#define\\:map_name\\=a\\,movable_area\\=-100/16/200/464\\\\"
-         u"#define\\:map_name\\=b",
-         {-500, -284, 100399, 100299}},
-        {"none", u"#other\\:map_name\\=a\\,movable_area\\=0/0/1/1", {-384, -284, 100399, 100299}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        LoadStore(c.rows);
-        EXPECT_EQ(MapScenarioCommon::ReachableArea(), c.reachable);
+    for (const auto& [map, reachable] : cases) {
+        SCOPED_TRACE(ToUtf8(map));
+        EXPECT_EQ(MapScenarioCommon::ReachableArea(map), reachable);
     }
 }
 
