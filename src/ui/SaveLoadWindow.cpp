@@ -27,8 +27,9 @@ constexpr const char16_t* kDamagedDate = u"破損データ";
 constexpr const char16_t* kDamagedDetail = u"このデータは壊れています。";
 constexpr const char16_t* kSaveFailed = u"セーブに失敗しました。";
 // A save made at the ending's save prompt is refused, as the scene of that name would end the
-// game again.
+// game again; the load window says so on its slot.
 constexpr const char16_t* kEndingSaveCheck = u"EventEndingSaveCheck";
+constexpr const char16_t* kEndingDetail = u"冒険を終えたデータです。\nロードできません。";
 
 constexpr int32_t kInfoGroup = 16;
 constexpr int32_t kFontSize = 16;
@@ -166,7 +167,10 @@ void SaveLoadWindow::DrawContents(int32_t x, int32_t y) {
     if (MessageDrawer* drawer = GetDrawer()) {
         const double z = GetZ() - kTextDepth;
         drawer->SetPosition(listId_, x + 40, y + 40, z);
-        drawer->SetText(detailId_, slot.damaged ? kDamagedDetail : slot.summary);
+        const bool finished = mode_ == kLoad && IsEndingSave(slot);
+        drawer->SetText(detailId_, slot.damaged ? kDamagedDetail
+                                   : finished   ? kEndingDetail
+                                                : slot.summary);
         drawer->SetPosition(detailId_, x + 40, y + 300, z);
     }
     const DXLImgIDTable* cursor =
@@ -228,12 +232,16 @@ void SaveLoadWindow::LoadSelected() {
     PlaySoundOnce(SETable.Get(u"decision"));
 }
 
+bool SaveLoadWindow::IsEndingSave(const SaveSlotRecord& slot) {
+    return slot.eventClassName == kEndingSaveCheck;
+}
+
 bool SaveLoadWindow::LoadSlotIntoGame(const SaveSlotRecord& slot) {
     std::vector<std::u16string> classNames;
     for (const DataHangar<unsigned char>& record : slot.characterRecords) {
         classNames.push_back(ReadRecordClassName(record));
     }
-    if (slot.eventClassName == kEndingSaveCheck) {
+    if (IsEndingSave(slot)) {
         LogError(u"SaveLoadWindow::CommandSelectedEvent データ不正");
         return false;
     }

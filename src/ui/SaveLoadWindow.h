@@ -1,7 +1,7 @@
 // The window of the ten save slots: in save mode it writes the running game into the chosen
 // slot, in load mode it reads the slot back and changes to the saved scene with the saved party.
 // A confirmation menu stands between the choice and the deed; a damaged slot is shown as such
-// and cannot be loaded.
+// and cannot be loaded, nor can a slot saved at the ending, which the window tells in load mode.
 #pragma once
 
 #include "framework/SaveFile.h"
@@ -52,6 +52,9 @@ public:
     // Puts the slot's flags and deepest floor into the game and starts the change to its scene
     // with its party, as loading it does; false (logged) for a save the ending wrote.
     static bool LoadSlotIntoGame(const SaveSlotRecord& slot);
+    // Whether the slot was saved at the ending, after the adventure: it cannot be loaded, and
+    // the load window says so in its place of the slot's summary.
+    static bool IsEndingSave(const SaveSlotRecord& slot);
 
     int32_t GetMode() const { return mode_; }
     int32_t GetCursor() const { return cursor_; }

@@ -2,8 +2,8 @@
 // core, the dungeon breaks and "EventEnding2" plays on the field (the collapsing dungeon, her
 // figure with its caption), then "EventEndingSaveCheck" asks whether to save. "いいえ" brings back
 // the title; "はい" opens the save window (cancelled once, which asks again), and the slot written
-// there is refused when loaded from the title, which stays usable. Once, an input script plays the
-// whole way from before Frea's fight to the title.
+// there is refused when loaded from the title, whose load window says so on the slot; the title
+// stays usable. Once, an input script plays the whole way from before Frea's fight to the title.
 #include "BossPlay.h"
 #include "ScriptPlay.h"
 #include "SlotLoad.h"
@@ -21,6 +21,7 @@
 #include "scenes/EventTitle.h"
 #include "scenes/ZivozEnding.h"
 #include "ui/InfoAttentionBalloon.h"
+#include "ui/MessageDrawer.h"
 #include "ui/MessageWindow.h"
 #include "ui/SaveLoadWindow.h"
 #include "world/MapScenarioCommon.h"
@@ -182,6 +183,14 @@ protected:
         return Count(shot, 530, y - 16, 575, y + 16, IsCursorYellow);
     }
 
+    // The load window's text under its list, empty without the window.
+    static std::u16string DetailText() {
+        const SaveLoadWindow* window = FirstOnMap<SaveLoadWindow>();
+        const MessageDrawer::TextRecord* detail =
+            window ? GetMessageDrawer()->FindText(window->GetDetailId()) : nullptr;
+        return detail ? detail->text : u"";
+    }
+
     // Each key is held for two frames from the given time; other calls leave it alone.
     static void Press(int scan, int t, int at) {
         if (t == at || t == at + 2) {
@@ -243,6 +252,7 @@ TEST_F(EndingPlay, YesSavesAfterACancelAndTheSlotIsRefusedByTheTitlesLoadWindow)
     bool askedAgain = false;
     std::u16string savedScene;
     bool windowStillOpen = false, loadWindowClosed = false;
+    std::u16string detailAsked, detailRefused;
     std::string log;
     PlayEnding([&](int t, int title) {
         Press(kScanZ, t, 40); // "はい"
@@ -265,21 +275,27 @@ TEST_F(EndingPlay, YesSavesAfterACancelAndTheSlotIsRefusedByTheTitlesLoadWindow)
         if (title < 0) {
             return t < 600;
         }
-        // From the title: "続ける", "データ01", "ロード"; the slot is refused.
+        // From the title: "続ける", "データ01", "ロード"; the slot says it cannot be loaded, and
+        // is refused.
         Press(kScanDown, title, 41);
         Press(kScanZ, title, 47);
         Press(kScanZ, title, 60);
+        if (title == 72) {
+            Shot("7_cannot_load.png");
+            detailAsked = DetailText();
+        }
         Press(kScanZ, title, 75);
         if (title == 100) {
-            Shot("7_refused.png");
+            Shot("8_refused.png");
             windowStillOpen = FirstOnMap<SaveLoadWindow>() != nullptr;
+            detailRefused = DetailText();
             log = TempDir::Read("gamelog.txt");
         }
         Press(kScanX, title, 110); // out of the confirmation, then out of the window
         Press(kScanX, title, 125);
         if (title == 170) {
             loadWindowClosed = FirstOnMap<SaveLoadWindow>() == nullptr;
-            Shot("8_title_again.png");
+            Shot("9_title_again.png");
             return false;
         }
         return title < 400;
@@ -288,6 +304,9 @@ TEST_F(EndingPlay, YesSavesAfterACancelAndTheSlotIsRefusedByTheTitlesLoadWindow)
     EXPECT_TRUE(askedAgain) << "a cancelled save window asks again";
     EXPECT_EQ(savedScene, u"EventEndingSaveCheck") << "slot 01 was the boss room's before";
     EXPECT_TRUE(windowStillOpen) << "the refused slot leaves the load window open";
+    const std::u16string notice = u"冒険を終えたデータです。\nロードできません。";
+    EXPECT_EQ(detailAsked, notice) << "said on the slot before ロード";
+    EXPECT_EQ(detailRefused, notice) << "and still after";
     const std::string refusal = "SaveLoadWindow::CommandSelectedEvent データ不正";
     EXPECT_NE(log.find(refusal), std::string::npos) << log;
     // No other error line.
@@ -298,7 +317,7 @@ TEST_F(EndingPlay, YesSavesAfterACancelAndTheSlotIsRefusedByTheTitlesLoadWindow)
         }
     }
     EXPECT_TRUE(loadWindowClosed) << "the title is still usable";
-    EXPECT_GT(CursorPixels("8_title_again.png", 1), 20);
+    EXPECT_GT(CursorPixels("9_title_again.png", 1), 20);
 }
 
 // The whole way by input alone: Frea's fight as in d10boss_fight.input, a step onto the core's

@@ -600,16 +600,29 @@ TEST_F(SaveLoadWindowTest, AKilledSaveLeavesTheOldSaveAndTheNextSaveClearsItsTem
     EXPECT_FALSE(std::filesystem::exists("save00.dat.tmp"));
 }
 
+// The load window tells on the slot that it cannot be loaded, before and after ロード; the save
+// window shows its summary, as the slot may be saved over.
 TEST_F(SaveLoadWindowTest, ASaveMadeAtTheEndingsSavePromptIsRefused) {
     SaveSlotRecord ending = SlotOf(u"冒険の終わり", 10);
     ending.eventClassName = u"EventEndingSaveCheck";
     WriteSlot(0, writers::BuildSaveFile(ending));
+    const std::u16string notice = u"冒険を終えたデータです。\nロードできません。";
     SaveLoadWindow* window = Open(SaveLoadWindow::kLoad);
+    const MessageDrawer::TextRecord* detail = Drawer()->FindText(window->GetDetailId());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->text, notice);
     Choose(window, 0);
     EXPECT_TRUE(Logged("error: SaveLoadWindow::CommandSelectedEvent データ不正"));
     EXPECT_FALSE(SceneChangePending);
     EXPECT_EQ(DeepestFloorReached, 0);
     EXPECT_TRUE(window->IsInputEnabled());
+    EXPECT_EQ(window->GetState(), GeneralWindow::kOpen);
+    EXPECT_EQ(detail->text, notice);
+
+    Frame(map_, kCancel);
+    Frames(10);
+    SaveLoadWindow* saving = Open(SaveLoadWindow::kSave);
+    EXPECT_EQ(Drawer()->FindText(saving->GetDetailId())->text, u"LV:1\nCOIN:5\n場所:冒険の終わり");
 }
 
 } // namespace
