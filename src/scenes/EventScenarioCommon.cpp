@@ -65,6 +65,13 @@ const bool floorHookSet = (ScenarioFloorNumber = &RunningSceneFloor, true);
 EventScenarioCommon::EventScenarioCommon(std::u16string eventClassName)
     : eventClassName_(std::move(eventClassName)) {}
 
+// Like the current scene, a scenario scene that is gone is no longer reachable as the current one.
+EventScenarioCommon::~EventScenarioCommon() {
+    if (CurrentScenarioScene == this) {
+        CurrentScenarioScene = nullptr;
+    }
+}
+
 void EventScenarioCommon::LoadEventClassDefinition() {
     std::vector<ParamMap> rows;
     if (!SelectTableRows(u"イベントクラス定義", u"#define",

@@ -37,7 +37,7 @@ public:
     static constexpr int32_t kLoadingSteps = 14;
 
     explicit EventScenarioCommon(std::u16string eventClassName);
-    ~EventScenarioCommon() override = default;
+    ~EventScenarioCommon() override;
 
     void Update(RefObj<SendValue> value) override;
     void Init() override;

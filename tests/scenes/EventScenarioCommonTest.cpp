@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -312,6 +313,23 @@ TEST_F(ScenarioRows, TheRowGivesTheScenesFieldsAndAMissingRowItsDefaults) {
     EXPECT_FALSE(none.IsShowFloor());
     EXPECT_FALSE(none.IsStatusWindow()) << "no row: the constructor's value";
     EXPECT_TRUE(none.GetPartyMemberNames().empty());
+}
+
+// A scenario scene that is gone is reachable neither as the scenario scene nor as the current
+// scene; the scene that stays current is left alone.
+TEST_F(ScenarioRows, ADestroyedScenarioSceneIsNoLongerCurrent) {
+    EventScenarioCommon kept(u"Kept");
+    for (bool current : {false, true}) {
+        SCOPED_TRACE(current ? "the current scene" : "another scene");
+        auto scene = std::make_unique<EventScenarioCommon>(u"Gone");
+        EventScenarioCommon* const stays = current ? nullptr : &kept;
+        CurrentScenarioScene = current ? scene.get() : &kept;
+        CurrentScene = CurrentScenarioScene;
+        scene.reset();
+        EXPECT_EQ(CurrentScenarioScene, stays);
+        EXPECT_EQ(CurrentScene, static_cast<EventExecuter*>(stays));
+    }
+    CurrentScene = nullptr;
 }
 
 TEST_F(ScenarioRows, TheDeepestFloorOnlyEverRises) {
