@@ -1,6 +1,6 @@
 // The relief scene started by "#generate_excrete_scene" from a scripted sprite: its fade, its face
 // and objects, its "#exit", two scenes at once, a scene removed from outside, scripts that lack
-// arguments, a target without a look, and the falling drop.
+// arguments, a target without a look or without a script, and the falling drop.
 #include "characters/ExcreteScene.h"
 #include "ReliefWorld.h"
 #include "characters/FallingPoop.h"
@@ -281,6 +281,32 @@ TEST_F(ExcreteSceneTest, ASceneWithoutALookDrawsNothingAndEndsItsAnimationsAtOnc
     EXPECT_EQ(First<ExcreteObject>(), object);
     Frame(map_);
     EXPECT_EQ(First<ExcreteObject>(), nullptr);
+}
+
+// A mover that runs no script of its own.
+class Bystander : public Mover, public InstanceGenerator {};
+
+// The target is looked up as a scripted sprite: a mover of that class that runs no script counts
+// as not found, and the scene shows no one rather than its look.
+TEST_F(ExcreteSceneTest, ATargetThatRunsNoScriptCountsAsNotFound) {
+    InstanceGenerator::Register<Bystander>(u"Bystander");
+    Build({Script(u"テスト", {u"*開始",
+                              u"#generate_excrete_scene\\:command_key_name\\=休憩\\,"
+                              u"command_label_name\\=*場面\\,target_class_name\\=Bystander",
+                              kWaitLong}),
+           Script(u"休憩", {u"*場面", kSquat, kWaitLong})});
+    auto* bystander = new Bystander;
+    bystander->SetCharacter(FindSpriteCharacter(u"relief"));
+    bystander->SetX(200.0);
+    bystander->SetY(kFloorY);
+    map_->AddSprite(RefObj<Sprite>(bystander));
+    Frame(map_);
+    Stage(u"*開始");
+    Frames(2);
+    EXPECT_TRUE(Logged("#generate_excrete_scene テスト *開始: no sprite Bystander"));
+    ExcreteScene* scene = First<ExcreteScene>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetCharacter(), nullptr);
 }
 
 TEST_F(ExcreteSceneTest, ADropFallsOneHundredNinetyPixelsInTwentyUpdatesAndGoes) {
