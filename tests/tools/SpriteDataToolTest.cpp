@@ -109,6 +109,16 @@ TEST(SpriteDataTool, CharacterDecodeWritesOnlyWhatReadsBack) {
          "animation 0's name holds a line break"},
         {[](auto& s) { s.animations[0].name = u"歩\tき"; }, "animation 0's name holds a tab"},
         {[](auto& s) { s.animations[0].name.clear(); }, "animation 0's name is empty"},
+        // Out of name order, and one name twice where the game keeps them all.
+        {[](auto& s) {
+             s.animations.insert(s.animations.begin(), {u"立ち", {0}, {0}});
+             s.definitionNames.push_back(s.definitionNames[0]);
+         },
+         nullptr},
+        {[](auto& s) {
+             s.animations.push_back({u"歩き", {0}, {0}});
+         },
+         "animation 1's name '歩き' is also animation 0's"},
         {[](auto& s) { s.definitionNames[0].first = u"立\vち"; },
          "named 0's name holds a vertical tab"},
         {[](auto& s) { s.definitionNames[0].first.clear(); }, "named 0's name is empty"},
@@ -172,6 +182,8 @@ TEST(SpriteDataTool, CharacterTextErrorsNameTheLine) {
             {"picture 0 missing.png\n", "line 1: missing.png: cannot be read"},
             {"definition 0 body1=1,2,3\n", "line 1: bad definition value 'body1=1,2,3'"},
             {"frames 3\n", "line 1: unknown directive 'frames'"},
+            {"animation a 0\nanimation b 0\nanimation a 1\n",
+             "c.txt: line 3: a second animation 'a': the game reads only the first"},
         });
     WriteText("junk.chr", "junk");
     EXPECT_NE(RunTool("character-decode junk.chr out"), 0);
@@ -216,20 +228,37 @@ TEST(SpriteDataTool, MapTextRoundTrips) {
     EXPECT_EQ(TempDir::Read("out/chips.bmp"), TempDir::Read("src/chips.bmp"));
 }
 
-TEST(SpriteDataTool, MapDecodeRefusesANameTheTextCannotHold) {
-    TempDir dir;
-    writers::WriteFile("chips.bmp", writers::BuildBmp(48, 16, std::vector<uint32_t>(48 * 16)));
-    WriteText("m.txt", kMapText);
-    writers::MapSource source;
-    std::string error;
-    ASSERT_TRUE(writers::LoadMapText("m.txt", source, error)) << error;
-    source.namedChips[1].first = u"出 口";
-    ASSERT_TRUE(writers::WriteMapFile("m.map", source, error)) << error;
-    EXPECT_NE(RunTool("map-decode m.map out"), 0);
-    EXPECT_NE(TempDir::Read("qmdata.err").find("m.map: named 1's name holds a space"),
-              std::string::npos)
-        << TempDir::Read("qmdata.err");
-    EXPECT_FALSE(fs::exists("out/map.txt"));
+// As for characters: the named chips in their own order read back, a name the text cannot hold
+// is refused.
+TEST(SpriteDataTool, MapDecodeWritesOnlyWhatReadsBack) {
+    using Change = std::function<void(writers::MapSource&)>;
+    const std::pair<Change, const char*> cases[] = {
+        {[](auto& s) { std::swap(s.namedChips[0], s.namedChips[1]); }, nullptr},
+        {[](auto& s) { s.namedChips[1].first = u"出 口"; }, "m.map: named 1's name holds a space"},
+        {[](auto& s) { s.namedChips[1].first = u"入口"; },
+         "m.map: named 1's name '入口' is also named 0's"},
+    };
+    for (const auto& [change, refusal] : cases) {
+        TempDir dir;
+        writers::WriteFile("chips.bmp", writers::BuildBmp(48, 16, std::vector<uint32_t>(48 * 16)));
+        WriteText("m.txt", kMapText);
+        writers::MapSource source;
+        std::string error;
+        ASSERT_TRUE(writers::LoadMapText("m.txt", source, error)) << error;
+        change(source);
+        ASSERT_TRUE(writers::WriteMapFile("m.map", source, error)) << error;
+        const int decoded = RunTool("map-decode m.map out");
+        const std::string message = TempDir::Read("qmdata.err");
+        if (!refusal) {
+            ASSERT_EQ(decoded, 0) << message;
+            ASSERT_EQ(RunTool("map out/map.txt again.map"), 0) << TempDir::Read("qmdata.err");
+            EXPECT_EQ(PlainBytes("again.map"), PlainBytes("m.map")) << TempDir::Read("out/map.txt");
+            continue;
+        }
+        EXPECT_NE(decoded, 0) << refusal;
+        EXPECT_NE(message.find(refusal), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists("out/map.txt")) << refusal;
+    }
 }
 
 TEST(SpriteDataTool, MapTextErrorsNameTheLine) {
@@ -243,7 +272,43 @@ TEST(SpriteDataTool, MapTextErrorsNameTheLine) {
             {"size 1 1\nattributes\n200\n", "line 3: bad attribute '200'"},
             {"animated .\n", "line 1: bad chip '.'"},
             {"chip_size 0\n", "line 1: bad number '0'"},
+            {"named a 0,0\nnamed a 1,0\n",
+             "m.txt: line 2: a second named chip 'a': the game reads only the first"},
         });
+}
+
+// Every character and map file of the sample data decodes to a text that encodes back to the
+// same bytes: the functions the data tool's commands run, in this process, since a sanitized
+// tool started a hundred times takes over a minute.
+TEST(SpriteDataTool, SampleDataRoundTrips) {
+    using Run = bool (*)(const fs::path&, const fs::path&, std::string&);
+    struct Kind {
+        const char* extension;
+        Run decode, encode;
+        const char* text;
+        int files = 0;
+    };
+    Kind kinds[] = {
+        {".flci", writers::DecodeCharacterFile, writers::CompileCharacterText, "character.txt"},
+        {".mpda", writers::DecodeMapFile, writers::CompileMapText, "map.txt"},
+    };
+    TempDir dir;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SAMPLE_DATA_DIR)) {
+        for (Kind& kind : kinds) {
+            if (entry.path().extension() != kind.extension) {
+                continue;
+            }
+            ++kind.files;
+            std::string error;
+            ASSERT_TRUE(kind.decode(entry.path(), "out", error)) << error;
+            ASSERT_TRUE(kind.encode(fs::path("out") / kind.text, "again", error)) << error;
+            EXPECT_TRUE(PlainBytes("again") == PlainBytes(entry.path().string())) << entry.path();
+            fs::remove_all("out");
+        }
+    }
+    for (const Kind& kind : kinds) {
+        EXPECT_GT(kind.files, 0) << kind.extension;
+    }
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "Encoding.h"
 #include "TextSource.h"
 #include "base/WideFormat.h"
+#include "data/ByteReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -279,6 +281,11 @@ bool ParseAnimation(ParseState& s) {
         return s.Fail("usage: animation NAME D[/FLAG]...");
     }
     CharacterAnimationSource animation{FromUtf8(s.line->words[1]), {}, {}};
+    if (std::ranges::any_of(s.source.animations,
+                            [&](const auto& a) { return a.name == animation.name; })) {
+        return s.Fail("a second animation '" + s.line->words[1] +
+                      "': the game reads only the first");
+    }
     for (size_t w = 2; w < s.line->words.size(); ++w) {
         const std::string& word = s.line->words[w];
         const size_t slash = word.find('/');
@@ -351,9 +358,38 @@ bool CheckTextForm(const CharacterSource& source, std::string& error) {
         }
     }
     return CheckNameWords(
-               source.animations, "animation", [](const auto& a) { return a.name; }, error) &&
+               source.animations, "animation", [](const auto& a) { return a.name; },
+               NameRepeats::kRefused, error) &&
            CheckNameWords(
-               source.definitionNames, "named", [](const auto& n) { return n.first; }, error);
+               source.definitionNames, "named", [](const auto& n) { return n.first; },
+               NameRepeats::kAllowed, error);
+}
+
+// The animations in the file's order, which the game's table, by name and one per name, does not
+// keep. The section has passed the game's reader, so every read here succeeds.
+std::vector<CharacterAnimationSource> AnimationsInFileOrder(const SectionFile& file) {
+    DataHangar<unsigned char> section;
+    file.GetSection(2, section);
+    ByteReader in(section.Data(), section.Size());
+    int32_t count = 0;
+    in.I32(count);
+    std::vector<CharacterAnimationSource> animations(static_cast<size_t>(count));
+    for (CharacterAnimationSource& a : animations) {
+        int32_t units = 0, frames = 0;
+        in.I32(units);
+        in.Units(static_cast<size_t>(units), a.name);
+        a.name = JoinNameUnits(a.name); // as the game reads the name
+        in.I32(frames);
+        a.definitions.resize(static_cast<size_t>(frames));
+        a.flags.resize(static_cast<size_t>(frames));
+        for (int16_t& d : a.definitions) {
+            in.I16(d);
+        }
+        for (uint8_t& f : a.flags) {
+            in.U8(f);
+        }
+    }
+    return animations;
 }
 
 } // namespace
@@ -444,13 +480,7 @@ bool DecodeCharacterImage(const Bytes& image, CharacterSource& source, std::stri
             source.palettes[p].colours.push_back(ColourValue(palettes[p].colours[c]));
         }
     }
-    for (const auto& [name, info] : character.GetAnimations()->Entries()) {
-        CharacterAnimationSource& a = source.animations.emplace_back();
-        a.name = name;
-        a.definitions.assign(info.definitionNumbers.Data(),
-                             info.definitionNumbers.Data() + info.FrameCount());
-        a.flags.assign(info.frameFlags.Data(), info.frameFlags.Data() + info.FrameCount());
-    }
+    source.animations = AnimationsInFileOrder(file);
     source.definitionNames = character.GetDefinitionNames();
     source.trailingValue = character.GetTrailingValue();
     source.pictureCount = pictures;

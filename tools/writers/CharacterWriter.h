@@ -11,7 +11,7 @@
 //                              angle.Head=RADIANS ..
 //   palette_colours C          colours in every palette
 //   palette N separate=0xRRGGBB colours=0xRRGGBB,...
-//   animation NAME D[/FLAG] ... one word a frame: definition number and frame flag
+//   animation NAME D[/FLAG] ... one word a frame: definition number and frame flag; a NAME once
 //   named NAME D               section 0's list of named definitions
 //   trailing V                 section 0's last value
 #pragma once
@@ -68,7 +68,8 @@ bool LoadCharacterText(const std::filesystem::path& file, CharacterSource& sourc
 bool CompileCharacterText(const std::filesystem::path& sourceFile, const std::filesystem::path& out,
                           std::string& error);
 
-// What the game reads from a plain image (animations in name order, one per name).
+// What the game reads from a plain image, but the animations in the file's order, every one the
+// file holds (the game keeps the first of a name).
 bool DecodeCharacterImage(const Bytes& image, CharacterSource& source, std::string& error);
 // The text form of a source whose pictures are stored under pictureFiles[i].
 std::string CharacterText(const CharacterSource& source,

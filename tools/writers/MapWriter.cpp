@@ -4,8 +4,10 @@
 #include "Encoding.h"
 #include "TextSource.h"
 #include "base/WideFormat.h"
+#include "data/ByteReader.h"
 #include "framework/MapFileMng.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -197,7 +199,12 @@ private:
         if (!chip || line.words[2] == ".") {
             return Fail(line, "usage: named NAME COLUMN,ROW");
         }
-        s_.namedChips.emplace_back(FromUtf8(line.words[1]), *chip);
+        const std::u16string name = FromUtf8(line.words[1]);
+        if (std::ranges::any_of(s_.namedChips, [&](const auto& n) { return n.first == name; })) {
+            return Fail(line, "a second named chip '" + line.words[1] +
+                                  "': the game reads only the first");
+        }
+        s_.namedChips.emplace_back(name, *chip);
         return true;
     }
 
@@ -208,14 +215,8 @@ private:
     size_t next_ = 0;
 };
 
-} // namespace
-
-std::optional<Bytes> BuildMapImage(const MapSource& s, std::string* error) {
-    std::optional<Bytes> archive = BuildEmbeddedArchive({{kPictureName, s.picture}}, error);
-    if (!archive) {
-        return std::nullopt;
-    }
-    ByteWriter out;
+// Everything before the named chips, around the embedded archive as given.
+void WriteMapBody(ByteWriter& out, const MapSource& s, const Bytes& archive) {
     for (int32_t v :
          {s.layerCount, s.width, s.height, s.chipSize,
           static_cast<int32_t>(s.animatedTables.size()), static_cast<int32_t>(s.colourKey)}) {
@@ -224,7 +225,7 @@ std::optional<Bytes> BuildMapImage(const MapSource& s, std::string* error) {
     out.Zeros(12);
     out.I32(s.pictureWidth);
     out.I32(s.pictureHeight);
-    out.I32(static_cast<int32_t>(archive->size()));
+    out.I32(static_cast<int32_t>(archive.size()));
     for (const ChipPosition& cell : s.cells) {
         out.I16(static_cast<int16_t>(cell.first));
         if (cell.first != -1) {
@@ -241,7 +242,39 @@ std::optional<Bytes> BuildMapImage(const MapSource& s, std::string* error) {
             out.I16(static_cast<int16_t>(chip.second));
         }
     }
-    out.Raw(*archive);
+    out.Raw(archive);
+}
+
+// The named chips in the file's order, which the game's table, by name and one per name, does
+// not keep. They follow the bytes the rest of the map takes; the image has passed the game's
+// reader, so every read here succeeds.
+std::vector<std::pair<std::u16string, ChipPosition>>
+NamedChipsInFileOrder(const Bytes& image, const MapSource& source, const Bytes& archive) {
+    ByteWriter body;
+    WriteMapBody(body, source, archive);
+    ByteReader in(image.data() + body.Size(), image.size() - body.Size());
+    int32_t count = 0;
+    in.I32(count); // no bytes left: no named chips
+    std::vector<std::pair<std::u16string, ChipPosition>> named(static_cast<size_t>(count));
+    for (auto& [name, chip] : named) {
+        int32_t units = 0;
+        in.I32(units);
+        in.Units(static_cast<size_t>(units), name);
+        in.I32(chip.first);
+        in.I32(chip.second);
+    }
+    return named;
+}
+
+} // namespace
+
+std::optional<Bytes> BuildMapImage(const MapSource& s, std::string* error) {
+    std::optional<Bytes> archive = BuildEmbeddedArchive({{kPictureName, s.picture}}, error);
+    if (!archive) {
+        return std::nullopt;
+    }
+    ByteWriter out;
+    WriteMapBody(out, s, *archive);
     if (!s.namedChips.empty()) {
         out.I32(static_cast<int32_t>(s.namedChips.size()));
         for (const auto& [name, chip] : s.namedChips) {
@@ -298,13 +331,13 @@ bool DecodeMapImage(const Bytes& image, MapSource& source, std::string& error) {
             table.emplace_back(data.animatedTables[t][e].column, data.animatedTables[t][e].row);
         }
     }
-    source.namedChips.assign(data.namedChips.begin(), data.namedChips.end());
     std::optional<Bytes> picture = ReadEmbeddedFile(archive, kPictureName);
     if (!picture) {
         error = "the embedded archive holds no mapPartsImage.bmp";
         return false;
     }
     source.picture = std::move(*picture);
+    source.namedChips = NamedChipsInFileOrder(image, source, archive);
     return true;
 }
 
@@ -358,7 +391,8 @@ bool DecodeMapFile(const fs::path& file, const fs::path& folder, std::string& er
     }
     // A name the text form cannot write would read back as another map, or not at all.
     if (!CheckNameWords(
-            source.namedChips, "named", [](const auto& n) { return n.first; }, error)) {
+            source.namedChips, "named", [](const auto& n) { return n.first; },
+            NameRepeats::kRefused, error)) {
         error = file.string() + ": " + error;
         return false;
     }

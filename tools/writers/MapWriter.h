@@ -12,7 +12,7 @@
 //   layer N                  then H lines of W cells: "." (no chip) or COLUMN,ROW
 //   attributes               then H lines of W attribute values (-128 to 127)
 //   animated C,R C,R ...     one animated-chip table: the chip that animates, then its pictures
-//   named NAME C,R           a named chip (the trailer is written when there is one)
+//   named NAME C,R           a named chip, a NAME once (the trailer is written when there is one)
 #pragma once
 
 #include "ByteWriter.h"
@@ -48,7 +48,8 @@ bool LoadMapText(const std::filesystem::path& file, MapSource& source, std::stri
 bool CompileMapText(const std::filesystem::path& sourceFile, const std::filesystem::path& out,
                     std::string& error);
 
-// What the game reads from a plain image (named chips in name order, one per name).
+// What the game reads from a plain image, but the named chips in the file's order, every one the
+// file holds (the game keeps the first of a name).
 bool DecodeMapImage(const Bytes& image, MapSource& source, std::string& error);
 std::string MapText(const MapSource& source, const std::string& pictureFile);
 // Decodes a map file into folder: "map.txt" and the chip picture beside it.

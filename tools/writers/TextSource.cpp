@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 namespace writers {
@@ -132,6 +133,24 @@ bool CheckNameWord(std::u16string_view name, const std::string& what, std::strin
         error = what + " " + problem + ": the text form cannot hold it";
     }
     return problem.empty();
+}
+
+bool CheckNameList(const std::vector<std::u16string>& names, const std::string& label,
+                   NameRepeats repeats, std::string& error) {
+    std::map<std::u16string_view, size_t> first;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string what = label + " " + std::to_string(i) + "'s name";
+        if (!CheckNameWord(names[i], what, error)) {
+            return false;
+        }
+        const auto [earlier, added] = first.emplace(names[i], i);
+        if (!added && repeats == NameRepeats::kRefused) {
+            error = what + " '" + ToUtf8(names[i]) + "' is also " + label + " " +
+                    std::to_string(earlier->second) + "'s: the text form cannot hold it";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string LineError(const SourceLine& line, const std::string& message) {

@@ -41,15 +41,21 @@ std::optional<std::pair<std::string, std::string>> SplitKeyValue(std::string_vie
 // Whether the name can stand as one word of a text source and read back the same; when it cannot
 // (white space or '#' in it, a lone surrogate, or nothing at all), error says so of what.
 bool CheckNameWord(std::u16string_view name, const std::string& what, std::string& error);
-// CheckNameWord over each entry's name (nameOf), told as "LABEL i's name".
+// Whether a list may hold one name twice: one that the game keeps by name holds only the first.
+enum class NameRepeats { kAllowed, kRefused };
+// CheckNameWord over the names, told as "LABEL i's name", and a name that an earlier entry has
+// when repeats are refused.
+bool CheckNameList(const std::vector<std::u16string>& names, const std::string& label,
+                   NameRepeats repeats, std::string& error);
+// The same over each entry's name (nameOf).
 template <class List, class NameOf>
-bool CheckNameWords(const List& list, const std::string& label, NameOf nameOf, std::string& error) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!CheckNameWord(nameOf(list[i]), label + " " + std::to_string(i) + "'s name", error)) {
-            return false;
-        }
+bool CheckNameWords(const List& list, const std::string& label, NameOf nameOf, NameRepeats repeats,
+                    std::string& error) {
+    std::vector<std::u16string> names;
+    for (const auto& entry : list) {
+        names.push_back(nameOf(entry));
     }
-    return true;
+    return CheckNameList(names, label, repeats, error);
 }
 
 // "line N: message"
