@@ -1,12 +1,7 @@
 #include "sound/AlsaMessages.h"
 
-#include "core/KitLog.h"
-
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
+#include <atomic>
 #include <dlfcn.h>
-#include <string>
 
 namespace kit {
 
@@ -18,32 +13,30 @@ using AlsaErrorHandler = void (*)(const char* file, int line, const char* functi
                                   const char* format, ...);
 using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
 
-void ToKitLog(const char* file, int line, const char* function, int err, const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    std::string message = std::string("ALSA lib ") + (file ? file : "?") + ":" +
-                          std::to_string(line) + ":(" + (function ? function : "?") + ") " + text;
-    if (err != 0) {
-        message += std::string(": ") + std::strerror(err > 0 ? err : -err);
-    }
-    KitLog(message);
+std::atomic<int> gMessages{0};
+
+// Each message is one failed step of the library's search for a device: the game's own line says
+// what came of it, and the number is all that is worth keeping.
+void Count(const char*, int, const char*, int, const char*, ...) {
+    gMessages.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace
 
-void SendAlsaMessagesToLog() {
+void CountAlsaMessages() {
     static const bool once = [] {
         // Kept loaded for good: the handler must outlive every use SDL makes of the library.
         void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         const auto set =
             alsa ? reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))
                  : nullptr;
-        return set && set(&ToKitLog) == 0;
+        return set && set(&Count) == 0;
     }();
     (void)once;
+}
+
+int TakeAlsaMessageCount() {
+    return gMessages.exchange(0, std::memory_order_relaxed);
 }
 
 } // namespace kit

@@ -18,10 +18,12 @@ void Mixer::Start(bool withDevice, uint64_t nowMs) {
     Stop();
     rate_ = kRate;
     if (withDevice) {
-        // Without a sound card SDL's ALSA probe would print its lines before the game's own.
-        SendAlsaMessagesToLog();
+        // Without a sound card SDL's ALSA probe would print some 80 lines before the game's own:
+        // they are counted, and the count goes before the line that says how the sound plays.
+        CountAlsaMessages();
+        std::string silent;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            KitLog(std::string("sound: no audio (") + SDL_GetError() + "); playing silently");
+            silent = std::string("sound: no audio (") + SDL_GetError() + "); playing silently";
         } else {
             SDL_AudioSpec want{}, have{};
             want.freq = kRate;
@@ -33,12 +35,19 @@ void Mixer::Start(bool withDevice, uint64_t nowMs) {
             device_ =
                 SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
             if (device_ == 0) {
-                KitLog(std::string("sound: no audio device (") + SDL_GetError() +
-                       "); playing silently");
+                silent = std::string("sound: no audio device (") + SDL_GetError() +
+                         "); playing silently";
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
             } else {
                 rate_ = have.freq;
             }
+        }
+        if (const int messages = TakeAlsaMessageCount()) {
+            KitLog("sound: the audio library reported " + std::to_string(messages) +
+                   (messages == 1 ? " problem" : " problems") + " while looking for a device");
+        }
+        if (!silent.empty()) {
+            KitLog(silent);
         }
     }
     std::lock_guard lock(mutex_);

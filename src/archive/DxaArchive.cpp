@@ -4,10 +4,10 @@
 #include "archive/ArchiveKey.h"
 #include "archive/ArchiveLzDecode.h"
 #include "base/Log.h"
+#include "base/RegularFile.h"
 #include "base/StringUtility.h"
+#include "base/WideFormat.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -206,7 +206,7 @@ bool KeepPath(DxaArchive& record, std::u16string_view path) {
     return true;
 }
 
-SourceRead FileRead(const std::shared_ptr<ArchiveHostFile>& file) {
+SourceRead HostFileRead(const std::shared_ptr<ArchiveHostFile>& file) {
     return [file](uint64_t offset, uint8_t* buffer, size_t n) {
         return file->ReadAt(offset, buffer, n);
     };
@@ -349,18 +349,21 @@ void FinishPending(DxaFile& file) {
 // ---- ArchiveHostFile ----
 
 std::shared_ptr<ArchiveHostFile> ArchiveHostFile::Open(std::u16string_view path) {
-    // Without waiting, so that a pipe of the archive's name is refused below, not waited on.
-    const int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    // Without waiting, so that a pipe of the archive's name is refused, not waited on. What is
+    // refused is named: the game cannot go on without the files it holds.
+    int fd = -1;
+    uint64_t size = 0;
+    std::string problem;
+    switch (OpenRegularFile(HostPath(path), SIZE_MAX, fd, size, problem)) {
+    case FileRead::kMissing:
         return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    case FileRead::kRefused:
+        LogError(u"DxaArchive %s: %s", std::u16string(path).c_str(), FromUtf8(problem).c_str());
         return nullptr;
+    case FileRead::kRead:
+        break;
     }
-    return std::shared_ptr<ArchiveHostFile>(
-        new ArchiveHostFile(fd, static_cast<uint64_t>(st.st_size)));
+    return std::shared_ptr<ArchiveHostFile>(new ArchiveHostFile(fd, size));
 }
 
 ArchiveHostFile::~ArchiveHostFile() {
@@ -408,7 +411,7 @@ int ArchiveOpenStream(DxaArchive& record, std::u16string_view path, const char* 
     }
     record.file = file;
     record.source = DxaArchive::Source::Stream;
-    if (!ReadHeadAndTables(record, FileRead(file), keyText)) {
+    if (!ReadHeadAndTables(record, HostFileRead(file), keyText)) {
         ResetRecord(record);
         return -1;
     }

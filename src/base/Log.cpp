@@ -40,6 +40,15 @@ LastError& Last() {
     return last;
 }
 
+// The error lines of this thread: how many, and the last one. Plain data, so that a line logged
+// while the process ends, after the thread's objects are destroyed, still finds it whole.
+struct ThreadErrors {
+    uint64_t count;
+    size_t length;
+    char16_t text[kMaxMessageUnits];
+};
+thread_local ThreadErrors tErrors;
+
 std::u16string LogWithPrefix(const char16_t* prefix, const char16_t* format, va_list args) {
     std::u16string text = FormatLogText(format, args);
     AppendGameLog(prefix + text);
@@ -48,6 +57,8 @@ std::u16string LogWithPrefix(const char16_t* prefix, const char16_t* format, va_
 
 void LogErrorV(const char16_t* format, va_list args) {
     std::u16string text = LogWithPrefix(u"error: ", format, args);
+    ++tErrors.count;
+    tErrors.length = text.copy(tErrors.text, kMaxMessageUnits);
     std::lock_guard lock(Last().mutex);
     Last().text = std::move(text);
     Last().told.clear();
@@ -207,6 +218,14 @@ void LogError(const char16_t* format, ...) {
     va_start(args, format);
     LogErrorV(format, args);
     va_end(args);
+}
+
+uint64_t ErrorLineMark() {
+    return tErrors.count;
+}
+
+std::u16string ErrorLoggedSince(uint64_t mark) {
+    return tErrors.count > mark ? std::u16string(tErrors.text, tErrors.length) : std::u16string();
 }
 
 void LogNotice(const char16_t* format, ...) {

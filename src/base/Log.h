@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -13,6 +14,11 @@ extern bool LogNoticeEnabled;
 // printf-style over char16_t (see base/WideFormat.h), "error: " in front.
 void LogError(const char16_t* format, ...);
 void LogNotice(const char16_t* format, ...);
+// A kit call that fails says nothing of why; what a lower layer logged as an error on this
+// thread during it (a damaged archive, say) is the cause that the caller's own line names. The
+// mark is taken before the call; the last error line since, or empty.
+uint64_t ErrorLineMark();
+std::u16string ErrorLoggedSince(uint64_t mark);
 // The message as a fixed 256-unit buffer holds it: longer text is cut to 255 units.
 std::u16string FormatLogText(const char16_t* format, va_list args);
 // The readable name of a class, for a log line that names an object.

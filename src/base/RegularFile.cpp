@@ -50,9 +50,10 @@ bool ReadOpenRegularFile(std::FILE* file, size_t maxBytes, std::vector<uint8_t>&
     return true;
 }
 
-FileRead ReadFileIfPresent(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>& out,
-                           std::string& problem) {
-    out.clear();
+FileRead OpenRegularFile(const std::string& hostPath, size_t maxBytes, int& fd, uint64_t& size,
+                         std::string& problem) {
+    fd = -1;
+    size = 0;
     // Looked at before it is opened: opening a pipe would wait for a writer.
     struct stat st {};
     if (stat(hostPath.c_str(), &st) != 0) {
@@ -64,12 +65,30 @@ FileRead ReadFileIfPresent(const std::string& hostPath, size_t maxBytes, std::ve
     if (!problem.empty()) {
         return FileRead::kRefused;
     }
-    // Without waiting all the same, for a pipe put in its place since; the open file is looked at
-    // again before it is read.
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    // Without waiting all the same, for a pipe put in its place since, and looked at again.
+    const int opened = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0) {
         problem = std::strerror(errno);
         return FileRead::kRefused;
+    }
+    problem = fstat(opened, &st) != 0 ? std::strerror(errno) : Refusal(st, maxBytes);
+    if (!problem.empty()) {
+        close(opened);
+        return FileRead::kRefused;
+    }
+    fd = opened;
+    size = static_cast<uint64_t>(st.st_size);
+    return FileRead::kRead;
+}
+
+FileRead ReadFileIfPresent(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>& out,
+                           std::string& problem) {
+    out.clear();
+    int fd = -1;
+    uint64_t size = 0;
+    const FileRead opened = OpenRegularFile(hostPath, maxBytes, fd, size, problem);
+    if (opened != FileRead::kRead) {
+        return opened;
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fdopen(fd, "rb"), &std::fclose);
     if (!file) {

@@ -16,6 +16,11 @@ enum class FileRead { kRead, kMissing, kRefused };
 // problem ("not a regular file", "N bytes, more than M", the system's message), otherwise.
 bool ReadRegularFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>& out,
                      std::string& problem);
+// A regular file of at most maxBytes opened for reading, without waiting on a pipe: kRead with
+// the descriptor (the caller's to close) and its size; else kMissing where nothing stands, or
+// kRefused, with the reason in problem as ReadRegularFile gives it.
+FileRead OpenRegularFile(const std::string& hostPath, size_t maxBytes, int& fd, uint64_t& size,
+                         std::string& problem);
 // The same, telling a path where nothing stands (kMissing) from a file that was refused.
 FileRead ReadFileIfPresent(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>& out,
                            std::string& problem);

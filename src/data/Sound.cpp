@@ -31,9 +31,14 @@ void Sound::Load(const std::u16string& fileName, uint8_t baseVolume) {
         ReleaseHandle(handle_);
     }
     baseVolume_ = baseVolume;
+    const uint64_t mark = ErrorLineMark();
     handle_ = LoadSoundMem(fileName.c_str(), 3, -1);
     if (handle_ == -1) {
-        LogError(u"Sound::Sound LoadSoundMem error  filename=\"%s\"", fileName.c_str());
+        // The archive that holds the file may have said why (a folder in its place, say).
+        const std::u16string cause = ErrorLoggedSince(mark);
+        LogError(cause.empty() ? u"Sound::Sound LoadSoundMem error  filename=\"%s\""
+                               : u"Sound::Sound LoadSoundMem error  filename=\"%s\" (%s)",
+                 fileName.c_str(), cause.c_str());
         throw SoundClassException();
     }
     SetVolume(baseVolume);

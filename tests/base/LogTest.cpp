@@ -67,6 +67,23 @@ TEST(Log, LinesAppendInCallOrder) {
               "old line\n[T] error: first\n[T] error: second x\n");
 }
 
+// The cause of a failed call is the last error this thread logged during it: not one from
+// before the mark, nor one that another thread logged meanwhile, and whole when it is long.
+TEST(Log, TheCauseIsTheLastErrorThisThreadLoggedSinceTheMark) {
+    TempDir dir;
+    LogError(u"before");
+    const uint64_t mark = ErrorLineMark();
+    EXPECT_EQ(ErrorLoggedSince(mark), u"");
+    std::thread([] { LogError(u"elsewhere"); }).join();
+    EXPECT_EQ(ErrorLoggedSince(mark), u"");
+    LogError(u"first");
+    LogError(u"second %d", 2);
+    EXPECT_EQ(ErrorLoggedSince(mark), u"second 2");
+    const std::u16string longest(255, u'x');
+    LogError(u"%s", (longest + u"yz").c_str());
+    EXPECT_EQ(ErrorLoggedSince(mark), longest);
+}
+
 TEST(Log, NoticesOnlyWhenSwitchedOn) {
     TempDir dir;
     LogNoticeEnabled = true;

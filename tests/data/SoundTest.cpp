@@ -1,6 +1,7 @@
 #include "data/Sound.h"
 #include "DataTestSupport.h"
 #include "Synth.h"
+#include "archive/ArchiveFileSystem.h"
 #include "base/WideFormat.h"
 #include "framework/EventController.h"
 #include "framework/EventExecuter.h"
@@ -11,7 +12,9 @@
 #include "writers/Encoding.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -371,6 +374,40 @@ TEST_F(SoundTest, KitFailuresAreLoggedAndPlayGoesOn) {
                               "error: Sound::CreateClone DuplicateSoundMem error",
                               "error: Sound::Sound LoadSoundMem error  filename=\"sound\\b.ogg\"",
                           }));
+}
+
+// A sound archive that stands there but cannot be read: the sound's line, which the terminal
+// shows when the game ends on it, names the archive and why. Where no archive stands, nothing is
+// said of one.
+TEST_F(SoundTest, AnArchiveThatCannotBeReadIsNamedInTheSoundsLine) {
+    struct Case {
+        const char* what;
+        std::function<void(const char*)> make;
+        std::string cause;
+    };
+    const std::string archive = (std::filesystem::current_path() / "sound/se.dxa").string();
+    const Case cases[] = {
+        {"folder", [](const char* name) { std::filesystem::create_directory(name); },
+         " (DxaArchive " + archive + ": a folder, not a file)"},
+        {"pipe", [](const char* name) { ASSERT_EQ(mkfifo(name, 0600), 0); },
+         " (DxaArchive " + archive + ": not a regular file)"},
+        {"not an archive", [](const char* name) { std::ofstream(name) << "RIFF, not an archive"; },
+         " (DxaArchive " + archive + ": not an archive, or made with another key)"},
+        {"missing", [](const char*) {}, ""},
+    };
+    ArchiveLayerInit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make("sound/se.dxa");
+        Sound sound;
+        EXPECT_THROW(sound.Load(u"sound\\se\\click.ogg", 100), Sound::SoundClassException);
+        EXPECT_EQ(LogLines().back(),
+                  "error: Sound::Sound LoadSoundMem error  filename=\"sound\\se\\click.ogg\"" +
+                      c.cause);
+        std::filesystem::remove_all("sound/se.dxa");
+    }
+    ArchiveLayerEnd();
+    SetFileOperations(nullptr);
 }
 
 // A scene whose start plays the music and begins its fade-out, as the game-over scene does.

@@ -1,8 +1,13 @@
 #include "HeadlessKit.h"
 #include "MediaFixtures.h"
+#include "kit/sound/AlsaMessages.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
+#include <latch>
+#include <thread>
 
 using fixtures::Bytes;
 using fixtures::Place;
@@ -290,8 +295,10 @@ TEST(SoundDevice, RealBackendLoadsAndPlaysWithOrWithoutAnAudioDevice) {
     kit::headless::Use(0);
 }
 
-// Without a sound card ALSA complains while SDL opens it: into the log, not onto the terminal.
-TEST(SoundDevice, AlsaComplaintsGoToTheLogNotTheTerminal) {
+// Without a sound card ALSA complains some 80 times while SDL opens it: not on the terminal, and
+// not line by line in the log either, where one line counts the complaints just before the line
+// that says the game plays silently.
+TEST(SoundDevice, AlsaComplaintsAreCountedNotPrinted) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "alsa", 1);
     kit::headless::UseReal();
@@ -302,18 +309,62 @@ TEST(SoundDevice, AlsaComplaintsGoToTheLogNotTheTerminal) {
     unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(started, 0);
     // (Here the kit's own log is stderr, each of its lines under "kit: ".)
-    EXPECT_FALSE(terminal.starts_with("ALSA lib") ||
-                 terminal.find("\nALSA lib") != std::string::npos)
-        << terminal;
-    bool silent = false, complained = false;
-    for (const auto& line : kit::headless::TakeKitLog()) {
-        silent |= line.find("playing silently") != std::string::npos;
-        complained |= line.starts_with("ALSA lib ");
+    EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+    const std::vector<std::string> log = kit::headless::TakeKitLog();
+    const std::string counted = "sound: the audio library reported ";
+    std::vector<size_t> counts;
+    size_t silent = log.size();
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_FALSE(log[i].starts_with("ALSA lib")) << log[i];
+        if (log[i].starts_with(counted)) {
+            counts.push_back(i);
+        }
+        if (log[i].find("playing silently") != std::string::npos) {
+            silent = i;
+        }
     }
-    // Where ALSA is installed but finds no card, what it said is in the log.
-    EXPECT_TRUE(!silent || complained || !std::filesystem::exists("/usr/share/alsa/alsa.conf"));
+    EXPECT_LE(counts.size(), 1u) << ::testing::PrintToString(log);
+    // Where ALSA is installed but finds no card, it did complain.
+    if (silent < log.size() && std::filesystem::exists("/usr/share/alsa/alsa.conf")) {
+        ASSERT_EQ(counts.size(), 1u) << ::testing::PrintToString(log);
+        EXPECT_EQ(counts[0] + 1, silent) << ::testing::PrintToString(log);
+        EXPECT_GT(std::atoi(log[counts[0]].c_str() + counted.size()), 0) << log[counts[0]];
+        EXPECT_TRUE(log[counts[0]].ends_with(" while looking for a device")) << log[counts[0]];
+    }
     EXPECT_EQ(DxLib_End(), 0);
     kit::headless::Use(0);
+}
+
+// ALSA calls its handler on whatever thread met the problem, SDL's hot-plug thread among them:
+// messages sent from many threads at once are all counted.
+TEST(SoundDevice, AlsaMessagesFromManyThreadsAreAllCounted) {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) {
+        GTEST_SKIP() << "the ALSA library is not installed";
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // The library's own pointer to the handler it calls, which the kit replaces.
+    auto* const handler = static_cast<Handler*>(dlsym(alsa, "snd_lib_error"));
+    ASSERT_NE(handler, nullptr);
+    kit::CountAlsaMessages();
+    kit::TakeAlsaMessageCount();
+    constexpr int kThreads = 8, kEach = 20000;
+    std::latch start(kThreads); // all at once, so that their counting overlaps
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([handler, &start] {
+            start.arrive_and_wait();
+            for (int i = 0; i < kEach; ++i) {
+                (*handler)("pcm.c", 1, "probe", -19, "cannot find card '%d'", i);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(kit::TakeAlsaMessageCount(), kThreads * kEach);
+    EXPECT_EQ(kit::TakeAlsaMessageCount(), 0);
+    dlclose(alsa);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -268,10 +269,12 @@ TEST_F(GameRun, FaultsInTheDataEndWithStatusOneTheLogLineAndALineOnStderr) {
     struct Case {
         const char* name;
         std::function<void(const fs::path& game)> damage;
-        const char* logLine;
-        const char* stderrText;
+        std::string logLine;
+        std::string stderrText;
         bool oneLine; // the fatal line alone, nothing said before it
     };
+    // An archive is named by its path, which the game finds from its own executable.
+    auto archive = [this](const char* name) { return (fs::canonical(game_) / name).string(); };
     const Case cases[] = {
         {"missing sound file", [](const fs::path& game) { fs::remove(game / "sound/se.dxa"); },
          "] error: Sound::Sound LoadSoundMem error  filename=\"sound\\se\\",
@@ -297,6 +300,29 @@ TEST_F(GameRun, FaultsInTheDataEndWithStatusOneTheLogLineAndALineOnStderr) {
          "not a file\n",
          ": the game ended: USDecode::DecodeData  filename='data\\title.mpda'の読み込みエラー: a "
          "folder, not a file (see gamelog.txt)",
+         true},
+        // A sound archive that is no file to read is named, and why, with the first sound.
+        {"sound archive a folder",
+         [](const fs::path& game) {
+             fs::remove(game / "sound/se.dxa");
+             fs::create_directory(game / "sound/se.dxa");
+         },
+         "] error: DxaArchive " + archive("sound/se.dxa") + ": a folder, not a file\n",
+         ": the game ended: Sound::Sound LoadSoundMem error  filename=\"sound\\se\\click.ogg\" "
+         "(DxaArchive " +
+             archive("sound/se.dxa") +
+             ": a folder, not a file); then uncaught exception Sound::SoundClassException",
+         true},
+        {"music archive a pipe",
+         [](const fs::path& game) {
+             fs::remove(game / "sound/bgm.dxa");
+             ASSERT_EQ(mkfifo((game / "sound/bgm.dxa").c_str(), 0600), 0);
+         },
+         "] error: DxaArchive " + archive("sound/bgm.dxa") + ": not a regular file\n",
+         ": the game ended: Sound::Sound LoadSoundMem error  filename=\"sound\\bgm\\title.ogg\" "
+         "(DxaArchive " +
+             archive("sound/bgm.dxa") +
+             ": not a regular file); then uncaught exception Sound::SoundClassException",
          true},
         {"no data folder", [](const fs::path& game) { fs::remove_all(game / "data"); },
          "] error: ", "has no \"data\" folder: the game's data belong beside the game", false},
