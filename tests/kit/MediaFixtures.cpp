@@ -174,7 +174,10 @@ Bytes WriteJpeg(const Rgba& pic) {
 Bytes WriteTiff(const Rgba& pic) {
     std::string path = TempFile("fixture.tiff");
     TIFF* t = TIFFOpen(path.c_str(), "w");
-    EXPECT_NE(t, nullptr);
+    if (t == nullptr) {
+        ADD_FAILURE() << "cannot write " << path;
+        return {};
+    }
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, pic.width);
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, pic.height);
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
