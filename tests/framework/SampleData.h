@@ -3,6 +3,7 @@
 // build tree.
 #pragma once
 
+#include "data/EasyModeSetting.h"
 #include "data/EncoderLibrary.h"
 #include "data/Sound.h"
 #include "data/SpriteCharacter.h"
@@ -11,7 +12,9 @@
 #include "items/ItemDefinition.h"
 #include "kit/headless.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 // The games that tests start on it, one after another in one process, share the decoded
 // pictures and sounds (found again only for the same bytes, so a test that changes a file gets
@@ -29,6 +32,7 @@ inline void CopySampleData(const std::filesystem::path& to = std::filesystem::cu
 inline void ForgetLoadedData() {
     kit::headless::ShareDecodedMedia(false);
     CommonStore.Clear();
+    std::fill(std::begin(EasyModeMultipliers), std::end(EasyModeMultipliers), 1.0);
     BattleStore.Clear();
     SpriteCharacterRegistry::Entries().clear();
     SETable = SoundEffectTable();

@@ -44,9 +44,13 @@ struct ExitHolder {
 } // namespace
 
 // Under AddressSanitizer a release through destroyed kit state ends the child with an error.
+// The children end through exit() with this process's fixture folder made: it must outlive them.
 TEST(KitLifecycle, GlobalsReleaseTheirMediaAtExit) {
+    const std::string kept = fixtures::TempFile("kept_by_parent");
+    fixtures::Save(kept, {1});
     EXPECT_EXIT(HoldMediaAndExit(true), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(HoldMediaAndExit(false), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fixtures::Load(kept), fixtures::Bytes{1});
 }
 
 TEST(KitLifecycle, StartsAndEndsRepeatedly) {

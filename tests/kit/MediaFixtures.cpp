@@ -174,7 +174,10 @@ Bytes WriteJpeg(const Rgba& pic) {
 Bytes WriteTiff(const Rgba& pic) {
     std::string path = TempFile("fixture.tiff");
     TIFF* t = TIFFOpen(path.c_str(), "w");
-    EXPECT_NE(t, nullptr);
+    if (t == nullptr) {
+        ADD_FAILURE() << "cannot write " << path;
+        return {};
+    }
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, pic.width);
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, pic.height);
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
@@ -530,14 +533,24 @@ std::vector<int16_t> Tone(int frames, int channels, int rate, double hz, double 
 }
 
 namespace {
-// One folder for the files of this test process, removed when it ends.
+// One folder for the files of this test process, removed when it ends. A death test's child
+// inherits it and may end through exit(), which runs this destructor too: only the process that
+// made the folder removes it, or the child would take it from under the parent's later tests.
+// Without a folder of its own the files go to the shared one, which nobody removes.
 struct TempFolder {
     std::string path;
+    pid_t owner = 0;
     TempFolder() {
         std::string pattern = std::filesystem::path(::testing::TempDir()) / "qmkit_XXXXXX";
         path = mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
+        if (path == pattern) {
+            owner = getpid();
+        }
     }
     ~TempFolder() {
+        if (owner != getpid()) {
+            return;
+        }
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }

@@ -39,7 +39,6 @@ protected:
         kit::headless::TakeCallLog();
         GameDifficulty = 0;
         ResetFlagArray(GalleryFlags);
-        std::fill(std::begin(EasyModeMultipliers), std::end(EasyModeMultipliers), 1.0);
         ForgetLoadedData();
         DataTest::TearDown();
     }
