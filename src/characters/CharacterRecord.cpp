@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/WideFormat.h"
+#include "base/WideNumber.h"
 #include "characters/Heroine.h"
 #include "data/ByteReader.h"
 #include "framework/HeroineServices.h"
@@ -11,7 +12,6 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -85,7 +85,7 @@ std::u16string NumberText(double value) {
     std::u16string text;
     for (int digits = 10; digits <= 17; ++digits) {
         text = FormatWide(u"%.*g", digits, value);
-        if (std::strtod(ToUtf8(text).c_str(), nullptr) == value) {
+        if (WideToDouble(text) == value) {
             break;
         }
     }
