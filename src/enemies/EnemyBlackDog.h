@@ -51,7 +51,7 @@ public:
     std::u16string GetDisplayName() const override { return u"ブラックドッグ"; }
 
     const std::u16string& GetAction() const { return action_; }
-    void SetAction(const std::u16string& action) {
+    void SetAction(std::u16string_view action) {
         action_ = action;
         actionCounter_ = 0;
     }

@@ -55,7 +55,7 @@ public:
     std::u16string GetDisplayName() const override { return u"スケルトンファイター"; }
 
     const std::u16string& GetAction() const { return action_; }
-    void SetAction(const std::u16string& action) {
+    void SetAction(std::u16string_view action) {
         action_ = action;
         frameCounter_ = 0;
     }

@@ -34,7 +34,7 @@ public:
     void SetBossMode(bool on) { bossMode_ = on; }
     void SetWaitMode(bool on) { waitMode_ = on; }
     // A new action, from its first frame.
-    void SetAction(const std::u16string& action) {
+    void SetAction(std::u16string_view action) {
         action_ = action;
         frameCounter_ = 0;
     }

@@ -41,7 +41,7 @@ public:
     bool AreBubblesAlive() const { return bubblesAlive_; }
     bool IsGuarded() const { return guarded_; }
     const std::u16string& GetAction() const { return action_; }
-    void SetAction(const std::u16string& action) {
+    void SetAction(std::u16string_view action) {
         action_ = action;
         actionCounter_ = 0;
     }

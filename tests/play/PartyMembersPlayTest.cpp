@@ -119,15 +119,17 @@ protected:
                 seen.memberWalked = memberStart - member->GetX();
                 kit::headless::SetKey(kScanLeft, false);
             }
+            // The modes by their namespace: gcc 12 crashes on a name that Heroine brings in
+            // with `using enum` inside a lambda of a template.
             if (f == 140) {
                 seen.gap = member->GetX() - zivoz->GetX();
-                if (zivoz->GetActionMode() == Heroine::kStand) {
-                    zivoz->SetActionMode(Heroine::kStandAttack);
+                if (zivoz->GetActionMode() == HeroineMode::kStand) {
+                    zivoz->SetActionMode(HeroineMode::kStandAttack);
                     zivoz->SetFirstFrame(true);
                 }
             }
             if (f > 140 && seen.copiedAfter < 0 &&
-                member->GetActionMode() == Heroine::kStandAttack) {
+                member->GetActionMode() == HeroineMode::kStandAttack) {
                 seen.copiedAfter = f - 140;
             }
             if (f > 140 && attackAt < 0 && attacked()) {

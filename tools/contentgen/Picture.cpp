@@ -249,6 +249,24 @@ void AppendPng(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushPng(png_structp) {}
 
+// libpng's errors jump back into this frame, so it holds no object that a jump could leave
+// half-changed: the pixels and the output live in the caller.
+bool WritePng(png_structp png, png_infop info, Bytes* out, int width, int height,
+              png_bytep* rowPointers) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_write_fn(png, out, AppendPng, FlushPng);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    png_write_image(png, rowPointers);
+    png_write_end(png, nullptr);
+    return true;
+}
+
 } // namespace
 
 Bytes EncodePng(const Picture& picture) {
@@ -271,19 +289,12 @@ Bytes EncodePng(const Picture& picture) {
     for (int y = 0; y < picture.Height(); ++y) {
         rowPointers[y] = rows.data() + static_cast<size_t>(y) * picture.Width() * 4;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    const bool written =
+        WritePng(png, info, &out, picture.Width(), picture.Height(), rowPointers.data());
+    png_destroy_write_struct(&png, &info);
+    if (!written) {
         return {};
     }
-    png_set_write_fn(png, &out, AppendPng, FlushPng);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.Width()),
-                 static_cast<png_uint_32>(picture.Height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
-    png_write_image(png, rowPointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     return out;
 }
 
