@@ -95,12 +95,15 @@ std::u16string NumberText(double value) {
 // Empty when every number of the record is finite and in the range play can give it (a
 // position on the map), else the first one that is not.
 std::u16string CheckRecordNumbers(const CharacterRecord::CharacterRecordFields& f,
-                                  const std::u16string& mapName) {
+                                  const std::u16string& mapName, bool leader) {
     struct Range {
         const char16_t* name;
         double value, min, max;
     };
-    const WorldRect area = MapScenarioCommon::ReachableArea(mapName);
+    // A leader outside the movable area never gets back in: no mover steps past its sides, and
+    // the player's height is held within it. The members walk after her from wherever they stand.
+    const WorldRect area = leader ? MapScenarioCommon::ReadMapDefinition(mapName).movableArea
+                                  : MapScenarioCommon::ReachableArea(mapName);
     const double lastItem = static_cast<double>(f.itemIds.size()) - 1;
     // Each maximum comes before its meter, which it bounds.
     const Range ranges[] = {
@@ -152,7 +155,7 @@ std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record) {
 }
 
 std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record,
-                                  const std::u16string& mapName) {
+                                  const std::u16string& mapName, bool leader) {
     const size_t size = record.Size();
     const int32_t count = StoredItemCount(record);
     CharacterRecord::CharacterRecordFields fields;
@@ -168,7 +171,7 @@ std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record,
             return u"unknown item id \"" + id + u"\"";
         }
     }
-    return CheckRecordNumbers(fields, mapName);
+    return CheckRecordNumbers(fields, mapName, leader);
 }
 
 DataHangar<unsigned char>

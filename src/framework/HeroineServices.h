@@ -41,9 +41,10 @@ std::u16string ReadRecordClassName(const DataHangar<unsigned char>& record);
 
 // Empty when a heroine could load the CharacterRecord: its size is that of its item count, every
 // item id is known and every number is one the game itself can write (finite, in its range, a
-// position on the named map); otherwise what is wrong with it.
+// position on the named map: within its movable area for the party's leader, who could not walk
+// back into it); otherwise what is wrong with it.
 std::u16string CheckHeroineRecord(const DataHangar<unsigned char>& record,
-                                  const std::u16string& mapName);
+                                  const std::u16string& mapName, bool leader);
 // Whether the item table has a row of that id.
 bool IsKnownItemId(const std::u16string& id);
 

@@ -102,7 +102,7 @@ std::u16string CheckSlotContents(const SaveSlotRecord& slot) {
         return u"unknown scene \"" + slot.eventClassName + u"\"";
     }
     for (size_t i = 0; i < slot.characterRecords.size(); ++i) {
-        const std::u16string fault = CheckHeroineRecord(slot.characterRecords[i], mapName);
+        const std::u16string fault = CheckHeroineRecord(slot.characterRecords[i], mapName, i == 0);
         if (!fault.empty()) {
             return FormatWide(u"member %d: %s", static_cast<int32_t>(i + 1), fault.c_str());
         }

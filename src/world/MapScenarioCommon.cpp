@@ -16,6 +16,7 @@
 #include "framework/SpriteGenerator.h"
 #include "framework/SpriteGeneratorInfo.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -149,8 +150,9 @@ MapScenarioCommon::ReadMapDefinition(const std::u16string& mapName) {
 
 WorldRect MapScenarioCommon::ReachableArea(const std::u16string& mapName) {
     const WorldRect area = ReadMapDefinition(mapName).movableArea;
-    return {Offset(area.left, -kViewWidth), Offset(area.top, -kViewHeight),
-            Offset(area.right, kViewWidth), Offset(area.bottom, kViewHeight)};
+    return {
+        std::min(Offset(area.left, -kViewWidth), 0), std::min(Offset(area.top, -kViewHeight), 0),
+        std::max(Offset(area.right, kViewWidth), 0), std::max(Offset(area.bottom, kViewHeight), 0)};
 }
 
 WorldRect MapScenarioCommon::CameraLimitsOf(const WorldRect& a) {

@@ -45,9 +45,10 @@ public:
     // The first "#define" row whose map_name is exactly the name; with none, an empty path and
     // all-zero rectangles.
     static MapDefinition ReadMapDefinition(const std::u16string& mapName);
-    // Where a character of the map can stand: its movable area (a row without one has the
+    // Where a party member of the map can stand: its movable area (a row without one has the
     // default area), widened by a view on each side, since members trail their leader and
-    // scripts place the cast at chips beside the area.
+    // scripts place the cast at chips beside the area, and the origin, where a member who has
+    // just joined stands until she walks to her leader.
     static WorldRect ReachableArea(const std::u16string& mapName);
     // The range of the camera's centre over a movable area, normalised: where the player's
     // camera stops.

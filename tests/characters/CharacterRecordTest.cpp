@@ -180,7 +180,8 @@ TEST_F(CharacterRecordTest, AShortRecordIsRefusedWithItsLogLineAndChangesNothing
 }
 
 // A record holds only what play can give it: each number at its ends passes, and one number
-// beyond them (a NaN, an infinity, a value play never reaches) is named.
+// beyond them (a NaN, an infinity, a value play never reaches) is named. The leader stands within
+// the map's movable area; a member may trail her a view beyond it.
 TEST_F(CharacterRecordTest, EveryNumberOutsideWhatPlayWritesIsNamed) {
     using Fields = CharacterRecord::CharacterRecordFields;
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -196,13 +197,14 @@ TEST_F(CharacterRecordTest, EveryNumberOutsideWhatPlayWritesIsNamed) {
     good.lastY = 543;
     good.itemIds = {u"ItemKnife", u"ItemBread"};
     good.weaponIndex = 0;
-    auto check = [](const Fields& f) {
-        return CheckHeroineRecord(CharacterRecord::BuildCharacterRecord(f), u"test");
+    auto check = [](const Fields& f, bool leader = true) {
+        return CheckHeroineRecord(CharacterRecord::BuildCharacterRecord(f), u"test", leader);
     };
     ASSERT_EQ(check(good), u"");
-    // The map's movable area, 0/0/2000/600, a view wider on each side.
-    const WorldRect area = MapScenarioCommon::ReachableArea(u"test");
-    ASSERT_EQ(area, (WorldRect{-400, -300, 2400, 900}));
+    // The map's movable area is 0/0/2000/600; a member's, a view wider on each side.
+    ASSERT_EQ(MapScenarioCommon::ReadMapDefinition(u"test").movableArea,
+              (WorldRect{0, 0, 2000, 600}));
+    ASSERT_EQ(MapScenarioCommon::ReachableArea(u"test"), (WorldRect{-400, -300, 2400, 900}));
 
     using Change = std::function<void(Fields&)>;
     const std::pair<const char*, Change> ends[] = {
@@ -226,10 +228,15 @@ TEST_F(CharacterRecordTest, EveryNumberOutsideWhatPlayWritesIsNamed) {
         {"the bag's capacity", [](Fields& f) { f.capacity = 112; }},
         {"standing still", [](Fields& f) { f.walkSpeed = f.jumpSpeed = 0; }},
         {"a map cell a frame", [](Fields& f) { f.walkSpeed = f.jumpSpeed = 16; }},
-        {"the area's corners",
+        {"the area's top left corner",
          [](Fields& f) {
-             f.lastX = -400;
-             f.lastY = 900;
+             f.lastX = 0;
+             f.lastY = 0;
+         }},
+        {"the area's bottom right corner",
+         [](Fields& f) {
+             f.lastX = 2000;
+             f.lastY = 600;
          }},
         {"facing left", [](Fields& f) { f.lastDirection = 1; }},
         {"the last item as protector", [](Fields& f) { f.protectorIndex = 1; }},
@@ -280,9 +287,12 @@ TEST_F(CharacterRecordTest, EveryNumberOutsideWhatPlayWritesIsNamed) {
         {u"x 1000000000", [](Fields& f) { f.lastX = 1e9; }},
         {u"x nan", [](Fields& f) { f.lastX = kNaN; }},
         {u"y -inf", [](Fields& f) { f.lastY = -kInf; }},
-        {u"y 900.5", [](Fields& f) { f.lastY = 900.5; }},
+        {u"y 600.5", [](Fields& f) { f.lastY = 600.5; }},
+        {u"x -1", [](Fields& f) { f.lastX = -1; }},
+        {u"y -1", [](Fields& f) { f.lastY = -1; }},
+        {u"x 2001", [](Fields& f) { f.lastX = 2001; }},
         // Past the bound by the least a double can be: printed so that it shows.
-        {u"x -400.00000000000006", [](Fields& f) { f.lastX = std::nextafter(-400.0, -kInf); }},
+        {u"x 2000.0000000000002", [](Fields& f) { f.lastX = std::nextafter(2000.0, kInf); }},
         {u"walk speed 16.000000000000004",
          [](Fields& f) { f.walkSpeed = std::nextafter(16.0, kInf); }},
         {u"z nan", [](Fields& f) { f.lastZ = kNaN; }},
@@ -299,6 +309,30 @@ TEST_F(CharacterRecordTest, EveryNumberOutsideWhatPlayWritesIsNamed) {
         c.change(f);
         const std::u16string fault = check(f);
         EXPECT_EQ(fault.rfind(std::u16string(c.named) + u" is not from ", 0), 0u) << ToUtf8(fault);
+    }
+
+    // A member trails her leader up to a view beyond the area, and one who has just joined
+    // stands at the origin; the leader may stand at neither place off the area.
+    struct Place {
+        double x, y;
+        const char16_t* asMember; // the fault, empty when the member may stand there
+        const char16_t* asLeader;
+    };
+    const Place places[] = {
+        {0, 0, u"", u""},
+        {-400, -300, u"", u"x -400 is not from 0 to 2000"},
+        {2400, 900, u"", u"x 2400 is not from 0 to 2000"},
+        {1000, 900, u"", u"y 900 is not from 0 to 600"},
+        {-401, 0, u"x -401 is not from -400 to 2400", u"x -401 is not from 0 to 2000"},
+        {0, 900.5, u"y 900.5 is not from -300 to 900", u"y 900.5 is not from 0 to 600"},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        Fields f = good;
+        f.lastX = p.x;
+        f.lastY = p.y;
+        EXPECT_EQ(check(f, false), p.asMember);
+        EXPECT_EQ(check(f, true), p.asLeader);
     }
 }
 

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <limits>
+#include <optional>
 #include <span>
 #include <sstream>
 
@@ -43,7 +45,28 @@ void WriteSlots(const fs::path& data, const std::string& name, std::span<const F
     }
 }
 
-using ForgedSlotsPlay = PlayFolder;
+class ForgedSlotsPlay : public PlayFolder {
+protected:
+    // The driver on the data folder with the input file of the test's folder, the clock at
+    // 1000 ms; its shots are kept in QM_PLAY_SHOTS when that is set.
+    PlaytestResult Play(const std::string& input, int frames, const std::string& state) {
+        const char* keep = std::getenv("QM_PLAY_SHOTS");
+        const fs::path shots = keep ? fs::path(keep) : dir_.Path() / "out";
+        return RunPlaytest("--data " + data_.string() + " --frames " + std::to_string(frames) +
+                           " --start-ms 1000 --input " + (dir_.Path() / input).string() +
+                           " --out " + shots.string() + " --state " + state);
+    }
+    // Each forged slot, from データ02 on, is logged as damaged with what is wrong with its Zivoz.
+    void ExpectEachLogged(std::span<const Forged> forged, const std::string& after = "") {
+        const std::string log = TempDir::Read(data_ / "gamelog.txt");
+        for (size_t i = 0; i < forged.size(); ++i) {
+            const std::string line = "loadData データ不正(" +
+                                     ToUtf8(MakeSaveFileName(static_cast<int32_t>(i + 1))) +
+                                     "): member 1: " + forged[i].logged + after;
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        }
+    }
+};
 
 TEST_F(ForgedSlotsPlay, ForgedNumbersAreDamagedSlotsAndTheGoodSlotStillLoads) {
     if (std::string(PLAY_DATA_DIR).empty()) {
@@ -88,29 +111,18 @@ TEST_F(ForgedSlotsPlay, ForgedNumbersAreDamagedSlotsAndTheGoodSlotStillLoads) {
     input += std::to_string(frames - 1) + " shot 05_loaded\n";
     std::ofstream("forged.input") << input;
 
-    const char* keep = std::getenv("QM_PLAY_SHOTS");
-    const fs::path shots = keep ? fs::path(keep) : dir_.Path() / "out";
-    PlaytestResult r =
-        RunPlaytest("--data " + data.string() + " --frames " + std::to_string(frames) +
-                    " --start-ms 1000 --input " + (dir_.Path() / "forged.input").string() +
-                    " --out " + shots.string() + " --state loaded.txt");
+    PlaytestResult r = Play("forged.input", frames, "loaded.txt");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("frame limit"), std::string::npos) << r.output;
     // The good slot's Zivoz, at level 10, on the field.
     const std::string loaded = TempDir::Read("loaded.txt");
     EXPECT_EQ(loaded.rfind("scene EventMapGround\n", 0), 0u) << loaded;
     EXPECT_NE(loaded.find(" level 10 "), std::string::npos) << loaded;
-    const std::string log = TempDir::Read(data / "gamelog.txt");
-    for (size_t i = 0; i < std::size(forged); ++i) {
-        const std::string line = "loadData データ不正(" +
-                                 ToUtf8(MakeSaveFileName(static_cast<int32_t>(i + 1))) +
-                                 "): member 1: " + forged[i].logged + " is not from ";
-        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-    }
+    ExpectEachLogged(forged, " is not from ");
 }
 
 // A Zivoz of level 1 with all the experience an int32 holds would climb some 214 million levels
-// at her first kill, and one placed past the boss room's own bounds would hang off its map:
+// at her first kill, and one placed below the boss room's movable area would hang off its map:
 // both slots are damaged, and the good slot beside them plays the boss fight to its end.
 TEST_F(ForgedSlotsPlay, ExperienceBeyondALevelAndAPlaceOffTheSlotsMapAreDamaged) {
     if (std::string(PLAY_DATA_DIR).empty()) {
@@ -122,8 +134,8 @@ TEST_F(ForgedSlotsPlay, ExperienceBeyondALevelAndAPlaceOffTheSlotsMapAreDamaged)
              f.level = 1;
              f.experience = INT32_MAX;
          }},
-        // The arena's movable area ends at 544, a view below is 844; other maps reach lower.
-        {"y 845 is not from 20 to 844", [](Fields& f) { f.lastY = 845; }},
+        // The arena's movable area ends at 544; other maps reach lower.
+        {"y 545 is not from 320 to 544", [](Fields& f) { f.lastY = 545; }},
     };
     WriteSlots(data_, "d01boss", forged);
     ASSERT_FALSE(HasFatalFailure());
@@ -133,24 +145,83 @@ TEST_F(ForgedSlotsPlay, ExperienceBeyondALevelAndAPlaceOffTheSlotsMapAreDamaged)
     input << fight.rdbuf() << "74 shot 0_slots\n";
     std::ofstream("fight.input") << input.str();
 
-    const char* keep = std::getenv("QM_PLAY_SHOTS");
-    const fs::path shots = keep ? fs::path(keep) : dir_.Path() / "out";
-    PlaytestResult r =
-        RunPlaytest("--data " + data_.string() + " --frames 540 --start-ms 1000 --input " +
-                    (dir_.Path() / "fight.input").string() + " --out " + shots.string() +
-                    " --state fought.txt");
+    PlaytestResult r = Play("fight.input", 540, "fought.txt");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("frame limit"), std::string::npos) << r.output;
     const std::string fought = TempDir::Read("fought.txt");
     EXPECT_EQ(fought.rfind("scene EventMapD01Boss\n", 0), 0u) << fought;
     EXPECT_NE(fought.find("D01_BossSlime"), std::string::npos) << "the boss fell\n" << fought;
-    const std::string log = TempDir::Read(data_ / "gamelog.txt");
-    for (size_t i = 0; i < std::size(forged); ++i) {
-        const std::string line = "loadData データ不正(" +
-                                 ToUtf8(MakeSaveFileName(static_cast<int32_t>(i + 1))) +
-                                 "): member 1: " + forged[i].logged;
-        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    ExpectEachLogged(forged);
+}
+
+// A Zivoz placed left or right of the field's movable area could never walk back into it: each
+// such slot is damaged, and the good slot beside them loads at the gate and walks into the cave.
+TEST_F(ForgedSlotsPlay, ALeaderOffTheMovableAreaIsDamaged) {
+    if (std::string(PLAY_DATA_DIR).empty()) {
+        GTEST_SKIP() << "the build names no sample data";
     }
+    const Forged forged[] = {
+        {"x -384 is not from 16 to 2544", [](Fields& f) { f.lastX = -384; }},
+        {"x -1 is not from 16 to 2544", [](Fields& f) { f.lastX = -1; }},
+        {"x 2944 is not from 16 to 2544", [](Fields& f) { f.lastX = 2944; }},
+    };
+    WriteSlots(data_, "field_gate", forged);
+    ASSERT_FALSE(HasFatalFailure());
+    // The title: 続ける, a shot of the slots, データ01 and ロード; then right, held.
+    std::ofstream("gate.input") << "41 down down\n43 down up\n47 z down\n49 z up\n"
+                                   "60 z down\n62 z up\n74 shot 0_gate_slots\n75 z down\n"
+                                   "77 z up\n110 right down\n130 shot 1_gate_loaded\n"
+                                   "400 shot 2_gate_cave\n";
+
+    PlaytestResult r = Play("gate.input", 410, "walked.txt");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("frame limit"), std::string::npos) << r.output;
+    const std::string walked = TempDir::Read("walked.txt");
+    EXPECT_EQ(walked.rfind("scene EventMapD01\n", 0), 0u) << "she walked into the cave\n" << walked;
+    ExpectEachLogged(forged);
+}
+
+// The item window opens in the air too: a save made there, at the top of a jump in floor 5's save
+// point, holds Zivoz above the ground and still loads; she lands where she jumped.
+TEST_F(ForgedSlotsPlay, ASaveMadeInTheAirAtTheSavePointLoads) {
+    if (std::string(PLAY_DATA_DIR).empty()) {
+        GTEST_SKIP() << "the build names no sample data";
+    }
+    writers::Bytes file;
+    SaveSlotRecord slot;
+    ASSERT_TRUE(ReadTestSlot("d05_exit", file, slot));
+    ASSERT_TRUE(writers::WriteFile(data_ / "save00.dat", file));
+    // データ01; left into the glow; X, and C while in the air; the diary's セーブ into データ02;
+    // the title; データ02 and ロード.
+    std::ofstream("air.input") << "41 down press\n47 z press\n60 z press\n75 z press\n"
+                                  "158 left down\n+13 left up\n+20 x press\n+5 c press\n"
+                                  "+3 shot 0_air_window\n+20 right press\n+15 z press\n"
+                                  "+15 z press\n+30 down press\n+15 z press\n+15 z press\n"
+                                  "+60 escape press\n+10 t press\n+60 down press\n+6 z press\n"
+                                  "+14 down press\n+10 shot 1_air_slots\n+5 z press\n"
+                                  "+15 z press\n+80 shot 2_air_loaded\n";
+
+    PlaytestResult r = Play("air.input", 700, "landed.txt");
+    EXPECT_EQ(r.status, 0) << r.output;
+
+    const std::optional<writers::Bytes> saved = writers::ReadFile(data_ / "save01.dat");
+    ASSERT_TRUE(saved) << "データ02 was not written";
+    const std::optional<writers::Bytes> image = writers::Decode(*saved, HexToString(kSaveKeyHex));
+    SaveSlotRecord air;
+    ASSERT_TRUE(image && ParseSaveImage(image->data(), image->size(), air));
+    EXPECT_EQ(air.eventClassName, u"EventMapD05");
+    Fields zivoz;
+    ASSERT_TRUE(CharacterRecord::ParseCharacterRecord(air.characterRecords[0], zivoz));
+    // The hall's floor is at 543.
+    EXPECT_LT(zivoz.lastY, 533.0) << "saved in the air";
+
+    const std::string landed = TempDir::Read("landed.txt");
+    EXPECT_EQ(landed.rfind("scene EventMapD05\n", 0), 0u) << landed;
+    std::ostringstream where;
+    where << "player x " << std::fixed << std::setprecision(2) << zivoz.lastX << " y 543.00 ";
+    EXPECT_NE(landed.find(where.str()), std::string::npos) << where.str() << "\n" << landed;
+    const std::string log = TempDir::Read(data_ / "gamelog.txt");
+    EXPECT_EQ(log.find("データ不正"), std::string::npos) << log;
 }
 
 } // namespace

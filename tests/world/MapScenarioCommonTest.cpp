@@ -75,15 +75,16 @@ TEST_F(ScenarioMapTest, MovableAreaAndCameraLimitsFromTheDefinitionRow) {
     EXPECT_EQ(missing.cameraLimits, WorldRect{});
 }
 
-// Where a saved heroine may stand: her map's movable area (the default one for a row without
-// it), a view wider on each side; other maps' areas do not widen it.
+// Where a saved party member may stand: her map's movable area (the default one for a row
+// without it), a view wider on each side, and the origin, where a member who has just joined
+// stands; other maps' areas do not widen it.
 TEST_F(ScenarioMapTest, TheReachableAreaIsTheMapsOwnWithAViewAround) {
     LoadStore(u"#define\\:map_name\\=a\\,movable_area\\=16/16/2544/464\\\\"
               u"#define\\:map_name\\=b\\,movable_area\\=48/320/784/624\\\\"
               u"#define\\:map_name\\=c");
     const std::pair<const char16_t*, WorldRect> cases[] = {
         {u"a", {-384, -284, 2944, 764}},
-        {u"b", {-352, 20, 1184, 924}},
+        {u"b", {-352, 0, 1184, 924}},
         {u"c", {-384, -284, 100399, 100299}},
     };
     for (const auto& [map, reachable] : cases) {
