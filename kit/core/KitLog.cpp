@@ -35,9 +35,15 @@ void KitLog(const std::string& message) {
 }
 
 void KitTellPlayer(const std::string& message) {
-    std::lock_guard lock(gMutex);
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
-    Keep(message);
+    {
+        std::lock_guard lock(gMutex);
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+        Keep(message);
+    }
+    // A game started from a desktop launcher shows no terminal: its log must say it too.
+    if (KitMessageSink) {
+        KitMessageSink(message.c_str());
+    }
 }
 
 } // namespace kit

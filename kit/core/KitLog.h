@@ -14,7 +14,7 @@ namespace kit {
 
 void KitLog(const std::string& message);
 // A message for the player who started the game from a terminal (the window cannot open): one
-// line on stderr under the program's name, kept like the others.
+// line on stderr under the program's name, kept like the others, and the program's log line.
 void KitTellPlayer(const std::string& message);
 
 } // namespace kit

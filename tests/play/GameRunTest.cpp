@@ -204,7 +204,8 @@ VirtualScreen* GameRun::screen_ = nullptr;
 } // namespace
 
 // With no display named, or one that does not answer (SDL then falls back to a driver that shows
-// nothing, or fails), the game says so in one line and ends with the set-up failure's log line.
+// nothing, or fails), the game says so in one line, on the terminal and in its log, and ends with
+// the set-up failure's log line.
 TEST_F(GameRun, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set). "},
@@ -226,7 +227,15 @@ TEST_F(GameRun, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
         EXPECT_NE(err.find("quillmarsh: the game ended: DxLib_Init エラー (see gamelog.txt)\n"),
                   std::string::npos)
             << err;
-        EXPECT_NE(GameLog().find("] error: DxLib_Init エラー\n"), std::string::npos) << GameLog();
+        // The log says why too: a game started from a desktop launcher has no terminal.
+        const std::string log = GameLog();
+        EXPECT_NE(log.find(std::string("kit: cannot open the game's window: ") + reason),
+                  std::string::npos)
+            << log;
+        EXPECT_LT(log.find("Start the game from a desktop session, or under xvfb-run"),
+                  log.find("] error: DxLib_Init エラー\n"))
+            << log;
+        EXPECT_NE(log.find("] error: DxLib_Init エラー\n"), std::string::npos) << log;
         EXPECT_TRUE(fs::is_empty(elsewhere_)) << "the game plays in its own folder";
     }
 }
