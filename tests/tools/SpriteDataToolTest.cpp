@@ -278,8 +278,9 @@ TEST(SpriteDataTool, MapTextErrorsNameTheLine) {
 }
 
 // Every character and map file of the sample data decodes to a text that encodes back to the
-// same bytes: the functions the data tool's commands run, in this process, since a sanitized
-// tool started a hundred times takes over a minute.
+// same content, compared decoded since each encoding draws a new nonce: the functions the data
+// tool's commands run, in this process, since a sanitized tool started a hundred times takes over a
+// minute.
 TEST(SpriteDataTool, SampleDataRoundTrips) {
     using Run = bool (*)(const fs::path&, const fs::path&, std::string&);
     struct Kind {
