@@ -12,7 +12,6 @@
 #include <functional>
 #include <iomanip>
 #include <limits>
-#include <optional>
 #include <span>
 #include <sstream>
 
@@ -204,11 +203,10 @@ TEST_F(ForgedSlotsPlay, ASaveMadeInTheAirAtTheSavePointLoads) {
     PlaytestResult r = Play("air.input", 700, "landed.txt");
     EXPECT_EQ(r.status, 0) << r.output;
 
-    const std::optional<writers::Bytes> saved = writers::ReadFile(data_ / "save01.dat");
-    ASSERT_TRUE(saved) << "データ02 was not written";
-    const std::optional<writers::Bytes> image = writers::Decode(*saved, HexToString(kSaveKeyHex));
+    writers::Bytes saved;
     SaveSlotRecord air;
-    ASSERT_TRUE(image && ParseSaveImage(image->data(), image->size(), air));
+    ASSERT_TRUE(ReadSlotFile(data_ / "save01.dat", saved, air))
+        << "データ02, written and read back";
     EXPECT_EQ(air.eventClassName, u"EventMapD05");
     Fields zivoz;
     ASSERT_TRUE(CharacterRecord::ParseCharacterRecord(air.characterRecords[0], zivoz));

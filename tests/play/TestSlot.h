@@ -14,17 +14,25 @@
 
 #include <gtest/gtest.h>
 
-// The slot's file and what it holds; false (with a failure) when it was not built or does not
-// read back.
-inline bool ReadTestSlot(const std::string& name, writers::Bytes& file, SaveSlotRecord& slot) {
-    const std::optional<writers::Bytes> bytes =
-        writers::ReadFile(std::filesystem::path(TEST_SAVES_DIR) / (name + ".dat"));
+// A slot file's bytes and what it holds, read as the game reads it; false when it is missing or
+// does not read back.
+inline bool ReadSlotFile(const std::filesystem::path& path, writers::Bytes& file,
+                         SaveSlotRecord& slot) {
+    const std::optional<writers::Bytes> bytes = writers::ReadFile(path);
     const std::optional<writers::Bytes> image =
         bytes ? writers::Decode(*bytes, HexToString(kSaveKeyHex)) : std::nullopt;
-    const bool read = image && ParseSaveImage(image->data(), image->size(), slot);
-    EXPECT_TRUE(read) << name;
-    if (read) {
-        file = *bytes;
+    if (!image || !ParseSaveImage(image->data(), image->size(), slot)) {
+        return false;
     }
+    file = *bytes;
+    return true;
+}
+
+// The test slot's file and what it holds; false (with a failure) when it was not built or does
+// not read back.
+inline bool ReadTestSlot(const std::string& name, writers::Bytes& file, SaveSlotRecord& slot) {
+    const bool read =
+        ReadSlotFile(std::filesystem::path(TEST_SAVES_DIR) / (name + ".dat"), file, slot);
+    EXPECT_TRUE(read) << name;
     return read;
 }
