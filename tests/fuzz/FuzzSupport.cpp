@@ -12,25 +12,62 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace fuzz {
 
 namespace {
 
-std::filesystem::path MakeWorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qmfuzzXXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("no temporary folder");
+// Removes the folder once this process has ended, whatever ends it: a finding libFuzzer reports
+// ends it with _Exit, past every destructor. A shell in a process group of its own waits for the
+// end of a pipe that only this process holds open, then removes the folder.
+void RemoveWhenProcessEnds(const std::string& folder) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return;
     }
-    std::filesystem::current_path(pattern);
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(WorkFolder(), ec);
-    });
-    return pattern;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    std::string shell = "/bin/sh", option = "-c", script = "read -r _; exec /bin/rm -rf -- \"$1\"",
+                name = "qmfuzz-tidy", path = folder;
+    char* argv[] = {shell.data(), option.data(), script.data(), name.data(), path.data(), nullptr};
+    pid_t pid = 0;
+    posix_spawn(&pid, argv[0], &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[0]);
+    // ends[1] stays open, and is never written, until the process ends.
 }
+
+// The run's working folder: made at the first use, removed at a normal exit (and by the shell
+// above after any other end).
+struct WorkFolderHolder {
+    WorkFolderHolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qmfuzzXXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("no temporary folder");
+        }
+        path = pattern;
+        RemoveWhenProcessEnds(pattern);
+        std::filesystem::current_path(path);
+    }
+    ~WorkFolderHolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
 
 // The head, then the header block, in the direction given; false when the head does not
 // describe a header block inside the image.
@@ -103,8 +140,8 @@ void ResealSaveImage(Bytes& image) {
 } // namespace
 
 const std::filesystem::path& WorkFolder() {
-    static const std::filesystem::path folder = MakeWorkFolder();
-    return folder;
+    static const WorkFolderHolder folder;
+    return folder.path;
 }
 
 void WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size) {

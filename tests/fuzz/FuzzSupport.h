@@ -15,7 +15,7 @@ namespace fuzz {
 using Bytes = std::vector<uint8_t>;
 
 // Made once, under the temporary folder, and made the working directory: the game reads and
-// writes its own files there. Removed at exit.
+// writes its own files there. Removed when the process ends, also on a finding.
 const std::filesystem::path& WorkFolder();
 void WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size);
 // Called once per input: every few thousand inputs the game log is started afresh, so that

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# A fuzz target's run leaves nothing in the temporary folder: neither a replay of its corpus that
+# ends normally nor a run that ends on a finding libFuzzer reports (a deadly signal, as a crash in
+# the target would raise).
+#   work_folder_removed.sh EXECUTABLE CORPUS
+set -euo pipefail
+exe=$1 corpus=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+tmp=$work/tmp
+mkdir "$tmp" "$work/found" "$work/artifacts"
+
+# Waits up to ten seconds for the temporary folder to be empty; lists what is left otherwise.
+empty_soon() {
+    for ((i = 0; i < 100; i++)); do
+        if [[ -z "$(ls -A "$tmp")" ]]; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "$1 left in the temporary folder: $(ls -A "$tmp")"
+    return 1
+}
+
+if ! TMPDIR=$tmp "$exe" -runs=0 "$corpus" >"$work/replay.log" 2>&1; then
+    cat "$work/replay.log"
+    echo "the replay failed"
+    exit 1
+fi
+# A normal exit removes the folder before the process has ended.
+if [[ -n "$(ls -A "$tmp")" ]]; then
+    echo "the replay left in the temporary folder: $(ls -A "$tmp")"
+    exit 1
+fi
+
+TMPDIR=$tmp "$exe" -artifact_prefix="$work/artifacts/" "$work/found" "$corpus" \
+    >"$work/run.log" 2>&1 &
+pid=$!
+# Once the seeds have run, the work folder is in use.
+for ((i = 0; i < 600; i++)); do
+    if grep -q "INITED" "$work/run.log"; then
+        break
+    fi
+    sleep 0.1
+done
+kill -ABRT "$pid"
+wait "$pid" || true
+if ! grep -q "deadly signal" "$work/run.log"; then
+    cat "$work/run.log"
+    echo "the run did not end on a finding"
+    exit 1
+fi
+empty_soon "the run that ended on a finding"
