@@ -2,6 +2,7 @@
 // and how long 1000 opens through the path mapping take.
 #include "ArchiveLzEncode.h"
 #include "ArchiveWriter.h"
+#include "BenchFolder.h"
 #include "archive/ArchiveFileSystem.h"
 #include "archive/ArchiveKey.h"
 #include "archive/ArchiveLzDecode.h"
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -94,23 +94,9 @@ Bytes Sound(uint32_t seed) {
     return b;
 }
 
-// A folder of its own for the benchmark's files, removed at exit.
-struct BenchFolder {
-    BenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qmbenchXXXXXX").string();
-        path = mkdtemp(pattern.data());
-        fs::current_path(path);
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        fs::current_path(fs::temp_directory_path(), ec);
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
-BenchFolder& Folder() {
-    static BenchFolder folder;
+// The benchmark's files live in a folder of the run's own, its current folder until the exit.
+bench::BenchFolder& Folder() {
+    static bench::BenchFolder folder("qm_archive_bench_", bench::CurrentFolder::Enter);
     return folder;
 }
 
@@ -151,8 +137,8 @@ std::string KeyBytes() {
 void OpenAndReadEveryFile(benchmark::State& state) {
     const MixedArchive& mixed = Mixed();
     DxaArchive archive;
-    if (ArchiveOpenStream(archive, (Folder().path / "mixed.dxa").u16string(), KeyBytes().c_str()) !=
-        0) {
+    if (ArchiveOpenStream(archive, (Folder().Path() / "mixed.dxa").u16string(),
+                          KeyBytes().c_str()) != 0) {
         state.SkipWithError("the archive does not open");
         return;
     }

@@ -2,6 +2,7 @@
 // list loops, flags, random and plain jumps, an event test and a wait that ends each block's
 // frame. Reported as statements executed per second. Every jump looks its label up in the
 // entry, so the figure falls as the script grows: run for 1,200 and 12,000 statements.
+#include "BenchFolder.h"
 #include "GameKeys.h"
 #include "base/RefObjCleaner.h"
 #include "base/StringUtility.h"
@@ -55,17 +56,19 @@ public:
 
 void RunBaseCommands(benchmark::State& state) {
     const auto blocks = static_cast<int>(state.range(0));
-    const fs::path file = fs::temp_directory_path() / "qm_bench_base_commands.dat";
-    if (!writers::WriteContainer(file, {MakeScript(blocks),
-                                        {u"フラグ一覧", u"#define\\:flag_name\\=Nothing\\\\"
-                                                        u"#define\\:flag_name\\=Opening"}})) {
-        state.SkipWithError("cannot write the script");
-        return;
+    {
+        const bench::BenchFolder folder("qm_base_command_bench_");
+        const fs::path file = folder.Path() / "base_commands.dat";
+        if (!writers::WriteContainer(file, {MakeScript(blocks),
+                                            {u"フラグ一覧", u"#define\\:flag_name\\=Nothing\\\\"
+                                                            u"#define\\:flag_name\\=Opening"}})) {
+            state.SkipWithError("cannot write the script");
+            return;
+        }
+        CommonStore.Clear();
+        CommonStore.Load(FromUtf8(file.string()), HexToString(kDataKeyHex));
+        CommonStore.Convert();
     }
-    CommonStore.Clear();
-    CommonStore.Load(FromUtf8(file.string()), HexToString(kDataKeyHex));
-    CommonStore.Convert();
-    fs::remove(file);
     RefObj<GameFlagDef> flags(new GameFlagDef);
     flags.Get()->Load();
     CommonUse::SetGameFlagDef(flags);

@@ -2,6 +2,7 @@
 // unthrottled: its clock is virtual) in a temporary copy of the sample data, with a frame hook.
 #pragma once
 
+#include "BenchFolder.h"
 #include "base/Log.h"
 #include "framework/EventController.h"
 #include "framework/WinMain.h"
@@ -12,24 +13,24 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace bench {
 
-// Plays the game in a copy of the data folder until the hook returns false; false when the data
-// is missing or the game did not end normally. The copy is removed afterwards.
+// Plays the game in a copy of the data folder, in a folder of the run's own, until the hook
+// returns false; false when the data is missing or the game did not end normally. The copy is
+// removed afterwards.
 inline bool RunGame(const char* name, const std::filesystem::path& sample, uint32_t startMs,
                     std::function<bool(int frame)> hook) {
     namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() / (std::string("qm_") + name + "_" + std::to_string(getpid()));
     std::error_code ec;
-    fs::copy(sample, dir, fs::copy_options::recursive, ec);
-    if (ec || !fs::exists(dir / "data")) {
+    // A relative data folder is taken from the folder the run starts in.
+    const fs::path from = fs::absolute(sample, ec);
+    const BenchFolder dir(std::string("qm_") + name + "_", CurrentFolder::Enter);
+    fs::copy(from, dir.Path(), fs::copy_options::recursive, ec);
+    if (ec || !fs::exists(dir.Path() / "data")) {
         std::fprintf(stderr, "%s: no sample data in %s\n", name, sample.c_str());
         return false;
     }
-    fs::current_path(dir);
     EventController::SetFrameHook(std::move(hook));
     struct Ended {};
     SetEndProcessHook([] { throw Ended(); });
@@ -39,8 +40,6 @@ inline bool RunGame(const char* name, const std::filesystem::path& sample, uint3
         result = WinMain();
     } catch (const Ended&) {
     }
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(dir, ec);
     return result == 1;
 }
 

@@ -1,6 +1,7 @@
 // A busy frame on the headless kit: 3 full-screen layers, 200 rotated, scaled, alpha-blended
 // 64 x 64 pictures and 20 lines of Japanese text. Prints the median time of 300 frames, its
 // parts, the budget and the memory bandwidth reference.
+#include "BenchFolder.h"
 #include "FrameBudget.h"
 
 #include "kit/headless.h"
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,8 +66,8 @@ std::vector<uint32_t> Sprite() {
 
 int main() {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("qm_kit_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const bench::BenchFolder folder("qm_kit_bench_");
+    const fs::path& dir = folder.Path();
     kit::headless::Use(0);
     if (SetGraphMode(800, 600, 32) != 0 || DxLib_Init() != 0) {
         std::fprintf(stderr, "the kit does not start\n");
@@ -124,7 +124,6 @@ int main() {
         kit::headless::SaveScreenPng(kScreenFront, png);
     }
     DxLib_End();
-    fs::remove_all(dir);
     bench::Report("busy frame", times, 6.0);
     std::printf("  clear and layers %.2f ms, sprites %.2f ms, text %.2f ms\n",
                 bench::Median(layerTimes), bench::Median(spriteTimes), bench::Median(textTimes));

@@ -2,6 +2,7 @@
 // requests a hit test, then the list is sorted and drawn, and the hit checker collects and
 // resolves. Sprites spread over the camera's view of a 50 x 38 map of 16-pixel chips; half of
 // them are enemies the others' attacks can hit. Run for 250 to 4000 sprites.
+#include "BenchFolder.h"
 #include "archive/ArchiveFileSystem.h"
 #include "archive/ArchiveKey.h"
 #include "base/WideFormat.h"
@@ -18,12 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <random>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 writers::Bytes Solid(int32_t w, int32_t h, uint32_t colour) {
     return writers::BuildBmp(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, colour));
@@ -53,10 +51,8 @@ public:
 
 void RootMapFrame(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
-    const fs::path old = fs::current_path();
-    const fs::path dir = fs::temp_directory_path() / "qm_rootmap_bench";
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    // The character and map files and the picture cache ("dxlcsh") go in the current folder.
+    const bench::BenchFolder dir("qm_rootmap_bench_", bench::CurrentFolder::Enter);
     kit::headless::Use(1000);
     SetGraphMode(800, 600, 32, 60);
     {
@@ -125,8 +121,6 @@ void RootMapFrame(benchmark::State& state) {
     }
     ArchiveLayerEnd();
     SetFileOperations(nullptr);
-    fs::current_path(old);
-    fs::remove_all(dir);
 }
 
 BENCHMARK(RootMapFrame)

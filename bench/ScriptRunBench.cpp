@@ -1,5 +1,6 @@
 // Running a script of 10,000 statements with 10 variables, one statement a frame: the fetch with
 // its variable substitution and the frame call, reported as statements per second.
+#include "BenchFolder.h"
 #include "GameKeys.h"
 #include "base/StringUtility.h"
 #include "base/WideFormat.h"
@@ -61,13 +62,15 @@ void RunScript(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const fs::path file = fs::temp_directory_path() / "qm_bench_script.dat";
-    if (!writers::WriteContainer(file, {MakeScript()})) {
-        return 1;
+    {
+        const bench::BenchFolder folder("qm_script_run_bench_");
+        const fs::path file = folder.Path() / "script.dat";
+        if (!writers::WriteContainer(file, {MakeScript()})) {
+            return 1;
+        }
+        CommonStore.Load(FromUtf8(file.string()), HexToString(kDataKeyHex));
+        CommonStore.Convert();
     }
-    CommonStore.Load(FromUtf8(file.string()), HexToString(kDataKeyHex));
-    CommonStore.Convert();
-    fs::remove(file);
     benchmark::RegisterBenchmark("ScriptRun", RunScript)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

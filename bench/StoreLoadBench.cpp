@@ -1,5 +1,6 @@
 // Loading a table and script container as the title does: decode, cut into statements, and
 // convert the command statements on the worker threads. Run with 1 worker and with all cores.
+#include "BenchFolder.h"
 #include "GameKeys.h"
 #include "base/StringUtility.h"
 #include "base/WideFormat.h"
@@ -59,7 +60,8 @@ void LoadContainer(benchmark::State& state, const fs::path& file, size_t plainBy
 } // namespace
 
 int main(int argc, char** argv) {
-    const fs::path file = fs::temp_directory_path() / "qm_bench_common.dat";
+    const bench::BenchFolder folder("qm_store_load_bench_");
+    const fs::path file = folder.Path() / "common.dat";
     const auto entries = MakeEntries();
     const size_t plainBytes = writers::BuildContainer(entries).size();
     if (!writers::WriteContainer(file, entries)) {
@@ -75,6 +77,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    fs::remove(file);
     return 0;
 }

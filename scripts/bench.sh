@@ -16,7 +16,8 @@ cmake --build "$build"
 export BENCHMARK_REPETITIONS=${BENCHMARK_REPETITIONS:-5}
 export BENCHMARK_REPORT_AGGREGATES_ONLY=${BENCHMARK_REPORT_AGGREGATES_ONLY:-true}
 core=${BENCH_CORE:-0}
-# Benchmarks write their fixtures into a temporary folder, never into the checkout.
+# Each benchmark writes its fixtures in a folder of its own (mkdtemp under the temporary folder),
+# removed when it ends, never into the checkout; this temporary folder holds the runs' outputs.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
