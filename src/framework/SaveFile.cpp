@@ -244,10 +244,21 @@ SaveSlotRecord CollectSaveContents() {
 
 bool saveData(int32_t slot) {
     const std::u16string name = MakeSaveFileName(slot);
-    const std::vector<uint8_t> image = BuildSaveImage(CollectSaveContents());
+    const SaveSlotRecord contents = CollectSaveContents();
+    // A save that the load would refuse would only put a damaged slot in place of a good one.
+    if (const std::u16string fault = CheckSlotContents(contents); !fault.empty()) {
+        LogError(u"saveData データ不正(%s): %s", name.c_str(), fault.c_str());
+        return false;
+    }
+    const std::vector<uint8_t> image = BuildSaveImage(contents);
     DataHangar<unsigned char> encoded;
     USEncode::EncodeData(image.data(), static_cast<uint32_t>(image.size()), encoded,
                          HexToString(kSaveKeyHex));
+    if (encoded.Size() > kMaxSaveFileBytes) {
+        LogError(u"saveData データ不正(%s): %u bytes, more than %u", name.c_str(),
+                 static_cast<uint32_t>(encoded.Size()), static_cast<uint32_t>(kMaxSaveFileBytes));
+        return false;
+    }
     switch (WriteFileReplacing(name.c_str(), encoded.Data(), encoded.Size())) {
     case 0:
         return true;

@@ -48,7 +48,8 @@ std::u16string MakeSaveSummary(int32_t level, int32_t coins, const std::u16strin
 SaveSlotRecord CollectSaveContents();
 
 // Writes the running game into the slot's file through a temporary file, so that a failure at
-// any step keeps the slot's previous save. False (logged) on failure.
+// any step keeps the slot's previous save. False (logged) on failure, and also, with nothing
+// written, when loadData would refuse what it would write.
 bool saveData(int32_t slot);
 // Removes the temporary files ("save00.dat.tmp", ...) that a run killed while saving left.
 void RemoveStaleSaveTemporaries();

@@ -15,9 +15,11 @@
 #include "framework/MemPoolFactory.h"
 #include "framework/ScenarioSceneServices.h"
 #include "framework/SceneChange.h"
+#include "items/ItemDefinition.h"
 #include "ui/FloorShowingWindow.h"
 #include "ui/MessageDrawer.h"
 #include "ui/MessageWindow.h"
+#include "world/EffectSavepoint.h"
 #include "world/MapScenarioCommon.h"
 
 #include <algorithm>
@@ -59,6 +61,16 @@ int32_t RunningSceneFloor() {
 
 // The enemies read the floor for their loot and rows.
 const bool floorHookSet = (ScenarioFloorNumber = &RunningSceneFloor, true);
+
+// Only a save area of the scene's own map lets the diary save: one she stood in before the scene
+// changed would otherwise keep offering Save where the slot's party cannot be loaded again.
+void OfferDiaryLoadOnly() {
+    for (ItemDefinition& definition : ItemDefinitionList) {
+        if (definition.id == u"ItemDiary") {
+            definition.commandMask = EffectSavepoint::ValidSaveArea::kLoad;
+        }
+    }
+}
 
 } // namespace
 
@@ -107,6 +119,7 @@ void EventScenarioCommon::Init() {
     CurrentScenarioScene = this;
     PlayerHeroine = nullptr;
     SceneChangePending = false;
+    OfferDiaryLoadOnly();
     step();
     LoadEventClassDefinition();
     step();

@@ -2,26 +2,35 @@
 // tests/play/d05_save_point.input walks Zivoz into the glow in floor 5's exit hall, saves into
 // slot 02 with the diary, goes back to the title and loads slot 02: the game comes back on floor
 // 5 with the scene, floors, party, items, flags and meters it had when it was saved. The other
-// floors of the same layout place no save point at its chip. No run writes an error line. With
-// QM_PLAY_SHOTS set the screenshots are kept for review.
+// floors of the same layout place no save point at its chip. Away from the glow, after the scroll
+// of transfer or a load from the title, the diary offers ロード alone, and a save the load would
+// refuse is not written. No run writes an error line but the refused save's. With QM_PLAY_SHOTS
+// set the screenshots are kept for review.
 #include "DungeonState.h"
 #include "ScriptPlay.h"
 #include "SlotLoad.h"
 
 #include "GameState.h"
+#include "base/StringUtility.h"
 #include "characters/Heroine.h"
 #include "framework/EventController.h"
 #include "framework/Globals.h"
 #include "framework/HeroineServices.h"
+#include "framework/SaveFile.h"
 #include "framework/WinMain.h"
 #include "items/ItemDefinition.h"
 #include "kit/headless.h"
 #include "scenes/EventTitle.h"
+#include "ui/CommandWindow.h"
+#include "ui/MessageDrawer.h"
+#include "ui/MessageWindow.h"
 #include "ui/SaveLoadWindow.h"
+#include "ui/TitleWindow.h"
 #include "world/EffectSavepoint.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -70,11 +79,44 @@ constexpr int kLoadedFrame = 2;
 class SavePointPlay : public ScriptPlay {
 protected:
     void TearDown() override {
-        std::filesystem::remove("save00.dat");
-        std::filesystem::remove("save01.dat");
+        for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
+            std::filesystem::remove(ToUtf8(MakeSaveFileName(slot)));
+        }
         ScriptPlay::TearDown();
     }
+    // The commands of the menu open over the item window, as the player reads them.
+    static std::u16string MenuText() {
+        const CommandWindow* menu = FirstOnMap<CommandWindow>();
+        const MessageDrawer::TextRecord* text =
+            menu ? GetMessageDrawer()->FindText(menu->GetListId()) : nullptr;
+        return text ? text->text : u"(no menu)";
+    }
 };
+
+// The command mask of the diary she carries.
+int32_t DiaryMask(const Heroine& h) {
+    const ItemDefinition* diary = FindOwnedItemDefinition(h, u"ItemDiary");
+    return diary ? diary->commandMask : -1;
+}
+
+const std::u16string kLoadOnly = CommandWindow::BuildListText({{64, u"ロード"}});
+const std::u16string kSaveAndLoad =
+    CommandWindow::BuildListText({{32, u"セーブ"}, {64, u"ロード"}});
+
+// The slot files that stand beside the game, in slot order.
+std::vector<std::string> SlotFiles() {
+    std::vector<std::string> files;
+    for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
+        if (std::filesystem::exists(ToUtf8(MakeSaveFileName(slot)))) {
+            files.push_back(ToUtf8(MakeSaveFileName(slot)));
+        }
+    }
+    return files;
+}
+
+std::string TestSlotBytes(const std::string& name) {
+    return TempDir::Read(std::filesystem::path(TEST_SAVES_DIR) / (name + ".dat"));
+}
 
 TEST_F(SavePointPlay, Floor5SavedAtItsSavePointComesBackFromTheTitle) {
     ASSERT_TRUE(SlotLoad::CopySlot("d05_exit"));
@@ -137,6 +179,111 @@ TEST_F(SavePointPlay, Floor5SavedAtItsSavePointComesBackFromTheTitle) {
     EXPECT_NEAR(loaded.food, saved.food, 0.02);
     EXPECT_NEAR(loaded.bladder, saved.bladder, 0.02);
     EXPECT_NEAR(loaded.bowel, saved.bowel, 0.02);
+}
+
+// The scroll of transfer read in the glow does not take the diary's セーブ along: on floor 1, where
+// no save point is, the diary offers ロード alone, and nothing is written.
+TEST_F(SavePointPlay, AfterTheTransferScrollTheDiaryOnlyLoads) {
+    ASSERT_TRUE(SlotLoad::CopySlot("d05_transfer"));
+    Gates gates;
+    gates["1_glow"] = {true, [](Heroine* h) {
+                           EXPECT_EQ(SettledScene(), u"EventMapD05");
+                           EXPECT_EQ(DiaryMask(*h), EffectSavepoint::ValidSaveArea::kSaveAndLoad);
+                       }};
+    gates["2_floors"] = {true, [](Heroine*) { EXPECT_NE(FirstOnMap<TitleWindow>(), nullptr); }};
+    gates["3_floor1"] = {true, [](Heroine* h) {
+                             EXPECT_EQ(SettledScene(), u"EventMapD01");
+                             EXPECT_EQ(FirstOnMap<EffectSavepoint>(), nullptr);
+                             EXPECT_EQ(DiaryMask(*h), EffectSavepoint::ValidSaveArea::kLoad);
+                         }};
+    gates["4_diary_menu"] = {true, [](Heroine*) { EXPECT_EQ(MenuText(), kLoadOnly); }};
+    gates["5_load_window"] = {true, [](Heroine*) {
+                                  const SaveLoadWindow* window = FirstOnMap<SaveLoadWindow>();
+                                  ASSERT_NE(window, nullptr);
+                                  EXPECT_EQ(window->GetMode(), SaveLoadWindow::kLoad);
+                              }};
+    gates["6_closed"] = {true, [](Heroine*) {
+                             EXPECT_EQ(FirstOnMap<SaveLoadWindow>(), nullptr);
+                             EXPECT_EQ(SlotFiles(), std::vector<std::string>{"save00.dat"});
+                         }};
+    PlayScript(DIARY_TRANSFER_INPUT, gates);
+}
+
+// A load from the title does not take the diary's セーブ along either: in floor 3's boss room the
+// diary offers ロード alone; back in floor 5's glow it offers セーブ again and saves.
+TEST_F(SavePointPlay, AfterALoadFromTheTitleTheDiarySavesOnlyInAGlow) {
+    ASSERT_TRUE(SlotLoad::CopySlot("d05_exit"));
+    std::filesystem::copy_file(std::filesystem::path(TEST_SAVES_DIR) / "d03_exit.dat",
+                               "save01.dat");
+    const auto glow = [](Heroine* h) {
+        EXPECT_EQ(SettledScene(), u"EventMapD05");
+        EXPECT_EQ(DiaryMask(*h), EffectSavepoint::ValidSaveArea::kSaveAndLoad);
+    };
+    const auto title = [](Heroine*) {
+        EXPECT_NE(dynamic_cast<EventTitle*>(CurrentScene), nullptr);
+    };
+    Gates gates;
+    gates["1_glow"] = {true, glow};
+    gates["2_title"] = {false, title};
+    gates["3_boss_room"] = {true, [](Heroine* h) {
+                                EXPECT_EQ(SettledScene(), u"EventMapD03Boss");
+                                EXPECT_EQ(DiaryMask(*h), EffectSavepoint::ValidSaveArea::kLoad);
+                            }};
+    gates["4_diary_menu"] = {true, [](Heroine*) { EXPECT_EQ(MenuText(), kLoadOnly); }};
+    gates["5_load_window"] = {true, [](Heroine*) {
+                                  const SaveLoadWindow* window = FirstOnMap<SaveLoadWindow>();
+                                  ASSERT_NE(window, nullptr);
+                                  EXPECT_EQ(window->GetMode(), SaveLoadWindow::kLoad);
+                              }};
+    gates["6_title"] = {false, title};
+    gates["7_glow_again"] = {true, glow};
+    gates["8_diary_menu"] = {true, [](Heroine*) { EXPECT_EQ(MenuText(), kSaveAndLoad); }};
+    gates["9_saved"] = {true, [](Heroine*) {
+                            EXPECT_EQ(SlotFiles(), (std::vector<std::string>{
+                                                       "save00.dat", "save01.dat", "save02.dat"}));
+                            EXPECT_EQ(TempDir::Read("save01.dat"), TestSlotBytes("d03_exit"));
+                            SaveSlotRecord saved;
+                            loadData(2, saved);
+                            EXPECT_FALSE(saved.damaged);
+                            EXPECT_EQ(saved.eventClassName, u"EventMapD05");
+                        }};
+    PlayScript(DIARY_TITLE_LOAD_INPUT, gates);
+}
+
+// Should the diary ever offer セーブ where the party could not be loaded again (the test forges
+// it on in floor 3's boss room, which Brigitte does not enter), the save is refused: the slot
+// keeps its file to the byte, the log says why, the player is told and plays on.
+TEST_F(SavePointPlay, ASaveTheLoadWouldRefuseKeepsTheSlotsFile) {
+    ASSERT_TRUE(SlotLoad::CopySlot("d03_exit"));
+    const std::string slotBytes = TestSlotBytes("d03_exit");
+    Gates gates;
+    gates["1_boss_room"] = {true, [](Heroine* h) {
+                                EXPECT_EQ(SettledScene(), u"EventMapD03Boss");
+                                ItemDefinition* diary = FindOwnedItemDefinition(*h, u"ItemDiary");
+                                ASSERT_NE(diary, nullptr);
+                                EXPECT_EQ(diary->commandMask,
+                                          EffectSavepoint::ValidSaveArea::kLoad);
+                                diary->commandMask = EffectSavepoint::ValidSaveArea::kSaveAndLoad;
+                            }};
+    gates["2_diary_menu"] = {true, [](Heroine*) { EXPECT_EQ(MenuText(), kSaveAndLoad); }};
+    gates["3_refused"] = {
+        true, [&](Heroine*) {
+            // Beside the scene's own window, closed and empty.
+            const std::vector<MessageWindow*> windows = AllOnMap<MessageWindow>();
+            EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](const MessageWindow* w) {
+                return w->GetText() == u"セーブに失敗しました。";
+            }));
+            EXPECT_EQ(TempDir::Read("save00.dat"), slotBytes);
+            EXPECT_EQ(SlotFiles(), std::vector<std::string>{"save00.dat"});
+        }};
+    gates["4_plays_on"] = {true, [](Heroine*) {
+                               EXPECT_EQ(SettledScene(), u"EventMapD03Boss");
+                               EXPECT_EQ(FirstOnMap<SaveLoadWindow>(), nullptr);
+                           }};
+    PlayScript(DIARY_REFUSED_SAVE_INPUT, gates, {},
+               {"saveData データ不正(save00.dat): member 2: x "});
+    const std::string log = TempDir::Read("gamelog.txt");
+    EXPECT_NE(log.find(" is not from -352 to 1184"), std::string::npos) << log;
 }
 
 // Floors 1, 3, 7 and 9 share floor 5's layout and its save point's chip, but only floor 5 has

@@ -1,7 +1,7 @@
 // Plays an input script of tools/playtest in-process, exactly as the driver plays it (the game's
 // own entry on the headless kit, --start-ms 1000, the script's key changes at their frames), and
 // checks the game's state at each of the script's shots: every shot needs its gate, every gate
-// must be reached, and gamelog.txt must hold no error line.
+// must be reached, and gamelog.txt must hold no error line but the ones the test expects.
 #pragma once
 
 #include "FieldScene.h"
@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 struct Gate {
     bool needsPlayer = true; // false for the title and the menu screens
@@ -24,9 +27,11 @@ using Gates = std::map<std::string, Gate>;
 
 class ScriptPlay : public FieldPlay {
 protected:
-    // everyFrame, when given, sees every frame before its shots.
+    // everyFrame, when given, sees every frame before its shots. Each error line of the log must
+    // hold one of expectedErrors, and each of them must be in the log.
     void PlayScript(const std::string& path, const Gates& gates,
-                    const std::function<void(int frame, Heroine* player)>& everyFrame = {}) {
+                    const std::function<void(int frame, Heroine* player)>& everyFrame = {},
+                    const std::vector<std::string>& expectedErrors = {}) {
         InputScript script;
         std::string error;
         ASSERT_TRUE(ParseInputScript(TempDir::Read(path), script, error)) << error;
@@ -69,6 +74,17 @@ protected:
             EXPECT_EQ(passed.count(name), 1u) << "gate " << name << " never reached";
         }
         const std::string log = TempDir::Read("gamelog.txt");
-        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("error:") != std::string::npos) {
+                EXPECT_TRUE(std::any_of(
+                    expectedErrors.begin(), expectedErrors.end(),
+                    [&](const std::string& e) { return line.find(e) != std::string::npos; }))
+                    << line;
+            }
+        }
+        for (const std::string& expected : expectedErrors) {
+            EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
+        }
     }
 };

@@ -157,12 +157,34 @@ protected:
     }
     // The player with coins, alone in the party, under the player's class name as Zivoz saves
     // it.
-    void AddPlayer(int32_t coins) {
+    void
+    AddPlayer(int32_t coins, const std::vector<std::u16string>& items = {},
+              const std::function<void(CharacterRecord::CharacterRecordFields&)>& change = {}) {
         RefObj<Heroine> heroine(new PlainHeroine(true));
-        ASSERT_TRUE(heroine.Get()->LoadRecord(RecordOf(PlayerClassName(), u'Z')));
+        ASSERT_TRUE(heroine.Get()->LoadRecord(RecordOf(PlayerClassName(), u'Z', items, change)));
         heroine.Get()->SetCoins(coins);
         PartyList.push_back(heroine);
         PlayerHeroine = heroine.Get();
+    }
+    // Another member behind her.
+    void
+    AddMember(const std::vector<std::u16string>& items = {},
+              const std::function<void(CharacterRecord::CharacterRecordFields&)>& change = {}) {
+        RefObj<Heroine> heroine(new PlainHeroine(false));
+        ASSERT_TRUE(heroine.Get()->LoadRecord(RecordOf(u"Brigitte", u'B', items, change)));
+        PartyList.push_back(heroine);
+    }
+    // The save failure's message is the one window left on the map; it goes, with every mode.
+    void ExpectToldOfTheFailedSave() {
+        std::vector<Sprite*> messages;
+        map_->CollectSpritesByType(messages, typeid(MessageWindow), true, false);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(static_cast<MessageWindow*>(messages[0])->GetText(), u"セーブに失敗しました。");
+        map_->RemoveSprite(messages[0]);
+        Frame(map_);
+        while (map_->GetModeStackSize() > 0) {
+            map_->PopMode();
+        }
     }
     bool Logged(const std::string& line) const {
         const std::vector<std::string> lines = LogLines();
@@ -358,7 +380,15 @@ TEST_F(SaveLoadWindowTest, TheConfirmationClicksAndASaveOrALoadSoundsItsDecision
 // One good slot and one damaged slot per case: the damaged one is logged and shown damaged, the
 // good one still loads, and nothing ends the game.
 TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
-    const writers::Bytes image = BuildSaveImage(SlotOf(u"野原", 1));
+    using Fields = CharacterRecord::CharacterRecordFields;
+    // In the good slot Brigitte trails where a member may stand and the leader may not.
+    const auto trailing = [](Fields& f) {
+        f.lastX = -300;
+        f.lastY = 850;
+    };
+    SaveSlotRecord good = SlotOf(u"野原", 1);
+    good.characterRecords[1] = RecordOf(u"Brigitte", 0x22, {}, trailing);
+    const writers::Bytes image = BuildSaveImage(good);
     const writers::Bytes file = writers::EncodeSaveImage(image);
     auto patched = [&](auto patch) {
         writers::Bytes copy = image;
@@ -442,7 +472,6 @@ TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
         {"negative deepest floor", slotWith([](SaveSlotRecord& slot) { slot.deepestFloor = -1; })},
     };
     // Zivoz with one number that play cannot give her, under a checksum that holds.
-    using Fields = CharacterRecord::CharacterRecordFields;
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const std::pair<const char*, std::function<void(Fields&)>> forged[] = {
@@ -456,6 +485,7 @@ TEST_F(SaveLoadWindowTest, DamagedFilesAreShownDamagedWhileTheOthersLoad) {
         {"coins -2^31", [](Fields& f) { f.coins = INT32_MIN; }},
         {"x 1e9", [](Fields& f) { f.lastX = 1e9; }},
         {"y NaN", [](Fields& f) { f.lastY = kNaN; }},
+        {"where only a member may stand", trailing},
         {"direction 7", [](Fields& f) { f.lastDirection = 7; }},
         {"weapon index 99", [](Fields& f) { f.weaponIndex = 99; }},
     };
@@ -534,16 +564,7 @@ TEST_F(SaveLoadWindowTest, ASaveThatFailsAtAnyStepKeepsTheSlotsPreviousSave) {
         loadData(0, slot);
         EXPECT_FALSE(slot.damaged);
         EXPECT_EQ(slot.description, u"前の場所");
-        // The player is told.
-        std::vector<Sprite*> messages;
-        map_->CollectSpritesByType(messages, typeid(MessageWindow), true, false);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(static_cast<MessageWindow*>(messages[0])->GetText(), u"セーブに失敗しました。");
-        map_->RemoveSprite(messages[0]);
-        Frame(map_);
-        while (map_->GetModeStackSize() > 0) {
-            map_->PopMode();
-        }
+        ExpectToldOfTheFailedSave();
     }
     // Without a failure the same save replaces the old one.
     SaveLoadWindow* window = Open(SaveLoadWindow::kSave);
@@ -551,6 +572,59 @@ TEST_F(SaveLoadWindowTest, ASaveThatFailsAtAnyStepKeepsTheSlotsPreviousSave) {
     SaveSlotRecord slot;
     loadData(0, slot);
     EXPECT_EQ(slot.summary, u"LV:1\nCOIN:999\n場所:クイル野原");
+}
+
+// A save that the load would refuse as damaged is not written: the slot keeps its file to the
+// byte, the log says why as the load does, and the player is told as of any failed save.
+TEST_F(SaveLoadWindowTest, ASaveTheLoadWouldRefuseKeepsTheSlotsFile) {
+    using Fields = CharacterRecord::CharacterRecordFields;
+    const writers::Bytes previous = writers::BuildSaveFile(SlotOf(u"前の場所", 2));
+    const std::vector<std::u16string> fullBag(56, u"ItemKnife");
+    struct Case {
+        std::string name;
+        std::function<void()> party;
+        std::string logged; // after "saveData データ不正(save00.dat): "
+    };
+    const Case cases[] = {
+        {"Zivoz off the map's movable area",
+         [&] { AddPlayer(5, {}, [](Fields& f) { f.lastX = -1; }); },
+         "member 1: x -1 is not from 0 to 2000"},
+        // Where a member may stand and the leader may not, then past the member's bound.
+        {"Brigitte beyond a view below the map",
+         [&] {
+             AddPlayer(5);
+             AddMember({}, [](Fields& f) { f.lastY = 850; });
+             AddMember({}, [](Fields& f) { f.lastY = 901; });
+         },
+         "member 3: y 901 is not from -300 to 900"},
+        {"a party whose save is larger than a slot's file may be",
+         [&] {
+             AddPlayer(5, fullBag);
+             for (int i = 0; i < 9; ++i) {
+                 AddMember(fullBag);
+             }
+         },
+         "more than 65536"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSlot(0, previous);
+        closes_.clear();
+        PartyList.clear();
+        c.party();
+        SaveLoadWindow* window = Open(SaveLoadWindow::kSave);
+        Choose(window, 0);
+        Frames(10);
+        EXPECT_EQ(writers::ReadFile("save00.dat"), previous);
+        EXPECT_FALSE(std::filesystem::exists("save00.dat.tmp"));
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.back().starts_with("error: saveData データ不正(save00.dat): ") &&
+                    lines.back().ends_with(c.logged))
+            << lines.back();
+        EXPECT_EQ(closes_, std::vector<bool>{false}) << "the close callback hears of no save";
+        ExpectToldOfTheFailedSave();
+    }
 }
 
 // A kill before the rename leaves the temporary: empty when it came during the write, the whole
