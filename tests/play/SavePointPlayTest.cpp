@@ -76,6 +76,12 @@ Kept KeptOf(const std::string& state) {
 // party stands at the scene's start, before the slot's record is put on it.
 constexpr int kLoadedFrame = 2;
 
+// The command mask of the diary she carries.
+int32_t DiaryMask(const Heroine& h) {
+    const ItemDefinition* diary = FindOwnedItemDefinition(h, u"ItemDiary");
+    return diary ? diary->commandMask : -1;
+}
+
 class SavePointPlay : public ScriptPlay {
 protected:
     void TearDown() override {
@@ -91,13 +97,17 @@ protected:
             menu ? GetMessageDrawer()->FindText(menu->GetListId()) : nullptr;
         return text ? text->text : u"(no menu)";
     }
+    // In floor 5's save point glow, where the diary offers Save.
+    static void ExpectInTheGlow(Heroine* h) {
+        EXPECT_EQ(SettledScene(), u"EventMapD05");
+        EXPECT_EQ(DiaryMask(*h), EffectSavepoint::ValidSaveArea::kSaveAndLoad);
+    }
+    static void ExpectLoadWindow(Heroine*) {
+        const SaveLoadWindow* window = FirstOnMap<SaveLoadWindow>();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetMode(), SaveLoadWindow::kLoad);
+    }
 };
-
-// The command mask of the diary she carries.
-int32_t DiaryMask(const Heroine& h) {
-    const ItemDefinition* diary = FindOwnedItemDefinition(h, u"ItemDiary");
-    return diary ? diary->commandMask : -1;
-}
 
 const std::u16string kLoadOnly = CommandWindow::BuildListText({{64, u"ロード"}});
 const std::u16string kSaveAndLoad =
@@ -186,10 +196,7 @@ TEST_F(SavePointPlay, Floor5SavedAtItsSavePointComesBackFromTheTitle) {
 TEST_F(SavePointPlay, AfterTheTransferScrollTheDiaryOnlyLoads) {
     ASSERT_TRUE(SlotLoad::CopySlot("d05_transfer"));
     Gates gates;
-    gates["1_glow"] = {true, [](Heroine* h) {
-                           EXPECT_EQ(SettledScene(), u"EventMapD05");
-                           EXPECT_EQ(DiaryMask(*h), EffectSavepoint::ValidSaveArea::kSaveAndLoad);
-                       }};
+    gates["1_glow"] = {true, &ExpectInTheGlow};
     gates["2_floors"] = {true, [](Heroine*) { EXPECT_NE(FirstOnMap<TitleWindow>(), nullptr); }};
     gates["3_floor1"] = {true, [](Heroine* h) {
                              EXPECT_EQ(SettledScene(), u"EventMapD01");
@@ -197,11 +204,7 @@ TEST_F(SavePointPlay, AfterTheTransferScrollTheDiaryOnlyLoads) {
                              EXPECT_EQ(DiaryMask(*h), EffectSavepoint::ValidSaveArea::kLoad);
                          }};
     gates["4_diary_menu"] = {true, [](Heroine*) { EXPECT_EQ(MenuText(), kLoadOnly); }};
-    gates["5_load_window"] = {true, [](Heroine*) {
-                                  const SaveLoadWindow* window = FirstOnMap<SaveLoadWindow>();
-                                  ASSERT_NE(window, nullptr);
-                                  EXPECT_EQ(window->GetMode(), SaveLoadWindow::kLoad);
-                              }};
+    gates["5_load_window"] = {true, &ExpectLoadWindow};
     gates["6_closed"] = {true, [](Heroine*) {
                              EXPECT_EQ(FirstOnMap<SaveLoadWindow>(), nullptr);
                              EXPECT_EQ(SlotFiles(), std::vector<std::string>{"save00.dat"});
@@ -215,28 +218,20 @@ TEST_F(SavePointPlay, AfterALoadFromTheTitleTheDiarySavesOnlyInAGlow) {
     ASSERT_TRUE(SlotLoad::CopySlot("d05_exit"));
     std::filesystem::copy_file(std::filesystem::path(TEST_SAVES_DIR) / "d03_exit.dat",
                                "save01.dat");
-    const auto glow = [](Heroine* h) {
-        EXPECT_EQ(SettledScene(), u"EventMapD05");
-        EXPECT_EQ(DiaryMask(*h), EffectSavepoint::ValidSaveArea::kSaveAndLoad);
-    };
     const auto title = [](Heroine*) {
         EXPECT_NE(dynamic_cast<EventTitle*>(CurrentScene), nullptr);
     };
     Gates gates;
-    gates["1_glow"] = {true, glow};
+    gates["1_glow"] = {true, &ExpectInTheGlow};
     gates["2_title"] = {false, title};
     gates["3_boss_room"] = {true, [](Heroine* h) {
                                 EXPECT_EQ(SettledScene(), u"EventMapD03Boss");
                                 EXPECT_EQ(DiaryMask(*h), EffectSavepoint::ValidSaveArea::kLoad);
                             }};
     gates["4_diary_menu"] = {true, [](Heroine*) { EXPECT_EQ(MenuText(), kLoadOnly); }};
-    gates["5_load_window"] = {true, [](Heroine*) {
-                                  const SaveLoadWindow* window = FirstOnMap<SaveLoadWindow>();
-                                  ASSERT_NE(window, nullptr);
-                                  EXPECT_EQ(window->GetMode(), SaveLoadWindow::kLoad);
-                              }};
+    gates["5_load_window"] = {true, &ExpectLoadWindow};
     gates["6_title"] = {false, title};
-    gates["7_glow_again"] = {true, glow};
+    gates["7_glow_again"] = {true, &ExpectInTheGlow};
     gates["8_diary_menu"] = {true, [](Heroine*) { EXPECT_EQ(MenuText(), kSaveAndLoad); }};
     gates["9_saved"] = {true, [](Heroine*) {
                             EXPECT_EQ(SlotFiles(), (std::vector<std::string>{
