@@ -47,8 +47,9 @@ public:
     static MapDefinition ReadMapDefinition(const std::u16string& mapName);
     // Where a party member of the map can stand: its movable area (a row without one has the
     // default area), widened by a view on each side, since members trail their leader and
-    // scripts place the cast at chips beside the area, and the origin, where a member who has
-    // just joined stands until she walks to her leader.
+    // scripts place the cast at chips beside the area, then stretched to take in the origin,
+    // where a member who has just joined stands until she walks to her leader (so the band
+    // between the origin and a far area counts too).
     static WorldRect ReachableArea(const std::u16string& mapName);
     // The range of the camera's centre over a movable area, normalised: where the player's
     // camera stops.
