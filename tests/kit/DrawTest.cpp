@@ -1,4 +1,5 @@
 #include "HeadlessKit.h"
+#include "MediaFixtures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -172,7 +173,7 @@ TEST_F(DrawTest, ScreenSavesAsPng) {
     SetDrawScreen(kScreenBack);
     FillRectangle(0, 0, 800, 600, PackColor(255, 0, 0));
     PresentFrame();
-    std::string path = ::testing::TempDir() + "/kit_front.png";
+    const std::string path = fixtures::TempFile("kit_front.png");
     ASSERT_TRUE(kit::headless::SaveScreenPng(kScreenFront, path));
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
