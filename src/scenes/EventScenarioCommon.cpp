@@ -10,6 +10,7 @@
 #include "framework/CommonUse.h"
 #include "framework/FadeInOut.h"
 #include "framework/Globals.h"
+#include "framework/HeroineServices.h"
 #include "framework/HitChecker.h"
 #include "framework/InstanceGenerator.h"
 #include "framework/MemPoolFactory.h"
@@ -65,10 +66,8 @@ const bool floorHookSet = (ScenarioFloorNumber = &RunningSceneFloor, true);
 // Only a save area of the scene's own map lets the diary save: one she stood in before the scene
 // changed would otherwise keep offering Save where the slot's party cannot be loaded again.
 void OfferDiaryLoadOnly() {
-    for (ItemDefinition& definition : ItemDefinitionList) {
-        if (definition.id == u"ItemDiary") {
-            definition.commandMask = EffectSavepoint::ValidSaveArea::kLoad;
-        }
+    if (ItemDefinition* diary = FindItemDefinition(u"ItemDiary")) {
+        SetItemCommandMask(*diary, EffectSavepoint::ValidSaveArea::kLoad);
     }
 }
 

@@ -186,10 +186,8 @@ TEST_F(ForgedSlotsPlay, ASaveMadeInTheAirAtTheSavePointLoads) {
     if (std::string(PLAY_DATA_DIR).empty()) {
         GTEST_SKIP() << "the build names no sample data";
     }
-    writers::Bytes file;
-    SaveSlotRecord slot;
-    ASSERT_TRUE(ReadTestSlot("d05_exit", file, slot));
-    ASSERT_TRUE(writers::WriteFile(data_ / "save00.dat", file));
+    WriteSlots(data_, "d05_exit", {});
+    ASSERT_FALSE(HasFatalFailure());
     // データ01; left into the glow; X, and C while in the air; the diary's セーブ into データ02;
     // the title; データ02 and ロード.
     std::ofstream("air.input") << "41 down press\n47 z press\n60 z press\n75 z press\n"
