@@ -17,8 +17,11 @@ trap '[[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
 # Xvfb picks a free display itself and writes its number once it accepts clients: no display is
 # guessed from lock files, as xvfb-run -a does, while other tests start servers of their own.
+# -noreset: without it the server resets when its last client leaves, and drops a client that
+# connects meanwhile; xdotool's first search can leave just as the game connects.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
 xvfb=$!
 number=""
 read -r number <"$work/display" || true
