@@ -254,11 +254,12 @@ TEST_F(SavePointPlay, ASaveTheLoadWouldRefuseKeepsTheSlotsFile) {
     Gates gates;
     gates["1_boss_room"] = {true, [](Heroine* h) {
                                 EXPECT_EQ(SettledScene(), u"EventMapD03Boss");
+                                EXPECT_EQ(DiaryMask(*h), EffectSavepoint::ValidSaveArea::kLoad);
                                 ItemDefinition* diary = FindOwnedItemDefinition(*h, u"ItemDiary");
                                 ASSERT_NE(diary, nullptr);
-                                EXPECT_EQ(diary->commandMask,
-                                          EffectSavepoint::ValidSaveArea::kLoad);
-                                diary->commandMask = EffectSavepoint::ValidSaveArea::kSaveAndLoad;
+                                // As a save area's glow sets it.
+                                SetItemCommandMask(*diary,
+                                                   EffectSavepoint::ValidSaveArea::kSaveAndLoad);
                             }};
     gates["2_diary_menu"] = {true, [](Heroine*) { EXPECT_EQ(MenuText(), kSaveAndLoad); }};
     gates["3_refused"] = {
