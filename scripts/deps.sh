@@ -3,7 +3,7 @@
 # Only missing packages are installed, so a second run does nothing.
 set -euo pipefail
 
-build_pkgs=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+build_pkgs=(cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libfreetype-dev fonts-vlgothic fontconfig libfontconfig-dev
   libpng-dev libjpeg-dev libtiff-dev libogg-dev libvorbis-dev libtheora-dev
   zlib1g-dev libsodium-dev libpixman-1-dev)

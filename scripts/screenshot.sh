@@ -11,7 +11,7 @@ bash "$root/scripts/deps.sh" --test
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF -DQM_BENCH=OFF \
     >/dev/null
-cmake --build "$build" --target game playtest
+cmake --build "$build" --target game playtest test_saves
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$build/content/game" "$work/title"
