@@ -24,7 +24,10 @@ namespace {
 
 // Removes the folder once this process has ended, whatever ends it: a finding libFuzzer reports
 // ends it with _Exit, past every destructor. A shell in a process group of its own waits for the
-// end of a pipe that only this process holds open, then removes the folder.
+// end of a pipe that only this process holds open, then removes the folder. It reads to the end,
+// not one line: started with stdin and stdout closed, this process has the pipe as its stdout.
+// A kill that takes the shell too, as ctest's time-out kills a test and its children, leaves the
+// folder.
 void RemoveWhenProcessEnds(const std::string& folder) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
@@ -39,8 +42,9 @@ void RemoveWhenProcessEnds(const std::string& folder) {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
-    std::string shell = "/bin/sh", option = "-c", script = "read -r _; exec /bin/rm -rf -- \"$1\"",
-                name = "qmfuzz-tidy", path = folder;
+    std::string shell = "/bin/sh", option = "-c",
+                script = "/bin/cat >/dev/null; exec /bin/rm -rf -- \"$1\"", name = "qmfuzz-tidy",
+                path = folder;
     char* argv[] = {shell.data(), option.data(), script.data(), name.data(), path.data(), nullptr};
     pid_t pid = 0;
     posix_spawn(&pid, argv[0], &actions, &attributes, argv, environ);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # A fuzz target's run leaves nothing in the temporary folder: neither a replay of its corpus that
 # ends normally nor a run that ends on a finding libFuzzer reports (a deadly signal, as a crash in
-# the target would raise).
+# the target would raise). A run started with stdin and stdout closed keeps its folder while it
+# runs, though a line is written to its stdout.
 #   work_folder_removed.sh EXECUTABLE CORPUS
 set -euo pipefail
 exe=$1 corpus=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+# A run the script gives up on is not left fuzzing.
+trap 'if [[ -n "$pid" ]]; then kill -KILL "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 tmp=$work/tmp
 mkdir "$tmp" "$work/found" "$work/artifacts"
 
@@ -34,7 +37,7 @@ if [[ -n "$(ls -A "$tmp")" ]]; then
 fi
 
 TMPDIR=$tmp "$exe" -artifact_prefix="$work/artifacts/" "$work/found" "$corpus" \
-    >"$work/run.log" 2>&1 &
+    <&- >&- 2>"$work/run.log" &
 pid=$!
 # Once the seeds have run, the work folder is in use.
 for ((i = 0; i < 600; i++)); do
@@ -43,6 +46,17 @@ for ((i = 0; i < 600; i++)); do
     fi
     sleep 0.1
 done
+# The closed stdout's number went to the pipe that keeps the folder; a line on it is not its end.
+if [[ "$(readlink "/proc/$pid/fd/1")" != pipe:* ]]; then
+    echo "the run's stdout is not the folder's pipe: $(readlink "/proc/$pid/fd/1")"
+    exit 1
+fi
+echo line >"/proc/$pid/fd/1"
+sleep 1
+if [[ -z "$(ls -A "$tmp")" ]]; then
+    echo "a line on the run's stdout removed its folder while it ran"
+    exit 1
+fi
 kill -ABRT "$pid"
 wait "$pid" || true
 if ! grep -q "deadly signal" "$work/run.log"; then
