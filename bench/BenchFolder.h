@@ -19,7 +19,9 @@ public:
     // The folder is named PREFIX and six random characters.
     explicit BenchFolder(const std::string& prefix, CurrentFolder current = CurrentFolder::Keep) {
         namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+        // Absolute, as the run may change folder: TMPDIR may be relative.
+        std::string pattern =
+            (fs::absolute(fs::temp_directory_path()) / (prefix + "XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) {
             const std::error_code error(errno, std::generic_category());
             throw fs::filesystem_error("cannot make the benchmark's folder", pattern, error);

@@ -60,6 +60,8 @@ void LoadContainer(benchmark::State& state, const fs::path& file, size_t plainBy
 } // namespace
 
 int main(int argc, char** argv) {
+    // First, as --help exits there, before the folder's destructor could run.
+    benchmark::Initialize(&argc, argv);
     const bench::BenchFolder folder("qm_store_load_bench_");
     const fs::path file = folder.Path() / "common.dat";
     const auto entries = MakeEntries();
@@ -74,7 +76,6 @@ int main(int argc, char** argv) {
         ->ArgName("workers")
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
