@@ -6,6 +6,7 @@
 // of transfer or a load from the title, the diary offers ロード alone, and a save the load would
 // refuse is not written. No run writes an error line but the refused save's. With QM_PLAY_SHOTS
 // set the screenshots are kept for review.
+#include "../framework/SameBytes.h"
 #include "DungeonState.h"
 #include "ScriptPlay.h"
 #include "SlotLoad.h"
@@ -233,15 +234,16 @@ TEST_F(SavePointPlay, AfterALoadFromTheTitleTheDiarySavesOnlyInAGlow) {
     gates["6_title"] = {false, title};
     gates["7_glow_again"] = {true, &ExpectInTheGlow};
     gates["8_diary_menu"] = {true, [](Heroine*) { EXPECT_EQ(MenuText(), kSaveAndLoad); }};
-    gates["9_saved"] = {true, [](Heroine*) {
-                            EXPECT_EQ(SlotFiles(), (std::vector<std::string>{
-                                                       "save00.dat", "save01.dat", "save02.dat"}));
-                            EXPECT_EQ(TempDir::Read("save01.dat"), TestSlotBytes("d03_exit"));
-                            SaveSlotRecord saved;
-                            loadData(2, saved);
-                            EXPECT_FALSE(saved.damaged);
-                            EXPECT_EQ(saved.eventClassName, u"EventMapD05");
-                        }};
+    gates["9_saved"] = {
+        true, [](Heroine*) {
+            EXPECT_EQ(SlotFiles(),
+                      (std::vector<std::string>{"save00.dat", "save01.dat", "save02.dat"}));
+            EXPECT_TRUE(SameBytes(TempDir::Read("save01.dat"), TestSlotBytes("d03_exit")));
+            SaveSlotRecord saved;
+            loadData(2, saved);
+            EXPECT_FALSE(saved.damaged);
+            EXPECT_EQ(saved.eventClassName, u"EventMapD05");
+        }};
     PlayScript(DIARY_TITLE_LOAD_INPUT, gates);
 }
 
@@ -269,7 +271,7 @@ TEST_F(SavePointPlay, ASaveTheLoadWouldRefuseKeepsTheSlotsFile) {
             EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](const MessageWindow* w) {
                 return w->GetText() == u"セーブに失敗しました。";
             }));
-            EXPECT_EQ(TempDir::Read("save00.dat"), slotBytes);
+            EXPECT_TRUE(SameBytes(TempDir::Read("save00.dat"), slotBytes));
             EXPECT_EQ(SlotFiles(), std::vector<std::string>{"save00.dat"});
         }};
     gates["4_plays_on"] = {true, [](Heroine*) {

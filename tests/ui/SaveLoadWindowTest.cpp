@@ -1,6 +1,7 @@
 // The save/load window on a scenario map: slots written and read through the window, damaged
 // files beside good ones, and saves whose writing fails at each step.
 #include "ItemTestSupport.h"
+#include "SameBytes.h"
 #include "ScenarioFixture.h"
 #include "SilentWav.h"
 
@@ -615,7 +616,7 @@ TEST_F(SaveLoadWindowTest, ASaveTheLoadWouldRefuseKeepsTheSlotsFile) {
         SaveLoadWindow* window = Open(SaveLoadWindow::kSave);
         Choose(window, 0);
         Frames(10);
-        EXPECT_EQ(writers::ReadFile("save00.dat"), previous);
+        EXPECT_TRUE(SameBytes(writers::ReadFile("save00.dat"), previous));
         EXPECT_FALSE(std::filesystem::exists("save00.dat.tmp"));
         const std::vector<std::string> lines = LogLines();
         ASSERT_FALSE(lines.empty());
