@@ -59,6 +59,7 @@ if [[ -z "$(ls -A "$tmp")" ]]; then
 fi
 kill -ABRT "$pid"
 wait "$pid" || true
+pid=
 if ! grep -q "deadly signal" "$work/run.log"; then
     cat "$work/run.log"
     echo "the run did not end on a finding"
