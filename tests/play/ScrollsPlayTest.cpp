@@ -1,10 +1,13 @@
-// The scrolls in play on the sample data, each run loaded from the floor-7 scrolls slot: from the
-// item window (keys and joypad, as a player uses it) the scroll of pain flashes red and strikes
-// the mage in view; the scroll of transfer opens the menu of the floors reached and takes the
-// party to floor 1; the scroll of return glows and brings her to the field's gate. No run writes
-// an error line. With QM_PLAY_SHOTS set the screenshots are kept for review.
+// The scrolls in play on the sample data, loaded from the floor-7 scrolls slot: from the item
+// window (keys and joypad, as a player uses it) the scroll of pain flashes red and strikes the mage
+// in view; the scroll of transfer opens the menu of the floors reached and takes the party to
+// floor 1; the scroll of return glows and brings her to the field's gate. From floor 5's transfer
+// slot the input script tests/play/scroll_transfer_cancel.input cancels the floor menu and reads
+// the scroll again. No run writes an error line. With QM_PLAY_SHOTS set the screenshots are kept
+// for review.
 #include "BossPlay.h"
 #include "FieldScene.h"
+#include "ScriptPlay.h"
 #include "SlotLoad.h"
 
 #include "characters/Heroine.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -224,6 +228,56 @@ TEST_F(ScrollsPlay, TheReturnScrollGlowsAndBringsHerToTheFieldsGate) {
     EXPECT_EQ(arrival.row, 23);
     EXPECT_EQ(arrival.direction, 1);
     ExpectNoErrorLine();
+}
+
+class TransferScriptPlay : public ScriptPlay {
+protected:
+    void TearDown() override {
+        std::filesystem::remove("save00.dat");
+        ScriptPlay::TearDown();
+    }
+    static bool OwnsTheScroll(const Heroine& h) {
+        return FindOwnedItemDefinition(h, u"ItemScrollOfTransfer") != nullptr;
+    }
+};
+
+// The menu cancelled keeps the scroll and says nothing of reading it: the scroll's message comes
+// once, with the floor chosen.
+TEST_F(TransferScriptPlay, OnlyAChosenFloorSaysTheScrollWasRead) {
+    ASSERT_TRUE(SlotLoad::CopySlot("d05_transfer"));
+    int shown = 0;
+    bool showing = false;
+    const auto menuOpen = [&](Heroine* h) {
+        EXPECT_NE(FirstOnMap<TitleWindow>(), nullptr) << "no floor menu";
+        EXPECT_TRUE(OwnsTheScroll(*h));
+        EXPECT_EQ(shown, 0);
+    };
+    Gates gates;
+    gates["1_floors"] = {true, menuOpen};
+    gates["2_cancelled"] = {true, [&](Heroine* h) {
+                                EXPECT_EQ(FirstOnMap<TitleWindow>(), nullptr);
+                                EXPECT_EQ(FirstOnMap<CommandWindow>(), nullptr);
+                                EXPECT_EQ(SettledScene(), u"EventMapD05");
+                                EXPECT_TRUE(OwnsTheScroll(*h));
+                                EXPECT_EQ(shown, 0);
+                            }};
+    gates["3_floors_again"] = {true, menuOpen};
+    gates["4_chosen"] = {true, [&](Heroine* h) {
+                             EXPECT_EQ(ShownMessage(), u"「転送の巻物」を使った。");
+                             EXPECT_FALSE(OwnsTheScroll(*h));
+                         }};
+    gates["5_floor3"] = {true, [&](Heroine*) {
+                             EXPECT_EQ(SettledScene(), u"EventMapD03");
+                             EXPECT_EQ(shown, 1);
+                         }};
+    // Kept beside the diary's script of the same slot.
+    const std::filesystem::path input =
+        std::filesystem::path(DIARY_TRANSFER_INPUT).parent_path() / "scroll_transfer_cancel.input";
+    PlayScript(input.string(), gates, [&](int, Heroine* h) {
+        const bool now = h && AnyMessageHas(u"を使った。");
+        shown += now && !showing ? 1 : 0;
+        showing = now;
+    });
 }
 
 } // namespace
