@@ -25,13 +25,23 @@ namespace {
 // Removes the folder once this process has ended, whatever ends it: a finding libFuzzer reports
 // ends it with _Exit, past every destructor. A shell in a process group of its own waits for the
 // end of a pipe that only this process holds open, then removes the folder. It reads to the end,
-// not one line: started with stdin and stdout closed, this process has the pipe as its stdout.
-// A kill that takes the shell too, as ctest's time-out kills a test and its children, leaves the
-// folder.
+// not one line, and the held end is kept off the standard streams: started with them closed, this
+// process would have the pipe as its stdout, which a line would wake and libFuzzer's
+// -close_fd_mask would close. A kill that takes the shell too, as ctest's time-out kills a test
+// and its children, leaves the folder.
 void RemoveWhenProcessEnds(const std::string& folder) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         return;
+    }
+    if (ends[1] <= STDERR_FILENO) {
+        const int held = fcntl(ends[1], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        close(ends[1]);
+        ends[1] = held;
+        if (held < 0) {
+            close(ends[0]);
+            return;
+        }
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -2,7 +2,7 @@
 # A fuzz target's run leaves nothing in the temporary folder: neither a replay of its corpus that
 # ends normally nor a run that ends on a finding libFuzzer reports (a deadly signal, as a crash in
 # the target would raise). A run started with stdin and stdout closed keeps its folder while it
-# runs, though a line is written to its stdout.
+# runs, though libFuzzer puts /dev/null over its stdout and a line is written there.
 #   work_folder_removed.sh EXECUTABLE CORPUS
 set -euo pipefail
 exe=$1 corpus=$2
@@ -36,7 +36,7 @@ if [[ -n "$(ls -A "$tmp")" ]]; then
     exit 1
 fi
 
-TMPDIR=$tmp "$exe" -artifact_prefix="$work/artifacts/" "$work/found" "$corpus" \
+TMPDIR=$tmp "$exe" -artifact_prefix="$work/artifacts/" -close_fd_mask=1 "$work/found" "$corpus" \
     <&- >&- 2>"$work/run.log" &
 pid=$!
 # Once the seeds have run, the work folder is in use.
@@ -46,15 +46,12 @@ for ((i = 0; i < 600; i++)); do
     fi
     sleep 0.1
 done
-# The closed stdout's number went to the pipe that keeps the folder; a line on it is not its end.
-if [[ "$(readlink "/proc/$pid/fd/1")" != pipe:* ]]; then
-    echo "the run's stdout is not the folder's pipe: $(readlink "/proc/$pid/fd/1")"
-    exit 1
-fi
-echo line >"/proc/$pid/fd/1"
+# The closed stdout's number is free for the pipe that keeps the folder: neither the /dev/null
+# put over it nor a line on it may end the pipe.
+echo line >"/proc/$pid/fd/1" 2>/dev/null || true
 sleep 1
 if [[ -z "$(ls -A "$tmp")" ]]; then
-    echo "a line on the run's stdout removed its folder while it ran"
+    echo "the run's folder was removed while it ran (its stdout: $(readlink "/proc/$pid/fd/1"))"
     exit 1
 fi
 kill -ABRT "$pid"
