@@ -270,10 +270,7 @@ TEST_F(TransferScriptPlay, OnlyAChosenFloorSaysTheScrollWasRead) {
                              EXPECT_EQ(SettledScene(), u"EventMapD03");
                              EXPECT_EQ(shown, 1);
                          }};
-    // Kept beside the diary's script of the same slot.
-    const std::filesystem::path input =
-        std::filesystem::path(DIARY_TRANSFER_INPUT).parent_path() / "scroll_transfer_cancel.input";
-    PlayScript(input.string(), gates, [&](int, Heroine* h) {
+    PlayScript(SCROLL_TRANSFER_CANCEL_INPUT, gates, [&](int, Heroine* h) {
         const bool now = h && AnyMessageHas(u"を使った。");
         shown += now && !showing ? 1 : 0;
         showing = now;
