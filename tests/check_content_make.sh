@@ -31,7 +31,7 @@ if [[ $mode == tree ]]; then
         # The tools are not built: taken as built, so only the file names are tried.
         if ! make -n -o bin/qmcontent -o bin/qmdata -f "$plan" "${plan%/build.make}/build" \
             >"$work/plan.log" 2>&1; then
-            grep -v '^ *cd \|^ *: \|qmcontent\|qmdata\|cmake' "$work/plan.log" >&2 || true
+            tail -n 3 "$work/plan.log" >&2
             fail "make cannot build $target from the files in content/"
         fi
     done
